@@ -1,0 +1,33 @@
+# Installs the Debian packages that the build needs, when they are missing.
+# Sourced by scripts/run and scripts/test; takes the package names as arguments.
+vk_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  echo "Installation des paquets manquants : ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "Impossible d'installer ${missing[*]} : lancez ce script en root ou installez sudo." >&2
+      return 1
+    fi
+  fi
+  if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+     ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    echo "L'installation de ${missing[*]} a échoué (apt-get)." >&2
+    return 1
+  fi
+}
+
+# What building the program needs.
+VK_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev)
+# What the tests, the sanitizer run, the benchmarks and the fuzzers need besides.
+VK_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev)

@@ -1,0 +1,75 @@
+#include "firmware/hex_bits.h"
+
+#include "firmware/errors.h"
+
+namespace vk {
+
+int PowerOfTwo(int n) {
+  int result = 1;
+  for (int i = 0; i < n; ++i) result *= 2;
+  return result;
+}
+
+char NibbleToHexChar(int n) {
+  if (n >= 10 && n <= 15) return static_cast<char>('A' + (n - 10));
+  return std::to_string(n)[0];
+}
+
+int HexCharToNibble(char c) {
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9') return c - '0';
+  throw EConvertError::NotAnInteger(std::string(1, c));
+}
+
+TByteBits HexToByteBits(std::string_view s) {
+  if (s.size() < 2) throw EConvertError::NotAnInteger("");
+  TByteBits bits{};
+  for (int k = 0; k < 2; ++k) {
+    int v = HexCharToNibble(s[static_cast<std::size_t>(k)]);
+    for (int j = 0; j < 4; ++j) {
+      int p = PowerOfTwo(3 - j);
+      bits[static_cast<std::size_t>(4 * k + j)] = v / p == 1;
+      v %= p;
+    }
+  }
+  return bits;
+}
+
+std::string ByteBitsToHex(const TByteBits& b) {
+  std::string text;
+  for (int last : {3, 7}) {
+    int sum = 0;
+    for (int j = 0; j < 4; ++j) {
+      if (b[static_cast<std::size_t>(last - j)]) sum += PowerOfTwo(j);
+    }
+    text += NibbleToHexChar(sum);
+  }
+  return text;
+}
+
+TByteBits AddByteBits(TByteBits a, TByteBits b) {
+  TByteBits sum{};
+  bool carry = false;
+  for (int i = 7; i >= 0; --i) {
+    auto k = static_cast<std::size_t>(i);
+    sum[k] = a[k] ^ b[k] ^ carry;
+    carry = (a[k] && b[k]) || (carry && (a[k] || b[k]));
+  }
+  return sum;
+}
+
+TByteBits NegateByteBits(TByteBits a) {
+  for (bool& bit : a) bit = !bit;
+  return AddByteBits(a, HexToByteBits("01"));
+}
+
+std::string RecordChecksum(std::string_view line) {
+  TByteBits sum{};
+  // Position 1 (index 0) is the start code; pairs start at index 1 and need both characters.
+  for (std::size_t p = 1; p + 1 < line.size(); p += 2) {
+    sum = AddByteBits(sum, HexToByteBits(line.substr(p, 2)));
+  }
+  return ByteBitsToHex(NegateByteBits(sum));
+}
+
+}  // namespace vk

@@ -1,0 +1,40 @@
+// Hexadecimal digits, bytes held as eight booleans, and the Intel HEX record checksum.
+// Bytes on record text are never machine integers here: sums are done by a ripple-carry adder.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+// One byte as eight booleans; index 0 is the most significant bit (weight 128).
+using TByteBits = std::array<bool, 8>;
+
+// 2 to the power n; 1 for n of 0 or less.
+int PowerOfTwo(int n);
+
+// 10..15 give "A".."F"; any other value gives the first character of its decimal text.
+char NibbleToHexChar(int n);
+
+// "0".."9" and "A".."F" to their value; anything else raises EConvertError.
+int HexCharToNibble(char c);
+
+// The first two characters of `s` as one byte, first digit most significant.
+// Raises EConvertError for a non-digit, or when `s` has fewer than two characters.
+TByteBits HexToByteBits(std::string_view s);
+
+// The byte as two upper-case hexadecimal digits, most significant first.
+std::string ByteBitsToHex(const TByteBits& b);
+
+// (a + b) modulo 256, bit by bit from the least significant end.
+TByteBits AddByteBits(TByteBits a, TByteBits b);
+
+// The two's complement, (256 - a) modulo 256.
+TByteBits NegateByteBits(TByteBits a);
+
+// Checksum of a record line without its checksum: the two's complement of the sum of the bytes
+// from position 2 on, as two digits. Position 1 is never read; a lone last character is left out.
+std::string RecordChecksum(std::string_view line);
+
+}  // namespace vk

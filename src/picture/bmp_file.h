@@ -1,0 +1,28 @@
+// Reading and writing Windows BMP files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "picture/bitmap.h"
+
+namespace vk {
+
+// Pictures above this many pixels are refused with EOSError(8).
+inline constexpr long long kMaxBmpPixels = 1LL << 28;
+
+// Reads a BMP file into a picture of 32-bit colours. A 0-byte file is an empty picture.
+// Raises EFOpenError, EInvalidGraphic, EReadError or EOSError.
+TBitmap LoadBmpFile(const std::string& path);
+
+// The same, from bytes already in memory (a file's whole content).
+TBitmap DecodeBmp(std::string_view bytes);
+
+// The 32-bit, 40-byte-header, bottom-up BMP form of a picture.
+std::string EncodeBmp(const TBitmap& picture);
+
+// Writes the picture atomically as a 32-bit BMP file. Raises EFCreateError or EWriteError;
+// on failure an existing file is left as it was.
+void SaveBmpFile(const TBitmap& picture, const std::string& path);
+
+}  // namespace vk

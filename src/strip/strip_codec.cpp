@@ -1,0 +1,61 @@
+#include "strip/strip_codec.h"
+
+#include <string>
+
+#include "firmware/errors.h"
+#include "firmware/hex_bits.h"
+
+namespace vk {
+namespace {
+
+// Byte j of a record and bit k of that byte (k = 0 the least significant) give the pixel
+// (cell column j / 2, row 8 * (j % 2) + k): the least significant bit is topmost.
+int ColumnOf(const TStripBand& band, int record, int byte) {
+  return band.FirstColumn + kCellWidth * record + byte / 2;
+}
+int RowOf(int byte, int bit) { return 8 * (byte % 2) + bit; }
+
+// TByteBits holds the most significant bit at index 0.
+std::size_t IndexOfBit(int bit) { return static_cast<std::size_t>(7 - bit); }
+
+}  // namespace
+
+void DecodeStrip(const TFirm& firm, TBitmap& strip) {
+  for (const TStripBand& band : StripBands) {
+    for (int r = 0; r < band.LineCount; ++r) {
+      const int lineNumber = band.FirstLine + r;
+      const std::string& line = firm.Line(lineNumber);
+      if (line.size() < static_cast<std::size_t>(kRecordLength)) {
+        throw EConvertError("Ligne " + std::to_string(lineNumber) +
+                            " : enregistrement trop court");
+      }
+      const std::string_view data = std::string_view(line).substr(kDataOffset, kDataDigits);
+      for (int j = 0; j < kRecordDataBytes; ++j) {
+        const TByteBits bits = HexToByteBits(data.substr(static_cast<std::size_t>(2 * j), 2));
+        for (int k = 0; k < 8; ++k) {
+          if (bits[IndexOfBit(k)]) strip.SetPixel(ColumnOf(band, r, j), RowOf(j, k), kBlack);
+        }
+      }
+    }
+  }
+}
+
+void EncodeStrip(TFirm& firm, const TBitmap& strip) {
+  for (const TStripBand& band : StripBands) {
+    for (int r = 0; r < band.LineCount; ++r) {
+      std::string& line = firm.Line(band.FirstLine + r);
+      if (line.size() > static_cast<std::size_t>(kHeadLength)) line.resize(kHeadLength);
+      line.reserve(kRecordLength);
+      for (int j = 0; j < kRecordDataBytes; ++j) {
+        TByteBits bits{};
+        for (int k = 0; k < 8; ++k) {
+          bits[IndexOfBit(k)] = strip.Pixel(ColumnOf(band, r, j), RowOf(j, k)) == kBlack;
+        }
+        line += ByteBitsToHex(bits);
+      }
+      line += RecordChecksum(line);
+    }
+  }
+}
+
+}  // namespace vk
