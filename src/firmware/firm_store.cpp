@@ -71,7 +71,13 @@ TFirm LoadFirm(const std::string& fileName) {
   return firm;
 }
 
-void SaveFirm(const TFirm& firm, const std::string& fileName) {
+TFirm FirmFromBytes(std::string_view bytes) {
+  TFirm firm;
+  LineReader(firm).Feed(bytes);
+  return firm;
+}
+
+std::string FirmToBytes(const TFirm& firm) {
   std::size_t size = 0;
   for (int n = 1; n <= TFirm::kLineCount; ++n) size += firm.Line(n).size() + 2;
   std::string bytes;
@@ -80,8 +86,12 @@ void SaveFirm(const TFirm& firm, const std::string& fileName) {
     bytes += firm.Line(n);
     bytes += "\r\n";
   }
+  return bytes;
+}
+
+void SaveFirm(const TFirm& firm, const std::string& fileName) {
   try {
-    WriteFileAtomically(fileName, bytes);
+    WriteFileAtomically(fileName, FirmToBytes(firm));
   } catch (const FileFailure& failure) {
     throw EInOutError(failure.code);
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk {
@@ -29,6 +30,12 @@ class TFirm {
 // created or changed. Raises EInOutError. The program's held store is a std::optional<TFirm>
 // (`Firm`) that is assigned only when a load succeeded, so a failed load leaves it as it was.
 TFirm LoadFirm(const std::string& fileName);
+
+// The lines of a firmware file's bytes, read by the rules of LoadFirm.
+TFirm FirmFromBytes(std::string_view bytes);
+
+// The bytes SaveFirm writes: the 15432 lines, each followed by CR LF.
+std::string FirmToBytes(const TFirm& firm);
 
 // Writes the 15432 lines, each followed by CR LF, atomically: on failure the named file is
 // left byte for byte as it was. Raises EInOutError.
