@@ -15,10 +15,12 @@ inline constexpr long long kMaxBmpPixels = 1LL << 28;
 // Raises EFOpenError, EInvalidGraphic, EReadError or EOSError.
 TBitmap LoadBmpFile(const std::string& path);
 
-// The same, from bytes already in memory (a file's whole content).
-TBitmap DecodeBmp(std::string_view bytes);
+// The same, from bytes already in memory (a file's whole content). A picture of more than
+// `maxPixels` pixels is refused with EOSError(8) before anything is allocated.
+TBitmap DecodeBmp(std::string_view bytes, long long maxPixels = kMaxBmpPixels);
 
-// The 32-bit, 40-byte-header, bottom-up BMP form of a picture.
+// The 32-bit, 40-byte-header, bottom-up BMP form of a picture. Raises EOSError(8) for a
+// picture of more than kMaxBmpPixels pixels, whose size the header cannot hold.
 std::string EncodeBmp(const TBitmap& picture);
 
 // Writes the picture atomically as a 32-bit BMP file. Raises EFCreateError or EWriteError;
