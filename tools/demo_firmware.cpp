@@ -91,8 +91,11 @@ int DrawGlyph(TBitmap& strip, int left, int top, const std::array<const char*, N
 std::string HexRecord(std::uint16_t address, std::uint8_t type,
                       const std::vector<std::uint8_t>& data) {
   unsigned sum = static_cast<unsigned>(data.size()) + (address >> 8) + (address & 0xFF) + type;
-  std::string record = ":" + Hex2(static_cast<unsigned>(data.size())) + Hex2(address >> 8) +
-                       Hex2(address) + Hex2(type);
+  std::string record(":");
+  record += Hex2(static_cast<unsigned>(data.size()));
+  record += Hex2(address >> 8);
+  record += Hex2(address);
+  record += Hex2(type);
   for (std::uint8_t b : data) {
     record += Hex2(b);
     sum += b;

@@ -13,7 +13,7 @@ std::string EInOutError::MessageFor(int code) {
     case 100: return "Lecture au-delà de la fin de fichier";
     case 101: return "Disque plein";
     case 106: return "Saisie numérique incorrecte";
-    default: return "Erreur E/S " + std::to_string(code);
+    default: return std::string("Erreur E/S ") + std::to_string(code);
   }
 }
 
@@ -38,7 +38,7 @@ EReadError::EReadError() : EVornakelpidError("Erreur de lecture du flux") {}
 EWriteError::EWriteError() : EVornakelpidError("Erreur d'écriture dans le flux") {}
 
 EOSError::EOSError(int code)
-    : EVornakelpidError("Erreur système.  Code : " + std::to_string(code) + ".\n" +
+    : EVornakelpidError(std::string("Erreur système.  Code : ") + std::to_string(code) + ".\n" +
                         SystemErrorText(code)),
       code_(code) {}
 

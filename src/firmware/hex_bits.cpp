@@ -4,31 +4,30 @@
 
 namespace vk {
 
-int PowerOfTwo(int n) {
-  int result = 1;
-  for (int i = 0; i < n; ++i) result *= 2;
-  return result;
-}
+namespace {
+
+// The weights of a digit's four bits, most significant first: 8, 4, 2, 1.
+constexpr std::array<int, 4> kDigitWeights{PowerOfTwo(3), PowerOfTwo(2), PowerOfTwo(1),
+                                           PowerOfTwo(0)};
+
+}  // namespace
 
 char NibbleToHexChar(int n) {
   if (n >= 10 && n <= 15) return static_cast<char>('A' + (n - 10));
+  if (n >= 0 && n <= 9) return static_cast<char>('0' + n);  // the decimal text, without building it
   return std::to_string(n)[0];
 }
 
-int HexCharToNibble(char c) {
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= '0' && c <= '9') return c - '0';
-  throw EConvertError::NotAnInteger(std::string(1, c));
-}
+void ThrowNotANibble(char c) { throw EConvertError::NotAnInteger(std::string(1, c)); }
 
 TByteBits HexToByteBits(std::string_view s) {
   if (s.size() < 2) throw EConvertError::NotAnInteger("");
   TByteBits bits{};
   for (int k = 0; k < 2; ++k) {
     int v = HexCharToNibble(s[static_cast<std::size_t>(k)]);
-    for (int j = 0; j < 4; ++j) {
-      int p = PowerOfTwo(3 - j);
-      bits[static_cast<std::size_t>(4 * k + j)] = v / p == 1;
+    for (std::size_t j = 0; j < kDigitWeights.size(); ++j) {
+      const int p = kDigitWeights[j];
+      bits[4 * static_cast<std::size_t>(k) + j] = v / p == 1;
       v %= p;
     }
   }
@@ -40,7 +39,7 @@ std::string ByteBitsToHex(const TByteBits& b) {
   for (int last : {3, 7}) {
     int sum = 0;
     for (int j = 0; j < 4; ++j) {
-      if (b[static_cast<std::size_t>(last - j)]) sum += PowerOfTwo(j);
+      if (b[static_cast<std::size_t>(last - j)]) sum += kDigitWeights[static_cast<std::size_t>(3 - j)];
     }
     text += NibbleToHexChar(sum);
   }

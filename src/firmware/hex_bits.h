@@ -12,13 +12,23 @@ namespace vk {
 using TByteBits = std::array<bool, 8>;
 
 // 2 to the power n; 1 for n of 0 or less.
-int PowerOfTwo(int n);
+constexpr int PowerOfTwo(int n) {
+  int result = 1;
+  for (int i = 0; i < n; ++i) result *= 2;
+  return result;
+}
 
 // 10..15 give "A".."F"; any other value gives the first character of its decimal text.
 char NibbleToHexChar(int n);
 
+[[noreturn]] void ThrowNotANibble(char c);
+
 // "0".."9" and "A".."F" to their value; anything else raises EConvertError.
-int HexCharToNibble(char c);
+inline int HexCharToNibble(char c) {
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9') return c - '0';
+  ThrowNotANibble(c);
+}
 
 // The first two characters of `s` as one byte, first digit most significant.
 // Raises EConvertError for a non-digit, or when `s` has fewer than two characters.

@@ -131,7 +131,7 @@ std::string SystemErrorText(int code) {
       return "Le processus ne peut pas accéder au fichier car ce fichier est utilisé par un "
              "autre processus";
     case kErrDiskFull: return "Espace insuffisant sur le disque";
-    default: return "Erreur système " + std::to_string(code);
+    default: return std::string("Erreur système ") + std::to_string(code);
   }
 }
 

@@ -45,14 +45,17 @@ void EncodeStrip(TFirm& firm, const TBitmap& strip) {
     for (int r = 0; r < band.LineCount; ++r) {
       std::string& line = firm.Line(band.FirstLine + r);
       if (line.size() > static_cast<std::size_t>(kHeadLength)) line.resize(kHeadLength);
-      line.reserve(kRecordLength);
+      std::array<char, kDataDigits> digits;
       for (int j = 0; j < kRecordDataBytes; ++j) {
         TByteBits bits{};
         for (int k = 0; k < 8; ++k) {
           bits[IndexOfBit(k)] = strip.Pixel(ColumnOf(band, r, j), RowOf(j, k)) == kBlack;
         }
-        line += ByteBitsToHex(bits);
+        const std::string hex = ByteBitsToHex(bits);
+        digits[static_cast<std::size_t>(2 * j)] = hex[0];
+        digits[static_cast<std::size_t>(2 * j + 1)] = hex[1];
       }
+      line.append(digits.data(), digits.size());
       line += RecordChecksum(line);
     }
   }
