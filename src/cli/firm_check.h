@@ -1,0 +1,29 @@
+// The companion's check: a firmware file's lines read as the program reads them, each checked as
+// an Intel HEX record, and the file checked for what the program needs of it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk::cli {
+
+struct CheckReport {
+  std::vector<std::string> findings;  // one French line each, in line order, without line end
+  std::size_t fileLines = 0;          // lines of the file: LF-ended ones, and a last one without LF
+  std::size_t linesChecked = 0;       // the lines the program holds of them, at most 15432
+};
+
+// Checks a firmware file's bytes. Hexadecimal digits are 0-9 and A-F only: a lower-case letter
+// is reported like any other character that is not a digit, as the strip decoder refuses it.
+CheckReport CheckFirmware(std::string_view bytes);
+
+// Reads the named file and checks it; raises EInOutError as LoadFirm does. Only the lines the
+// program holds are kept in memory; the rest of the file is only counted.
+CheckReport CheckFirmwareFile(const std::string& path);
+
+// "Bilan : aucune anomalie sur 15432 lignes lues", "Bilan : 2 anomalies sur ...".
+std::string CheckSummary(const CheckReport& report);
+
+}  // namespace vk::cli
