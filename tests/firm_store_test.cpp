@@ -190,6 +190,17 @@ TEST_F(SaveFirmTest, KeepsPermissionsAndFollowsLinks) {
   EXPECT_EQ(dir_.Listing(), "link.hex\ntarget.hex\n");
 }
 
+TEST_F(SaveFirmTest, DevicesAreWrittenInPlaceAndLongNamesWork) {
+  SaveFirm(firm_, "/dev/null");
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+  const std::string longName(250, 'n');
+  SaveFirm(firm_, dir_.File(longName));
+  EXPECT_EQ(ReadBytes(dir_.File(longName)), SavedForm({":00000001FF"}));
+}
+
 TEST_F(SaveFirmTest, FailurePartWayLeavesTheOldFileAndNoTemporary) {
   // The child may write only 4 KiB per file: the save fails in the middle of its data.
   pid_t child = ::fork();

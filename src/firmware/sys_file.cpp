@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
 constexpr int kMaxLinkDepth = 40;
+constexpr std::size_t kMaxTempStem = 200;
 
 // Owns one file descriptor.
 class UniqueFd {
@@ -80,6 +81,24 @@ std::string ResolveLinks(std::string path) {
     path = (!target.empty() && target[0] == '/') ? target : DirectoryOf(path) + "/" + target;
   }
   throw FileFailure{FileFailure::Stage::Open, WinCodeFromErrno(ELOOP, path)};
+}
+
+void WriteAll(int fd, std::string_view data, const std::string& path) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(FileFailure::Stage::Write, errno, path);
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void WriteInPlace(const std::string& path, std::string_view data) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.Get() < 0) Fail(FileFailure::Stage::Open, errno, path);
+  WriteAll(fd.Get(), data, path);
+  if (fd.Close() != 0) Fail(FileFailure::Stage::Write, errno, path);
 }
 
 mode_t CurrentUmask() {
@@ -189,24 +208,21 @@ void WriteFileAtomically(const std::string& path, std::string_view data) {
     mode = st.st_mode & 07777;
   }
 
-  std::string name = target.substr(target.find_last_of('/') + 1);
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or a pipe (/dev/stdout in a pipeline) cannot be replaced: write into it.
+    WriteInPlace(target, data);
+    return;
+  }
+
+  // The temporary name keeps the target's name short enough for any file system.
+  std::string name = target.substr(target.find_last_of('/') + 1).substr(0, kMaxTempStem);
   std::string pattern = DirectoryOf(target) + "/." + name + ".XXXXXX";
   if (target.find('/') == std::string::npos) pattern = "." + name + ".XXXXXX";
   UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
   if (fd.Get() < 0) Fail(FileFailure::Stage::Open, errno, target);
   TempFile temp(pattern);
 
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd.Get(), p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(FileFailure::Stage::Write, errno, target);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  WriteAll(fd.Get(), data, target);
   if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
     // Only root may give the file back to its owner; anyone else makes it their own.
     (void)::fchown(fd.Get(), st.st_uid, st.st_gid);

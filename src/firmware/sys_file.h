@@ -48,7 +48,8 @@ std::string ReadWholeFile(const std::string& path);
 // Writes `data` to a temporary file beside the target, flushes it to disk and renames it over
 // the target; on any failure the target is left as it was and the temporary file is removed.
 // A symbolic link is followed, an existing target keeps its permissions, and an existing target
-// without any write permission bit is refused with code 5, even for root. Throws FileFailure.
+// without any write permission bit is refused with code 5, even for root. A device or a pipe is
+// written in place. Throws FileFailure.
 void WriteFileAtomically(const std::string& path, std::string_view data);
 
 }  // namespace vk
