@@ -83,17 +83,19 @@ RecordForm ReadRecordForm(std::string_view line) {
   }
   const std::size_t digits = line.size() - 1;
   if (digits % 2 != 0) {
-    return {std::nullopt, "nombre impair de chiffres hexadécimaux (" + std::to_string(digits) + ")"};
+    return {std::nullopt,
+            "nombre impair de chiffres hexadécimaux (" + std::to_string(digits) + ")"};
   }
   const std::size_t bytes = digits / 2;
   if (bytes < kFrameBytes) {
-    return {std::nullopt, "enregistrement trop court (" + Count(bytes, "octet") + ", il en faut au moins " +
-                              std::to_string(kFrameBytes) + ")"};
+    return {std::nullopt, "enregistrement trop court (" + Count(bytes, "octet") +
+                              ", il en faut au moins " + std::to_string(kFrameBytes) + ")"};
   }
   const RecordFields fields{RecordByte(line, kByteCountIndex), RecordByte(line, kTypeIndex),
                             bytes - kFrameBytes};
   if (static_cast<std::size_t>(fields.byteCount) != fields.dataBytes) {
-    return {std::nullopt, "longueur annoncée de " + Count(static_cast<std::size_t>(fields.byteCount), "octet") +
+    return {std::nullopt, "longueur annoncée de " +
+                              Count(static_cast<std::size_t>(fields.byteCount), "octet") +
                               ", mais " + Count(fields.dataBytes, "octet") + " de données"};
   }
   return {fields, {}};
@@ -111,7 +113,8 @@ class FileLines {
   void Feed(std::string_view block) {
     if (lineFeeds_ < static_cast<std::size_t>(TFirm::kLineCount)) held_.append(block);
     while (!block.empty()) {
-      const auto* end = static_cast<const char*>(std::memchr(block.data(), kLineFeed, block.size()));
+      const auto* end =
+          static_cast<const char*>(std::memchr(block.data(), kLineFeed, block.size()));
       const std::size_t length = end ? static_cast<std::size_t>(end - block.data()) : block.size();
       if (atLineStart_ && length > 0) {
         tailCounts_ = block.front() != kEndOfText;
@@ -138,8 +141,7 @@ class FileLines {
 CheckReport CheckLines(const FileLines& file) {
   CheckReport report;
   report.fileLines = file.Count();
-  report.linesChecked =
-      std::min(report.fileLines, static_cast<std::size_t>(TFirm::kLineCount));
+  report.linesChecked = std::min(report.fileLines, static_cast<std::size_t>(TFirm::kLineCount));
   const TFirm firm = FirmFromBytes(file.Held());
   const int lastLine = static_cast<int>(report.linesChecked);
 
@@ -151,8 +153,8 @@ CheckReport CheckLines(const FileLines& file) {
     std::string finding = "Le fichier a " + Count(report.fileLines, "ligne") + " au lieu de " +
                           std::to_string(TFirm::kLineCount);
     if (report.fileLines > static_cast<std::size_t>(TFirm::kLineCount)) {
-      finding += " ; le programme ignore les lignes après la " +
-                 std::to_string(TFirm::kLineCount) + "e";
+      finding +=
+          " ; le programme ignore les lignes après la " + std::to_string(TFirm::kLineCount) + "e";
     }
     report.findings.push_back(finding);
   }
@@ -160,48 +162,36 @@ CheckReport CheckLines(const FileLines& file) {
   for (int n = 1; n <= lastLine; ++n) {
     const std::string& line = firm.Line(n);
     const RecordForm form = ReadRecordForm(line);
-    if (!form.fields) add(n, form.defect);
+    // A record of bad form gets that one report: its fields cannot be trusted.
+    if (!form.fields) {
+      add(n, form.defect);
+      continue;
+    }
+    const RecordFields& fields = *form.fields;
 
-    if (form.fields) {
-      const std::string_view body = std::string_view(line).substr(0, line.size() - kChecksumDigits);
-      const std::string_view read = std::string_view(line).substr(body.size());
-      const std::string expected = RecordChecksum(body);
-      if (read != expected) {
-        add(n, "somme de contrôle incorrecte (lue " + std::string(read) + ", attendue " + expected + ")");
-      }
+    const std::string_view body = std::string_view(line).substr(0, line.size() - kChecksumDigits);
+    const std::string_view read = std::string_view(line).substr(body.size());
+    const std::string expected = RecordChecksum(body);
+    if (read != expected) {
+      add(n, "somme de contrôle incorrecte (lue " + std::string(read) + ", attendue " + expected +
+                 ")");
     }
 
-    if (IsBandLine(n)) {
-      const bool holdsCell = form.fields && form.fields->type == kDataRecord &&
-                             form.fields->dataBytes == static_cast<std::size_t>(kRecordDataBytes);
-      if (!holdsCell) {
-        std::string what = "ligne de l'image qui n'est pas un enregistrement de données de " +
-                           Count(static_cast<std::size_t>(kRecordDataBytes), "octet");
-        if (form.fields) {
-          what += " (type " + Hex2(form.fields->type) + ", " + Count(form.fields->dataBytes, "octet") + ")";
-        }
-        add(n, what);
-      }
+    if (IsBandLine(n) && (fields.type != kDataRecord ||
+                          fields.dataBytes != static_cast<std::size_t>(kRecordDataBytes))) {
+      add(n, "ligne de l'image qui n'est pas un enregistrement de données de " +
+                 Count(static_cast<std::size_t>(kRecordDataBytes), "octet") + " (type " +
+                 Hex2(fields.type) + ", " + Count(fields.dataBytes, "octet") + ")");
     }
 
-    if (n == lastLine) {
-      const bool endRecord =
-          form.fields && form.fields->type == kEndOfFileRecord && form.fields->dataBytes == 0;
-      if (!endRecord) {
-        add(n, "la dernière ligne n'est pas l'enregistrement de fin de fichier (:00000001FF)");
-      }
+    if (n == lastLine && (fields.type != kEndOfFileRecord || fields.dataBytes != 0)) {
+      add(n, "la dernière ligne n'est pas l'enregistrement de fin de fichier (:00000001FF)");
     }
   }
   return report;
 }
 
 }  // namespace
-
-CheckReport CheckFirmware(std::string_view bytes) {
-  FileLines file;
-  file.Feed(bytes);
-  return CheckLines(file);
-}
 
 CheckReport CheckFirmwareFile(const std::string& path) {
   FileLines file;

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vk::cli {
@@ -15,12 +14,9 @@ struct CheckReport {
   std::size_t linesChecked = 0;       // the lines the program holds of them, at most 15432
 };
 
-// Checks a firmware file's bytes. Hexadecimal digits are 0-9 and A-F only: a lower-case letter
-// is reported like any other character that is not a digit, as the strip decoder refuses it.
-CheckReport CheckFirmware(std::string_view bytes);
-
 // Reads the named file and checks it; raises EInOutError as LoadFirm does. Only the lines the
-// program holds are kept in memory; the rest of the file is only counted.
+// program holds are kept in memory; the rest of the file is only counted. Hexadecimal digits are
+// 0-9 and A-F only: a lower-case letter makes a record malformed, as the strip decoder refuses it.
 CheckReport CheckFirmwareFile(const std::string& path);
 
 // "Bilan : aucune anomalie sur 15432 lignes lues", "Bilan : 2 anomalies sur ...".

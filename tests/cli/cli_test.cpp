@@ -1,0 +1,596 @@
+// vornakelpid-cli run as a separate process: exit status, standard output and error, and the
+// files left behind. Expected files come from the demo fixtures, which build records with plain
+// integer arithmetic, and from the core's BMP writer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demo_firmware.h"
+#include "firmware/firm_store.h"
+#include "picture/bitmap.h"
+#include "picture/bmp_file.h"
+#include "support/temp_dir.h"
+
+namespace vk {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+constexpr int kWidth = 6768;
+constexpr int kHeight = 16;
+
+struct Outcome {
+  int status = -1;  // exit status; -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs the companion in `workDir` with `args`; standard output goes to `stdoutPath` when given.
+Outcome RunCli(const std::string& workDir, const std::vector<std::string>& args,
+               const std::string& stdoutPath = {}) {
+  TempDir captures;
+  const std::string outPath = stdoutPath.empty() ? captures.File("out") : stdoutPath;
+  const std::string errPath = captures.File("err");
+  std::vector<char*> argv;
+  std::string program = VK_CLI_PATH;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (auto& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::chdir(workDir.c_str()) != 0 || ::dup2(out, 1) < 0 ||
+        ::dup2(err, 2) < 0) {
+      ::_exit(127);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  Outcome outcome;
+  int wstatus = 0;
+  if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
+    outcome.status = WEXITSTATUS(wstatus);
+  }
+  if (stdoutPath.empty()) outcome.out = ReadBytes(outPath);
+  outcome.err = ReadBytes(errPath);
+  return outcome;
+}
+
+std::string Canonical(const std::filesystem::path& p) {
+  return std::filesystem::canonical(p).string();
+}
+
+// Replaces every "{dir}" in `text` with `dir`.
+std::string WithDir(std::string text, const std::string& dir) {
+  for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
+    text.replace(at, 5, dir);
+  }
+  return text;
+}
+
+// A strip unlike the demo one: diagonal strokes, and dark grey and red pixels, which are no set
+// bits since only pure black is.
+TBitmap OtherStrip() {
+  TBitmap strip(kWidth, kHeight);
+  for (int x = 0; x < kWidth; ++x) {
+    strip.SetPixel(x, x % kHeight, kBlack);
+    strip.SetPixel(x, (x / 3) % kHeight, x % 7 == 0 ? 0x010101 : x % 11 == 0 ? 0xFF0000 : kBlack);
+  }
+  return strip;
+}
+
+TFirm DemoFirm() { return demo::FirmwareFromStrip(demo::DemoStrip()); }
+
+// A line of `firm` with the character at position `position` (counted from 1) replaced.
+TFirm WithChar(TFirm firm, int line, std::size_t position, char c) {
+  firm.Line(line).at(position - 1) = c;
+  return firm;
+}
+
+TFirm WithLine(TFirm firm, int line, std::string text) {
+  firm.SetLine(line, std::move(text));
+  return firm;
+}
+
+// The files the cases use, by name.
+enum class Fixture {
+  FirmDemo,       // the demo firmware
+  FirmOther,      // the demo firmware with OtherStrip in its band records
+  FirmLowerCase,  // a lower-case data digit in band line 1400
+  FirmShortBand,  // band line 1500 cut to 40 characters
+  FirmBadHead,    // a non-digit in the byte count of band line 1531
+  BmpDemo,        // the demo strip as the program writes it
+  BmpOther,       // OtherStrip
+  BmpNarrow,      // 6767 x 16
+  BmpTall,        // 6768 x 17
+  EmptyFile,      // 0 bytes
+  TextFile,       // not a picture
+  Old,            // an earlier file that a failed job must leave alone
+};
+
+const std::string& Bytes(Fixture f) {
+  static const auto* all = [] {
+    auto* m = new std::map<Fixture, std::string>;
+    const TFirm demo = DemoFirm();
+    (*m)[Fixture::FirmDemo] = FirmToBytes(demo);
+    (*m)[Fixture::FirmOther] = FirmToBytes(demo::FirmwareFromStrip(OtherStrip()));
+    (*m)[Fixture::FirmLowerCase] = FirmToBytes(WithChar(demo, 1400, 12, 'a'));
+    (*m)[Fixture::FirmShortBand] = FirmToBytes(WithLine(demo, 1500, demo.Line(1500).substr(0, 40)));
+    (*m)[Fixture::FirmBadHead] = FirmToBytes(WithChar(demo, 1531, 3, 'G'));
+    (*m)[Fixture::BmpDemo] = EncodeBmp(demo::DemoStrip());
+    (*m)[Fixture::BmpOther] = EncodeBmp(OtherStrip());
+    (*m)[Fixture::BmpNarrow] = EncodeBmp(TBitmap(kWidth - 1, kHeight));
+    (*m)[Fixture::BmpTall] = EncodeBmp(TBitmap(kWidth, kHeight + 1));
+    (*m)[Fixture::EmptyFile] = "";
+    (*m)[Fixture::TextFile] = "Ceci n'est pas une image.\n";
+    (*m)[Fixture::Old] = "contenu d'avant\n";
+    return m;
+  }();
+  return all->at(f);
+}
+
+struct Given {
+  std::string name;
+  Fixture content;
+  bool readOnly = false;
+};
+
+struct Expected {
+  std::string name;
+  std::optional<Fixture> content;  // nullopt: the file must not exist
+};
+
+struct JobCase {
+  std::string title;
+  std::vector<Given> given;
+  std::vector<std::string> args;
+  int status;
+  std::string err;  // "{dir}" stands for the work folder's full path
+  std::vector<Expected> after;
+};
+
+void PrintTo(const JobCase& c, std::ostream* os) { *os << c.title; }
+
+const std::string kWrongSize = "Taille de l'image incorrecte\n";
+
+const std::vector<JobCase> kJobCases = {
+    // export
+    {"ExportWritesTheDecodedStrip",
+     {{"fw.hex", Fixture::FirmDemo}},
+     {"export", "fw.hex", "out.bmp"},
+     0,
+     "",
+     {{"out.bmp", Fixture::BmpDemo}, {"fw.hex", Fixture::FirmDemo}}},
+    {"ExportReplacesAnExistingPicture",
+     {{"fw.hex", Fixture::FirmDemo}, {"out.bmp", Fixture::Old}},
+     {"export", "fw.hex", "out.bmp"},
+     0,
+     "",
+     {{"out.bmp", Fixture::BmpDemo}}},
+    {"ExportIgnoresBandHeadsItDoesNotRead",
+     {{"fw.hex", Fixture::FirmBadHead}},
+     {"export", "fw.hex", "out.bmp"},
+     0,
+     "",
+     {{"out.bmp", Fixture::BmpDemo}}},
+    {"ExportOfMissingFirmware",
+     {},
+     {"export", "absent.hex", "out.bmp"},
+     1,
+     "Fichier introuvable.\n",
+     {{"out.bmp", std::nullopt}}},
+    {"ExportOfFirmwareInMissingFolder",
+     {},
+     {"export", "nulle-part/fw.hex", "out.bmp"},
+     1,
+     "Nom de fichier incorrect.\n",
+     {{"out.bmp", std::nullopt}}},
+    {"ExportIntoMissingFolder",
+     {{"fw.hex", Fixture::FirmDemo}},
+     {"export", "fw.hex", "nulle-part/out.bmp"},
+     1,
+     "Impossible de créer le fichier \"{dir}/nulle-part/out.bmp\". "
+     "Le chemin d'accès spécifié est introuvable.\n",
+     {{"nulle-part", std::nullopt}}},
+    {"ExportOverReadOnlyPicture",
+     {{"fw.hex", Fixture::FirmDemo}, {"out.bmp", Fixture::Old, true}},
+     {"export", "fw.hex", "out.bmp"},
+     1,
+     "Impossible de créer le fichier \"{dir}/out.bmp\". Accès refusé.\n",
+     {{"out.bmp", Fixture::Old}}},
+    {"ExportOfLowerCaseBandDigitLeavesOldPicture",
+     {{"fw.hex", Fixture::FirmLowerCase}, {"out.bmp", Fixture::Old}},
+     {"export", "fw.hex", "out.bmp"},
+     1,
+     "'a' n'est pas une valeur entière correcte.\n",
+     {{"out.bmp", Fixture::Old}}},
+    {"ExportOfShortBandLine",
+     {{"fw.hex", Fixture::FirmShortBand}},
+     {"export", "fw.hex", "out.bmp"},
+     1,
+     "Ligne 1500 : enregistrement trop court.\n",
+     {{"out.bmp", std::nullopt}}},
+
+    // import
+    {"ImportEncodesThePictureIntoANewFile",
+     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
+     {"import", "fw.hex", "pic.bmp", "out.hex"},
+     0,
+     "",
+     {{"out.hex", Fixture::FirmOther}, {"fw.hex", Fixture::FirmDemo}}},
+    {"ImportOverTheFirmwareItself",
+     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
+     {"import", "fw.hex", "pic.bmp", "fw.hex"},
+     0,
+     "",
+     {{"fw.hex", Fixture::FirmOther}}},
+    {"ImportOfNarrowPicture",
+     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpNarrow}, {"out.hex", Fixture::Old}},
+     {"import", "fw.hex", "pic.bmp", "out.hex"},
+     1,
+     kWrongSize,
+     {{"out.hex", Fixture::Old}}},
+    {"ImportOfTallPicture",
+     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpTall}},
+     {"import", "fw.hex", "pic.bmp", "fw.hex"},
+     1,
+     kWrongSize,
+     {{"fw.hex", Fixture::FirmDemo}}},
+    {"ImportOfEmptyPictureFile",
+     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::EmptyFile}},
+     {"import", "fw.hex", "pic.bmp", "out.hex"},
+     1,
+     kWrongSize,
+     {{"out.hex", std::nullopt}}},
+    {"ImportOfTextFile",
+     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::TextFile}},
+     {"import", "fw.hex", "pic.bmp", "fw.hex"},
+     1,
+     "Image bitmap incorrecte.\n",
+     {{"fw.hex", Fixture::FirmDemo}}},
+    {"ImportOfMissingPicture",
+     {{"fw.hex", Fixture::FirmDemo}},
+     {"import", "fw.hex", "absent.bmp", "out.hex"},
+     1,
+     "Impossible d'ouvrir le fichier \"{dir}/absent.bmp\". Le fichier spécifié est introuvable.\n",
+     {{"out.hex", std::nullopt}}},
+    {"ImportOfMissingFirmware",
+     {{"pic.bmp", Fixture::BmpOther}},
+     {"import", "absent.hex", "pic.bmp", "out.hex"},
+     1,
+     "Fichier introuvable.\n",
+     {{"out.hex", std::nullopt}}},
+    {"ImportOfFirmwareThatDoesNotOpen",
+     {{"fw.hex", Fixture::FirmLowerCase}, {"pic.bmp", Fixture::BmpOther}},
+     {"import", "fw.hex", "pic.bmp", "out.hex"},
+     1,
+     "'a' n'est pas une valeur entière correcte.\n",
+     {{"out.hex", std::nullopt}}},
+    {"ImportOfFirmwareWhoseBandHeadCannotBeEncoded",
+     {{"fw.hex", Fixture::FirmBadHead}, {"pic.bmp", Fixture::BmpOther}},
+     {"import", "fw.hex", "pic.bmp", "fw.hex"},
+     1,
+     "'G' n'est pas une valeur entière correcte.\n",
+     {{"fw.hex", Fixture::FirmBadHead}}},
+    {"ImportIntoMissingFolder",
+     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
+     {"import", "fw.hex", "pic.bmp", "nulle-part/out.hex"},
+     1,
+     "Nom de fichier incorrect.\n",
+     {{"nulle-part", std::nullopt}}},
+    {"ImportOverReadOnlyFile",
+     {{"fw.hex", Fixture::FirmDemo, true}, {"pic.bmp", Fixture::BmpOther}},
+     {"import", "fw.hex", "pic.bmp", "fw.hex"},
+     1,
+     "Accès au fichier refusé.\n",
+     {{"fw.hex", Fixture::FirmDemo}}},
+};
+
+class CliJob : public ::testing::TestWithParam<JobCase> {};
+
+TEST_P(CliJob, StatusMessageAndFiles) {
+  const JobCase& c = GetParam();
+  TempDir dir;
+  for (const Given& g : c.given) {
+    WriteBytes(dir.File(g.name), Bytes(g.content));
+    if (g.readOnly) ::chmod(dir.File(g.name).c_str(), 0444);
+  }
+  const std::string before = dir.Listing();
+
+  const Outcome run = RunCli(dir.Path().string(), c.args);
+
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.err, WithDir(c.err, Canonical(dir.Path())));
+  EXPECT_EQ(run.out, "");
+  for (const Expected& e : c.after) {
+    const std::string path = dir.File(e.name);
+    if (!e.content) {
+      EXPECT_FALSE(std::filesystem::exists(path)) << e.name;
+    } else {
+      // Compared by equality first so that a failure does not print a megabyte.
+      EXPECT_TRUE(ReadBytes(path) == Bytes(*e.content)) << e.name << " differs";
+    }
+  }
+  // A failed job leaves the folder as it found it: no new file, no temporary file left over.
+  if (c.status != 0) {
+    EXPECT_EQ(dir.Listing(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliJob, ::testing::ValuesIn(kJobCases),
+                         [](const auto& info) { return info.param.title; });
+
+TEST(CliJobs, ExportedPictureImportsBackToTheSameFirmware) {
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), Bytes(Fixture::FirmOther));
+  ASSERT_EQ(RunCli(dir.Path().string(), {"export", "fw.hex", "pic.bmp"}).status, 0);
+  const Outcome run = RunCli(dir.Path().string(), {"import", "fw.hex", "pic.bmp", "out.hex"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == Bytes(Fixture::FirmOther));
+}
+
+TEST(CliJobs, ImportKeepsEveryLineOutsideTheBandsAsRead) {
+  // LF line ends, a comment-like line 1529 and a lower-case line outside the bands: all of them
+  // leave as read, with CR LF; only the band records are rebuilt.
+  TFirm firm = DemoFirm();
+  firm.SetLine(1529, "; pas un enregistrement");
+  firm.SetLine(20, "   :10abcdef");
+  std::string lf;
+  for (int n = 1; n <= TFirm::kLineCount; ++n) lf += firm.Line(n) + "\n";
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), lf);
+  WriteBytes(dir.File("pic.bmp"), Bytes(Fixture::BmpOther));
+
+  const Outcome run = RunCli(dir.Path().string(), {"import", "fw.hex", "pic.bmp", "fw.hex"});
+
+  ASSERT_EQ(run.status, 0) << run.err;
+  TFirm expected = demo::FirmwareFromStrip(OtherStrip());
+  expected.SetLine(1529, "; pas un enregistrement");
+  expected.SetLine(20, "   :10abcdef");
+  EXPECT_TRUE(ReadBytes(dir.File("fw.hex")) == FirmToBytes(expected));
+}
+
+// Command lines the program refuses before doing anything.
+struct UsageCase {
+  std::vector<std::string> args;
+  std::string firstLine;
+};
+
+TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
+  const UsageCase cases[] = {
+      {{}, "vornakelpid-cli : commande manquante"},
+      {{"exporter", "fw.hex", "out.bmp"}, "vornakelpid-cli : commande inconnue \"exporter\""},
+      {{"EXPORT", "fw.hex", "out.bmp"}, "vornakelpid-cli : commande inconnue \"EXPORT\""},
+      {{"-x"}, "vornakelpid-cli : option inconnue \"-x\""},
+      {{"export", "fw.hex"}, "vornakelpid-cli : \"export\" attend 2 fichiers, reçu 1"},
+      {{"export", "fw.hex", "out.bmp", "x"},
+       "vornakelpid-cli : \"export\" attend 2 fichiers, reçu 3"},
+      {{"import", "fw.hex", "out.bmp"}, "vornakelpid-cli : \"import\" attend 3 fichiers, reçu 2"},
+      {{"check"}, "vornakelpid-cli : \"check\" attend 1 fichier, reçu 0"},
+      {{"check", "fw.hex", "fw.hex"}, "vornakelpid-cli : \"check\" attend 1 fichier, reçu 2"},
+      {{"--help", "export"}, "vornakelpid-cli : \"--help\" s'emploie seul"},
+      {{"--version", "x"}, "vornakelpid-cli : \"--version\" s'emploie seul"},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(c.firstLine);
+    TempDir dir;
+    WriteBytes(dir.File("fw.hex"), Bytes(Fixture::FirmDemo));
+    const Outcome run = RunCli(dir.Path().string(), c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+    EXPECT_NE(run.err.find("Utilisation :\n  vornakelpid-cli export FIRMWARE.hex IMAGE.bmp\n"),
+              std::string::npos);
+    EXPECT_EQ(dir.Listing(), "fw.hex\n");
+  }
+}
+
+TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
+  TempDir dir;
+  const Outcome help = RunCli(dir.Path().string(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* synopsis : {"vornakelpid-cli export FIRMWARE.hex IMAGE.bmp\n",
+                               "vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n",
+                               "vornakelpid-cli check FIRMWARE.hex\n"}) {
+    EXPECT_NE(help.out.find(synopsis), std::string::npos) << synopsis;
+  }
+
+  const Outcome version = RunCli(dir.Path().string(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vornakelpid-cli " VK_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(CliUsage, OutputThatCannotBeWrittenIsAFailure) {
+  TempDir dir;
+  const Outcome run = RunCli(dir.Path().string(), {"--help"}, "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Erreur d'écriture dans le flux.\n");
+}
+
+// check: a firmware file's bytes and the exact report.
+struct CheckCase {
+  std::string title;
+  std::function<std::string()> bytes;
+  std::string report;  // standard output
+  int status;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.title; }
+
+std::string CrLf(const TFirm& firm) { return FirmToBytes(firm); }
+
+// The first `count` lines of the demo firmware, each with `ending`.
+std::string DemoLines(int count, const std::string& ending) {
+  const TFirm firm = DemoFirm();
+  std::string bytes;
+  for (int n = 1; n <= count; ++n) bytes += firm.Line(n) + ending;
+  return bytes;
+}
+
+// The demo firmware's record at `line` with its checksum changed.
+std::string WrongChecksum(int line) {
+  std::string text = DemoFirm().Line(line);
+  text.replace(text.size() - 2, 2, text.substr(text.size() - 2) == "00" ? "01" : "00");
+  return text;
+}
+
+std::string ChecksumReport(int line) {
+  const std::string good = DemoFirm().Line(line);
+  const std::string wrong = WrongChecksum(line);
+  return "Ligne " + std::to_string(line) + " : somme de contrôle incorrecte (lue " +
+         wrong.substr(wrong.size() - 2) + ", attendue " + good.substr(good.size() - 2) + ")\n";
+}
+
+// A 16-byte data record whose byte count says 32.
+std::string MislabelledRecord() {
+  std::string text = demo::HexRecord(0x1234, 0x00, std::vector<std::uint8_t>(16, 0x5A));
+  return text.replace(1, 2, "20");
+}
+
+const std::string kClean = "Bilan : aucune anomalie sur 15432 lignes lues\n";
+
+const std::vector<CheckCase> kCheckCases = {
+    {"SoundFirmware", [] { return CrLf(DemoFirm()); }, kClean, 0},
+    {"LfLineEndsAndNoEndAfterTheLastLine",
+     [] {
+       std::string bytes = DemoLines(TFirm::kLineCount, "\n");
+       bytes.pop_back();
+       return bytes;
+     },
+     kClean, 0},
+    {"Byte26AfterTheLastLine", [] { return CrLf(DemoFirm()) + "\x1a"; }, kClean, 0},
+    {"WrongChecksum", [] { return CrLf(WithLine(DemoFirm(), 1402, WrongChecksum(1402))); },
+     ChecksumReport(1402) + "Bilan : 1 anomalie sur 15432 lignes lues\n", 1},
+    {"WrongChecksumsOnTwoLinesInLineOrder",
+     [] {
+       return CrLf(WithLine(WithLine(DemoFirm(), 9000, WrongChecksum(9000)), 3, WrongChecksum(3)));
+     },
+     ChecksumReport(3) + ChecksumReport(9000) + "Bilan : 2 anomalies sur 15432 lignes lues\n", 1},
+    {"LowerCaseDigitOutsideTheBands", [] { return CrLf(WithChar(DemoFirm(), 20, 12, 'c')); },
+     "Ligne 20 : chiffre hexadécimal en minuscule 'c' en position 12 (seuls 0-9 et A-F sont lus)\n"
+     "Bilan : 1 anomalie sur 15432 lignes lues\n",
+     1},
+    {"LowerCaseDigitInABandLine", [] { return CrLf(WithChar(DemoFirm(), 1400, 10, 'a')); },
+     "Ligne 1400 : chiffre hexadécimal en minuscule 'a' en position 10 (seuls 0-9 et A-F sont "
+     "lus)\n"
+     "Bilan : 1 anomalie sur 15432 lignes lues\n",
+     1},
+    {"CharactersThatAreNoDigits",
+     [] { return CrLf(WithChar(WithChar(DemoFirm(), 30, 5, 'G'), 31, 4, '\t')); },
+     "Ligne 30 : caractère 'G' en position 5, qui n'est pas un chiffre hexadécimal\n"
+     "Ligne 31 : octet 0x09 en position 4, qui n'est pas un chiffre hexadécimal\n"
+     "Bilan : 2 anomalies sur 15432 lignes lues\n",
+     1},
+    {"RecordsOfBadForm",
+     [] {
+       TFirm firm = DemoFirm();
+       firm.Line(40).front() = ';';
+       firm.SetLine(50, "");
+       firm.Line(60).pop_back();
+       firm.SetLine(70, ":0000");
+       firm.SetLine(80, MislabelledRecord());
+       return CrLf(firm);
+     },
+     "Ligne 40 : ne commence pas par ':'\n"
+     "Ligne 50 : ligne vide\n"
+     "Ligne 60 : nombre impair de chiffres hexadécimaux (73)\n"
+     "Ligne 70 : enregistrement trop court (2 octets, il en faut au moins 5)\n"
+     "Ligne 80 : longueur annoncée de 32 octets, mais 16 octets de données\n"
+     "Bilan : 5 anomalies sur 15432 lignes lues\n",
+     1},
+    {"BandLinesThatHoldNoCell",
+     [] {
+       TFirm firm = DemoFirm();
+       firm.SetLine(1450, demo::HexRecord(0x2000, 0x00, std::vector<std::uint8_t>(16, 0)));
+       firm.SetLine(1804, demo::HexRecord(0x0000, 0x04, {0x08, 0x01}));
+       return CrLf(firm);
+     },
+     "Ligne 1450 : ligne de l'image qui n'est pas un enregistrement de données de 32 octets "
+     "(type 00, 16 octets)\n"
+     "Ligne 1804 : ligne de l'image qui n'est pas un enregistrement de données de 32 octets "
+     "(type 04, 2 octets)\n"
+     "Bilan : 2 anomalies sur 15432 lignes lues\n",
+     1},
+    {"LinesBetweenTheBandsMayHoldAnything",
+     [] {
+       TFirm firm = DemoFirm();
+       firm.SetLine(1529, demo::HexRecord(0x0000, 0x04, {0x08, 0x01}));
+       firm.SetLine(1530, demo::HexRecord(0x0000, 0x00, {}));
+       return CrLf(firm);
+     },
+     kClean, 0},
+    {"LastLineNotTheEndRecord",
+     [] {
+       return CrLf(WithLine(DemoFirm(), 15432, demo::HexRecord(0x10, 0x00, {1, 2, 3})));
+     },
+     "Ligne 15432 : la dernière ligne n'est pas l'enregistrement de fin de fichier (:00000001FF)\n"
+     "Bilan : 1 anomalie sur 15432 lignes lues\n",
+     1},
+    {"OneLineShort", [] { return DemoLines(TFirm::kLineCount - 1, "\r\n"); },
+     "Le fichier a 15431 lignes au lieu de 15432\n"
+     "Ligne 15431 : la dernière ligne n'est pas l'enregistrement de fin de fichier (:00000001FF)\n"
+     "Bilan : 2 anomalies sur 15431 lignes lues\n",
+     1},
+    {"ABlankLineAfterTheEndRecord", [] { return CrLf(DemoFirm()) + "\r\n"; },
+     "Le fichier a 15433 lignes au lieu de 15432 ; le programme ignore les lignes après la 15432e\n"
+     "Bilan : 1 anomalie sur 15432 lignes lues\n",
+     1},
+    {"TextAfterTheLastLineEndIsALine", [] { return CrLf(DemoFirm()) + "fin"; },
+     "Le fichier a 15433 lignes au lieu de 15432 ; le programme ignore les lignes après la 15432e\n"
+     "Bilan : 1 anomalie sur 15432 lignes lues\n",
+     1},
+    {"EmptyFile", [] { return std::string(); },
+     "Le fichier a 0 ligne au lieu de 15432\nBilan : 1 anomalie sur 0 ligne lue\n", 1},
+    {"OneLine", [] { return std::string(":00000001FF"); },
+     "Le fichier a 1 ligne au lieu de 15432\nBilan : 1 anomalie sur 1 ligne lue\n", 1},
+};
+
+class CliCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CliCheck, ReportsEachAnomalyOnItsOwnLine) {
+  const CheckCase& c = GetParam();
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), c.bytes());
+  const Outcome run = RunCli(dir.Path().string(), {"check", "fw.hex"});
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, c.report);
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliCheck, ::testing::ValuesIn(kCheckCases),
+                         [](const auto& info) { return info.param.title; });
+
+TEST(CliCheckFailures, MissingFileIsAFailedJob) {
+  TempDir dir;
+  const Outcome run = RunCli(dir.Path().string(), {"check", "absent.hex"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Fichier introuvable.\n");
+}
+
+TEST(CliCheckFailures, TheDemoFirmwareIsSound) {
+  const Outcome run = RunCli(VK_SOURCE_DIR, {"check", "examples/demo.hex"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, kClean);
+}
+
+}  // namespace
+}  // namespace vk
