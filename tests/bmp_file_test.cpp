@@ -1,0 +1,615 @@
+#include "picture/bmp_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "demo_firmware.h"
+#include "firmware/errors.h"
+#include "strip/strip_codec.h"
+#include "support/bmp_writer.h"
+#include "support/temp_dir.h"
+
+namespace vk {
+namespace {
+
+using test::BmpCompression;
+using test::BmpForm;
+using test::BmpHeader;
+
+const std::string kInvalid = "Image bitmap incorrecte";
+const std::string kReadError = "Erreur de lecture du flux";
+const std::string kWriteError = "Erreur d'écriture dans le flux";
+const std::string kTooBig =
+    "Erreur système.  Code : 8.\nEspace insuffisant pour traiter cette commande";
+
+// "" when the pictures are equal, else where they first differ.
+std::string Difference(const TBitmap& got, const TBitmap& want) {
+  if (got.Width() != want.Width() || got.Height() != want.Height()) {
+    return "size " + std::to_string(got.Width()) + "x" + std::to_string(got.Height()) +
+           ", expected " + std::to_string(want.Width()) + "x" + std::to_string(want.Height());
+  }
+  for (int y = 0; y < want.Height(); ++y) {
+    for (int x = 0; x < want.Width(); ++x) {
+      if (got.Pixel(x, y) != want.Pixel(x, y)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "pixel (%d, %d) is %06X, expected %06X", x, y,
+                      got.Pixel(x, y), want.Pixel(x, y));
+        return text;
+      }
+    }
+  }
+  return "";
+}
+
+// The message of the error `call` raises, or "(no error)".
+std::string MessageOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const EVornakelpidError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// Colours a palette form can hold, or 0 for a direct-colour form.
+int ColoursFor(const BmpForm& form) {
+  if (form.bits > 8) return 0;
+  return form.coloursUsed > 0 ? form.coloursUsed : 1 << form.bits;
+}
+
+BmpForm Form(std::string name, BmpHeader header, int bits,
+             BmpCompression compression = BmpCompression::Rgb) {
+  BmpForm form;
+  form.name = std::move(name);
+  form.header = header;
+  form.bits = bits;
+  form.compression = compression;
+  return form;
+}
+
+BmpForm With(BmpForm form, const std::function<void(BmpForm&)>& change) {
+  change(form);
+  return form;
+}
+
+constexpr std::array<std::uint32_t, 4> kMasks565{0xF800, 0x07E0, 0x001F, 0};
+constexpr std::array<std::uint32_t, 4> kMasks4444{0x0F00, 0x00F0, 0x000F, 0xF000};
+constexpr std::array<std::uint32_t, 4> kMasksBgra{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+constexpr std::array<std::uint32_t, 4> kMasksRgba{0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+constexpr std::array<std::uint32_t, 4> kMasks101010{0x3FF00000, 0x000FFC00, 0x000003FF, 0};
+// Channels of 1, 3 and 0 bits: a full 1-bit channel still reads as 255.
+constexpr std::array<std::uint32_t, 4> kMasksNarrow{0x0001, 0x000E, 0, 0};
+
+const auto kTopDown = [](BmpForm& f) { f.topDown = true; };
+const auto kDelta = [](BmpForm& f) { f.rleDelta = true; };
+
+// Every form the reader takes, as common programs write them and some they rarely do.
+const std::vector<BmpForm> kForms = {
+    Form("Core1", BmpHeader::Core, 1),
+    Form("Core4", BmpHeader::Core, 4),
+    Form("Core8", BmpHeader::Core, 8),
+    Form("Core24", BmpHeader::Core, 24),
+    Form("Info1", BmpHeader::Info, 1),
+    With(Form("Info1TopDown", BmpHeader::Info, 1), kTopDown),
+    With(Form("Info1TwoColoursNoImageSize", BmpHeader::Info, 1),
+         [](BmpForm& f) { f.coloursUsed = 2; f.zeroImageSize = true; }),
+    Form("Info4", BmpHeader::Info, 4),
+    With(Form("Info4TwelveColoursGap", BmpHeader::Info, 4),
+         [](BmpForm& f) { f.coloursUsed = 12; f.gap = 6; }),
+    Form("Info8", BmpHeader::Info, 8),
+    With(Form("Info8TopDown", BmpHeader::Info, 8), kTopDown),
+    With(Form("Info8HundredColours", BmpHeader::Info, 8), [](BmpForm& f) { f.coloursUsed = 100; }),
+    Form("Rle8", BmpHeader::Info, 8, BmpCompression::Rle8),
+    With(Form("Rle8Delta", BmpHeader::Info, 8, BmpCompression::Rle8), kDelta),
+    With(Form("Rle8DeltaTopDown", BmpHeader::Info, 8, BmpCompression::Rle8),
+         [](BmpForm& f) { f.rleDelta = true; f.topDown = true; }),
+    Form("Rle4", BmpHeader::Info, 4, BmpCompression::Rle4),
+    With(Form("Rle4Delta", BmpHeader::Info, 4, BmpCompression::Rle4), kDelta),
+    Form("Info16", BmpHeader::Info, 16),
+    With(Form("Info16TopDown", BmpHeader::Info, 16), kTopDown),
+    With(Form("Fields565", BmpHeader::Info, 16, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasks565; }),
+    With(Form("AlphaFields4444", BmpHeader::Info, 16, BmpCompression::AlphaBitfields),
+         [](BmpForm& f) { f.masks = kMasks4444; }),
+    With(Form("FieldsNarrow", BmpHeader::Info, 16, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasksNarrow; }),
+    Form("Info24", BmpHeader::Info, 24),
+    With(Form("Info24TopDown", BmpHeader::Info, 24), kTopDown),
+    With(Form("Info24GapNoImageSize", BmpHeader::Info, 24),
+         [](BmpForm& f) { f.gap = 3; f.zeroImageSize = true; }),
+    Form("Info32", BmpHeader::Info, 32),
+    With(Form("Info32TopDown", BmpHeader::Info, 32), kTopDown),
+    With(Form("FieldsBgra", BmpHeader::Info, 32, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasksBgra; }),
+    With(Form("FieldsRgba", BmpHeader::Info, 32, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasksRgba; }),
+    With(Form("Fields101010", BmpHeader::Info, 32, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasks101010; }),
+    With(Form("AlphaFieldsBgra", BmpHeader::Info, 32, BmpCompression::AlphaBitfields),
+         [](BmpForm& f) { f.masks = kMasksBgra; }),
+    With(Form("V2Fields565", BmpHeader::V2, 16, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasks565; }),
+    With(Form("V3FieldsRgba", BmpHeader::V3, 32, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasksRgba; }),
+    With(Form("V4FieldsBgra", BmpHeader::V4, 32, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasksBgra; }),
+    Form("V4Info24", BmpHeader::V4, 24),
+    Form("V4Info8", BmpHeader::V4, 8),
+    With(Form("V5FieldsTopDown", BmpHeader::V5, 32, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasksRgba; f.topDown = true; }),
+    With(Form("V5Fields565", BmpHeader::V5, 16, BmpCompression::Bitfields),
+         [](BmpForm& f) { f.masks = kMasks565; }),
+    // Masks in the header of an uncompressed file do not apply: 8-8-8 it is.
+    With(Form("V5Rgb32IgnoresMasks", BmpHeader::V5, 32),
+         [](BmpForm& f) { f.masks = kMasksRgba; }),
+    Form("V5Info1", BmpHeader::V5, 1),
+    With(Form("V5Rle8", BmpHeader::V5, 8, BmpCompression::Rle8), kDelta),
+};
+
+struct Size {
+  int width;
+  int height;
+};
+// The strip, and small odd widths whose rows need padding.
+const std::vector<Size> kSizes = {{kStripWidth, kStripHeight}, {1, 1}, {3, 2}, {13, 5}, {31, 3}};
+
+class BmpForms : public testing::TestWithParam<BmpForm> {};
+
+TEST_P(BmpForms, DecodesToTheEncodedPixels) {
+  const BmpForm& form = GetParam();
+  for (const Size& size : kSizes) {
+    const TBitmap source = test::PatternPicture(size.width, size.height, ColoursFor(form));
+    const test::EncodedBmp bmp = test::EncodeTestBmp(source, form);
+    EXPECT_EQ(Difference(DecodeBmp(bmp.bytes), bmp.expected), "")
+        << size.width << "x" << size.height;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpForms, testing::ValuesIn(kForms),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BmpFile, ExportThenImportKeepsEveryColour) {
+  test::TempDir dir;
+  const std::string path = dir.File("bande");  // any name, no extension
+  for (const Size& size : kSizes) {
+    const TBitmap picture = test::PatternPicture(size.width, size.height, 0);
+    SaveBmpFile(picture, path);
+    EXPECT_EQ(Difference(LoadBmpFile(path), picture), "") << size.width << "x" << size.height;
+    EXPECT_EQ(Difference(DecodeBmp(EncodeBmp(picture)), picture), "");
+  }
+}
+
+TEST(BmpFile, ExportedStripIsA32BitBottomUpFileWithoutTable) {
+  const std::string bytes = EncodeBmp(demo::DemoStrip());
+  ASSERT_EQ(bytes.size(), 433206u);
+  auto le32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return v;
+  };
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_EQ(le32(test::kBmpFileSizeAt), 433206u);
+  EXPECT_EQ(le32(test::kBmpPixelOffsetAt), 54u);
+  EXPECT_EQ(le32(test::kBmpHeaderSizeAt), 40u);
+  EXPECT_EQ(le32(test::kBmpWidthAt), 6768u);
+  EXPECT_EQ(le32(test::kBmpHeightAt), 16u);
+  EXPECT_EQ(le32(test::kBmpPlanesAt), 1u | 32u << 16);  // 1 plane, 32 bits per pixel
+  EXPECT_EQ(le32(test::kBmpCompressionAt), 0u);
+  EXPECT_EQ(le32(test::kBmpColoursUsedAt), 0u);
+  // The first row in the file is the strip's bottom row; a clear pixel is white, a set one black.
+  const TBitmap strip = demo::DemoStrip();
+  for (int x : {0, 1, 100, kStripWidth - 1}) {
+    const std::size_t at = 54 + 4 * static_cast<std::size_t>(x);
+    EXPECT_EQ(le32(at), strip.Pixel(x, kStripHeight - 1)) << x;
+  }
+}
+
+// The demo strip through a BMP of each kind a paint program might save, back into firmware.
+TEST(BmpFile, DemoStripThroughBmpGivesTheSameFirmware) {
+  const TBitmap strip = demo::DemoStrip();
+  const std::string want = FirmToBytes(demo::FirmwareFromStrip(strip));
+  test::TempDir dir;
+  SaveBmpFile(strip, dir.File("export.bmp"));
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"exported", test::ReadBytes(dir.File("export.bmp"))},
+      {"1-bit", test::EncodeTestBmp(strip, Form("", BmpHeader::Info, 1)).bytes},
+      {"24-bit", test::EncodeTestBmp(strip, Form("", BmpHeader::Info, 24)).bytes},
+  };
+  for (const auto& [name, bytes] : files) {
+    test::WriteBytes(dir.File(name), bytes);
+    TFirm firm = demo::FirmwareFromStrip(TBitmap(kStripWidth, kStripHeight));
+    EncodeStrip(firm, LoadBmpFile(dir.File(name)));
+    EXPECT_TRUE(FirmToBytes(firm) == want) << name;
+  }
+}
+
+TEST(BmpFile, EmptyFileIsAnEmptyPicture) {
+  const TBitmap picture = DecodeBmp("");
+  EXPECT_EQ(picture.Width(), 0);
+  EXPECT_EQ(picture.Height(), 0);
+}
+
+// A small valid file to spoil: 3 x 2, 8 bits, 40-byte header, full table.
+test::EncodedBmp Small8Bit() {
+  return test::EncodeTestBmp(test::PatternPicture(3, 2, 4), Form("", BmpHeader::Info, 8));
+}
+
+struct Spoilt {
+  std::string name;
+  std::function<std::string()> bytes;
+  std::string message;
+};
+
+std::function<std::string()> Patch32(std::size_t at, std::uint32_t value) {
+  return [at, value] {
+    std::string b = Small8Bit().bytes;
+    test::PutLe32(b, at, value);
+    return b;
+  };
+}
+std::function<std::string()> Patch16(std::size_t at, std::uint16_t value) {
+  return [at, value] {
+    std::string b = Small8Bit().bytes;
+    test::PutLe16(b, at, value);
+    return b;
+  };
+}
+std::function<std::string()> Bits(int bits, std::uint32_t compression) {
+  return [bits, compression] {
+    std::string b = Small8Bit().bytes;
+    test::PutLe16(b, test::kBmpBitsAt, static_cast<std::uint16_t>(bits));
+    test::PutLe32(b, test::kBmpCompressionAt, compression);
+    return b;
+  };
+}
+std::function<std::string()> Cut(std::function<std::string()> make, std::size_t length) {
+  return [make, length] { return make().substr(0, length); };
+}
+std::function<std::string()> Made(const BmpForm& form) {
+  return [form] { return test::EncodeTestBmp(test::PatternPicture(3, 2, ColoursFor(form)), form).bytes; };
+}
+std::function<std::string()> Text(std::string text) {
+  return [text] { return text; };
+}
+
+const BmpForm kFields16 = With(Form("", BmpHeader::Info, 16, BmpCompression::Bitfields),
+                               [](BmpForm& f) { f.masks = kMasks565; });
+const BmpForm kAlphaFields16 =
+    With(Form("", BmpHeader::Info, 16, BmpCompression::AlphaBitfields),
+         [](BmpForm& f) { f.masks = kMasks4444; });
+
+const std::vector<Spoilt> kSpoilt = {
+    {"TextFile", Text("Ceci est un fichier texte, pas une image.\r\n"), kInvalid},
+    {"NotBm", Patch16(0, 'B' | 'A' << 8), kInvalid},
+    {"NoPlanes", Patch16(test::kBmpPlanesAt, 0), kInvalid},
+    {"TwoPlanes", Patch16(test::kBmpPlanesAt, 2), kInvalid},
+    {"HeaderSize0", Patch32(test::kBmpHeaderSizeAt, 0), kInvalid},
+    {"HeaderSize13", Patch32(test::kBmpHeaderSizeAt, 13), kInvalid},
+    {"HeaderSize39", Patch32(test::kBmpHeaderSizeAt, 39), kInvalid},
+    {"Bits0", Bits(0, 0), kInvalid},
+    {"Bits2", Bits(2, 0), kInvalid},
+    {"Bits15", Bits(15, 0), kInvalid},
+    {"Bits64", Bits(64, 0), kInvalid},
+    {"Jpeg", Bits(24, 4), kInvalid},
+    {"Png", Bits(32, 5), kInvalid},
+    {"Compression7", Bits(8, 7), kInvalid},
+    {"CompressionHuge", Bits(8, 0xFFFFFFFF), kInvalid},
+    {"Rle8On4Bits", Bits(4, 1), kInvalid},
+    {"Rle4On8Bits", Bits(8, 2), kInvalid},
+    {"FieldsOn8Bits", Bits(8, 3), kInvalid},
+    {"FieldsOn24Bits", Bits(24, 3), kInvalid},
+    {"NegativeWidth", Patch32(test::kBmpWidthAt, static_cast<std::uint32_t>(-3)), kInvalid},
+    {"Colours257", Patch32(test::kBmpColoursUsedAt, 257), kInvalid},
+    {"ColoursHuge", Patch32(test::kBmpColoursUsedAt, 0xFFFFFFFF), kInvalid},
+    {"OneByte", Text("B"), kReadError},
+    {"OnlyBm", Text("BM"), kReadError},
+    {"FileHeaderCut", Cut(Made(Form("", BmpHeader::Info, 24)), 13), kReadError},
+    {"NotBmButShort", Text("GIF89a"), kReadError},
+    {"HeaderSizeCut", Cut(Made(Form("", BmpHeader::Info, 24)), 16), kReadError},
+    {"CoreHeaderCut", Cut(Made(Form("", BmpHeader::Core, 24)), 20), kReadError},
+    {"InfoHeaderCut", Cut(Made(Form("", BmpHeader::Info, 24)), 40), kReadError},
+    {"V5HeaderCut", Cut(Made(Form("", BmpHeader::V5, 24)), 100), kReadError},
+    {"HeaderSizePastEnd", Patch32(test::kBmpHeaderSizeAt, 0x7FFFFFFF), kReadError},
+    {"MasksCut", Cut(Made(kFields16), 14 + 40 + 11), kReadError},
+    {"AlphaMaskCut", Cut(Made(kAlphaFields16), 14 + 40 + 15), kReadError},
+    {"TableCut", Cut(Made(Form("", BmpHeader::Info, 8)), 14 + 40 + 4 * 200), kReadError},
+    {"CoreTableCut", Cut(Made(Form("", BmpHeader::Core, 1)), 14 + 12 + 5), kReadError},
+    {"Over2To28Pixels", [] {
+       std::string b = Small8Bit().bytes;
+       test::PutLe32(b, test::kBmpWidthAt, 16385);
+       test::PutLe32(b, test::kBmpHeightAt, 16384);
+       return b;
+     }, kTooBig},
+    {"WidestRow", Patch32(test::kBmpWidthAt, 0x7FFFFFFF), kTooBig},
+    {"LowestTopDown", Patch32(test::kBmpHeightAt, 0x80000000), kTooBig},
+};
+
+void PrintTo(const Spoilt& c, std::ostream* os) { *os << c.name; }
+
+class SpoiltBmp : public testing::TestWithParam<Spoilt> {};
+
+TEST_P(SpoiltBmp, GivesItsMessage) {
+  EXPECT_EQ(MessageOf([] { DecodeBmp(GetParam().bytes()); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, SpoiltBmp, testing::ValuesIn(kSpoilt),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BmpFile, PixelLimitIsInclusive) {
+  // Exactly at the limit the picture is made; one pixel more is refused.
+  const test::EncodedBmp bmp = test::EncodeTestBmp(test::PatternPicture(10, 10, 0),
+                                                   Form("", BmpHeader::Info, 24));
+  EXPECT_EQ(Difference(DecodeBmp(bmp.bytes, 100), bmp.expected), "");
+  EXPECT_EQ(MessageOf([&] { DecodeBmp(bmp.bytes, 99); }), kTooBig);
+}
+
+// A picture where the first `fullRows` rows in file order are read, then `pixels` pixels of
+// the next, and the rest is white.
+TBitmap PartlyRead(const test::EncodedBmp& bmp, bool topDown, int fullRows, int pixels) {
+  const TBitmap& all = bmp.expected;
+  TBitmap picture(all.Width(), all.Height());
+  for (int r = 0; r <= fullRows && r < all.Height(); ++r) {
+    const int y = topDown ? r : all.Height() - 1 - r;
+    for (int x = 0; x < (r < fullRows ? all.Width() : pixels); ++x) {
+      picture.SetPixel(x, y, all.Pixel(x, y));
+    }
+  }
+  return picture;
+}
+
+struct ShortRows {
+  std::string name;
+  BmpForm form;
+  Size size;
+  std::size_t dataBytes;  // kept after the pixel offset
+  int fullRows;
+  int pixels;
+};
+
+const std::vector<ShortRows> kShortRows = {
+    // 24 bits, 5 wide: rows of 16 bytes; 7 bytes more hold 2 whole pixels.
+    {"Bits24", Form("", BmpHeader::Info, 24), {5, 3}, 16 + 7, 1, 2},
+    {"Bits24TopDown", With(Form("", BmpHeader::Info, 24), kTopDown), {5, 3}, 16 + 7, 1, 2},
+    {"Bits1", Form("", BmpHeader::Info, 1), {13, 3}, 4 + 1, 1, 8},
+    {"Bits4", Form("", BmpHeader::Info, 4), {5, 3}, 2 * 4 + 2, 2, 4},
+    {"Bits8", Form("", BmpHeader::Core, 8), {6, 3}, 8 + 5, 1, 5},
+    {"Bits16", Form("", BmpHeader::Info, 16), {5, 2}, 12 + 3, 1, 1},
+    {"Bits32", Form("", BmpHeader::Info, 32), {5, 2}, 0, 0, 0},
+    {"Rle8WithoutData", Form("", BmpHeader::Info, 8, BmpCompression::Rle8), {40, 2}, 0, 0, 0},
+};
+
+void PrintTo(const ShortRows& c, std::ostream* os) { *os << c.name; }
+
+class ShortBmp : public testing::TestWithParam<ShortRows> {};
+
+TEST_P(ShortBmp, KeepsItsSizeAndLeavesTheRestWhite) {
+  const ShortRows& c = GetParam();
+  const test::EncodedBmp bmp = test::EncodeTestBmp(
+      test::PatternPicture(c.size.width, c.size.height, ColoursFor(c.form)), c.form);
+  const std::string bytes = bmp.bytes.substr(0, bmp.pixelOffset + c.dataBytes);
+  EXPECT_EQ(Difference(DecodeBmp(bytes), PartlyRead(bmp, c.form.topDown, c.fullRows, c.pixels)),
+            "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, ShortBmp, testing::ValuesIn(kShortRows),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BmpFile, PixelOffsetPastTheEndGivesAWhitePictureOfTheStatedSize) {
+  std::string bytes = Small8Bit().bytes;
+  test::PutLe32(bytes, test::kBmpPixelOffsetAt, 0xFFFFFFF0);
+  EXPECT_EQ(Difference(DecodeBmp(bytes), TBitmap(3, 2)), "");
+}
+
+TEST(BmpFile, PixelOffsetInsideTheHeadersMeansRightAfterTheTable) {
+  const test::EncodedBmp bmp = Small8Bit();
+  std::string bytes = bmp.bytes;
+  test::PutLe32(bytes, test::kBmpPixelOffsetAt, 0);
+  EXPECT_EQ(Difference(DecodeBmp(bytes), bmp.expected), "");
+}
+
+TEST(BmpFile, ZeroWidthOrHeightIsAnEmptyPictureOfThatSize) {
+  for (const Size& size : {Size{0, 5}, Size{7, 0}}) {
+    std::string bytes = Small8Bit().bytes;
+    test::PutLe32(bytes, test::kBmpWidthAt, static_cast<std::uint32_t>(size.width));
+    test::PutLe32(bytes, test::kBmpHeightAt, static_cast<std::uint32_t>(size.height));
+    const TBitmap picture = DecodeBmp(bytes);
+    EXPECT_EQ(picture.Width(), size.width);
+    EXPECT_EQ(picture.Height(), size.height);
+  }
+}
+
+// Hand-made pixel data on a 4 x 3 picture with a table of red, green, blue and black.
+constexpr TColor kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, W = kWhite;
+const std::vector<TColor> kFour = {kRed, kGreen, kBlue, kBlack};
+
+struct HandMade {
+  std::string name;
+  BmpForm form;
+  std::vector<TColor> palette;
+  std::vector<std::uint8_t> data;
+  std::vector<std::vector<TColor>> rows;  // top to bottom
+};
+
+BmpForm Rle(int bits, int coloursUsed, bool topDown = false) {
+  BmpForm f = Form("", BmpHeader::Info, bits,
+                   bits == 8 ? BmpCompression::Rle8 : BmpCompression::Rle4);
+  f.coloursUsed = coloursUsed;
+  f.topDown = topDown;
+  return f;
+}
+
+const std::vector<HandMade> kHandMade = {
+    {"Rle8RunIsClippedAtTheRowEnd", Rle(8, 4), kFour,
+     {6, 1, 0, 0, 1, 2, 0, 1},
+     {{W, W, W, W}, {kBlue, W, W, W}, {kGreen, kGreen, kGreen, kGreen}}},
+    {"Rle8AbsoluteRunWithPadding", Rle(8, 4), kFour,
+     {0, 3, 0, 1, 2, 0, 1, 3, 0, 1},
+     {{W, W, W, W}, {W, W, W, W}, {kRed, kGreen, kBlue, kBlack}}},
+    {"Rle8AbsoluteRunPastTheRowEnd", Rle(8, 4), kFour,
+     {0, 5, 3, 2, 1, 0, 2, 0, 0, 0, 1, 1},
+     {{W, W, W, W}, {kGreen, W, W, W}, {kBlack, kBlue, kGreen, kRed}}},
+    {"Rle8DeltaMovesRightAndUp", Rle(8, 4), kFour,
+     {1, 1, 0, 2, 2, 1, 1, 2, 0, 1},
+     {{W, W, W, W}, {W, W, W, kBlue}, {kGreen, W, W, W}}},
+    {"Rle8DeltaOutsideIsDropped", Rle(8, 4), kFour,
+     {0, 2, 9, 0, 2, 0, 0, 0, 0, 2, 0, 200, 1, 0, 0, 1},
+     {{W, W, W, W}, {W, W, W, W}, {W, W, W, W}}},
+    {"Rle8EndsWithoutEndCode", Rle(8, 4), kFour,
+     {2, 1},
+     {{W, W, W, W}, {W, W, W, W}, {kGreen, kGreen, W, W}}},
+    {"Rle8AbsoluteRunCutByTheEnd", Rle(8, 4), kFour,
+     {0, 5, 3, 3},
+     {{W, W, W, W}, {W, W, W, W}, {kBlack, kBlack, W, W}}},
+    {"Rle8EndOfPictureStops", Rle(8, 4), kFour,
+     {0, 1, 4, 2},
+     {{W, W, W, W}, {W, W, W, W}, {W, W, W, W}}},
+    {"Rle8IndexPastTheTableIsBlack", Rle(8, 2), {kRed, kGreen},
+     {4, 7, 0, 1},
+     {{W, W, W, W}, {W, W, W, W}, {kBlack, kBlack, kBlack, kBlack}}},
+    {"Rle8TopDown", Rle(8, 4, true), kFour,
+     {2, 0, 0, 0, 1, 1, 0, 1},
+     {{kRed, kRed, W, W}, {kGreen, W, W, W}, {W, W, W, W}}},
+    {"Rle4RunAlternatesNibbles", Rle(4, 4), kFour,
+     {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 0, 1},
+     {{W, W, W, W}, {kBlack, kRed, kGreen, W}, {kGreen, kBlue, kGreen, kBlue}}},
+    {"Rle4AbsoluteRunOddBytesPadded", Rle(4, 4), kFour,
+     {0, 5, 0x01, 0x23, 0x00, 0x00, 1, 0x30, 0, 1},
+     {{W, W, W, W}, {W, W, W, W}, {kRed, kGreen, kBlue, kBlack}}},
+    // Some old programs write a core header with a short table; the offset tells its end.
+    {"CoreShortTableEndsAtTheOffset", Form("", BmpHeader::Core, 8), kFour,
+     {0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 0, 0},
+     {{kRed, kRed, kRed, kRed}, {kBlack, kBlue, kGreen, kRed}, {kRed, kGreen, kBlue, kBlack}}},
+    {"IndexPastTheTableIsBlack", With(Form("", BmpHeader::Info, 8), [](BmpForm& f) { f.coloursUsed = 2; }),
+     {kRed, kGreen},
+     {0, 1, 2, 255, 0, 1, 2, 255, 0, 1, 2, 255},
+     {{kRed, kGreen, kBlack, kBlack}, {kRed, kGreen, kBlack, kBlack}, {kRed, kGreen, kBlack, kBlack}}},
+};
+
+void PrintTo(const HandMade& c, std::ostream* os) { *os << c.name; }
+
+class HandMadeBmp : public testing::TestWithParam<HandMade> {};
+
+TEST_P(HandMadeBmp, DecodesAsDrawn) {
+  const HandMade& c = GetParam();
+  const std::string data(c.data.begin(), c.data.end());
+  const int height = static_cast<int>(c.rows.size());
+  const int width = static_cast<int>(c.rows[0].size());
+  TBitmap want(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) want.SetPixel(x, y, c.rows[y][x]);
+  }
+  EXPECT_EQ(Difference(DecodeBmp(test::AssembleBmp(c.form, width, height, c.palette, data)), want),
+            "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, HandMadeBmp, testing::ValuesIn(kHandMade),
+                         [](const auto& info) { return info.param.name; });
+
+// File-level failures.
+
+TEST(BmpFile, LoadFailuresNameTheAbsolutePath) {
+  test::TempDir dir;
+  const std::string relative = "vk-introuvable-" + std::to_string(::getpid()) + ".bmp";
+  const std::string absolute = (std::filesystem::current_path() / relative).string();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {relative, "Impossible d'ouvrir le fichier \"" + absolute +
+                     "\". Le fichier spécifié est introuvable"},
+      {dir.File("absent/image.bmp"), "Impossible d'ouvrir le fichier \"" +
+                                         dir.File("absent/image.bmp") +
+                                         "\". Le chemin d'accès spécifié est introuvable"},
+      {dir.Path().string(),
+       "Impossible d'ouvrir le fichier \"" + dir.Path().string() + "\". Accès refusé"},
+  };
+  for (const auto& [path, message] : cases) {
+    EXPECT_EQ(MessageOf([&] { LoadBmpFile(path); }), message);
+  }
+}
+
+TEST(BmpFile, ExportThatCannotCreateLeavesEverythingAsItWas) {
+  test::TempDir dir;
+  const TBitmap picture = test::PatternPicture(5, 3, 0);
+
+  const std::string missing = dir.File("absent/image.bmp");
+  EXPECT_EQ(MessageOf([&] { SaveBmpFile(picture, missing); }),
+            "Impossible de créer le fichier \"" + missing +
+                "\". Le chemin d'accès spécifié est introuvable");
+  EXPECT_EQ(dir.Listing(), "");
+
+  const std::string readOnly = dir.File("lecture.bmp");
+  test::WriteBytes(readOnly, "ancien contenu");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  EXPECT_EQ(MessageOf([&] { SaveBmpFile(picture, readOnly); }),
+            "Impossible de créer le fichier \"" + readOnly + "\". Accès refusé");
+  EXPECT_EQ(test::ReadBytes(readOnly), "ancien contenu");
+  EXPECT_EQ(dir.Listing(), "lecture.bmp\n");
+}
+
+TEST(BmpFile, WriteFailingMidwayLeavesTheOldFile) {
+  test::TempDir dir;
+  const std::string path = dir.File("bande.bmp");
+  test::WriteBytes(path, "ancien contenu");
+  const TBitmap strip = demo::DemoStrip();  // 433,206 bytes, over the limit below
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{100000, 100000};
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    const std::string message = MessageOf([&] { SaveBmpFile(strip, path); });
+    ::_exit(message == kWriteError ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another message, 3: no limit";
+  EXPECT_EQ(test::ReadBytes(path), "ancien contenu");
+  EXPECT_EQ(dir.Listing(), "bande.bmp\n");
+}
+
+// Robustness: every byte of a small valid file of each form flipped, zeroed, set, and the file
+// cut at every length. Each result is a picture or one of the reader's messages.
+TEST(BmpFile, SpoiltBytesNeverCrash) {
+  // Larger stated sizes are covered by the limit tests; keeping them out keeps this quick.
+  constexpr long long kBudget = 1 << 16;
+  const std::set<std::string> messages = {kInvalid, kReadError, kTooBig};
+  auto check = [&](const std::string& bytes, const std::string& what) {
+    try {
+      const TBitmap picture = DecodeBmp(bytes, kBudget);
+      EXPECT_LE(static_cast<long long>(picture.Width()) * picture.Height(), kBudget) << what;
+    } catch (const EVornakelpidError& e) {
+      EXPECT_TRUE(messages.count(e.what())) << what << ": " << e.what();
+    }
+  };
+  for (const BmpForm& form : kForms) {
+    const std::string good =
+        test::EncodeTestBmp(test::PatternPicture(7, 3, ColoursFor(form)), form).bytes;
+    for (std::size_t i = 0; i < good.size(); ++i) {
+      const std::string at = form.name + " byte " + std::to_string(i);
+      for (int bit = 0; bit < 8; ++bit) {
+        std::string b = good;
+        b[i] = static_cast<char>(b[i] ^ (1 << bit));
+        check(b, at);
+      }
+      for (char value : {'\0', '\xFF'}) {
+        std::string b = good;
+        b[i] = value;
+        check(b, at);
+      }
+      check(good.substr(0, i), form.name + " cut at " + std::to_string(i));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vk
