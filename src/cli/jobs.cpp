@@ -8,37 +8,38 @@
 namespace vk::cli {
 namespace {
 
-// "Ouvrir Firmware": the held lines and the strip painted from them. A firmware whose band lines
+// "Ouvrir Firmware": the held lines, and the strip painted from them. A firmware whose band lines
 // cannot be decoded fails here, as it fails to open in the window.
-struct OpenedFirmware {
-  TFirm firm;
-  TBitmap strip;
-};
-
-OpenedFirmware OpenFirmware(const std::string& path) {
-  OpenedFirmware opened{LoadFirm(path), TBitmap(kStripWidth, kStripHeight)};
-  DecodeStrip(opened.firm, opened.strip);
-  return opened;
+TFirm OpenFirmware(const std::string& path, TBitmap& strip) {
+  TFirm firm = LoadFirm(path);
+  strip = TBitmap(kStripWidth, kStripHeight);
+  DecodeStrip(firm, strip);
+  return firm;
 }
 
 }  // namespace
 
 void ExportStrip(const std::string& firmwarePath, const std::string& picturePath) {
-  const OpenedFirmware opened = OpenFirmware(firmwarePath);
-  SaveBmpFile(opened.strip, picturePath);
+  TBitmap strip;
+  OpenFirmware(firmwarePath, strip);
+  SaveBmpFile(strip, picturePath);
 }
 
 ImportOutcome ImportStrip(const std::string& firmwarePath, const std::string& picturePath,
                           const std::string& outPath) {
-  OpenedFirmware opened = OpenFirmware(firmwarePath);
-  TBitmap picture = LoadBmpFile(picturePath);
+  TFirm firm;
+  {
+    // Opened as the window opens it, then dropped: the imported picture replaces it.
+    TBitmap opened;
+    firm = OpenFirmware(firmwarePath, opened);
+  }
+  const TBitmap picture = LoadBmpFile(picturePath);
   // The width is tested first, as the window does; the message is the same for either.
   if (picture.Width() != kStripWidth || picture.Height() != kStripHeight) {
     return ImportOutcome::WrongPictureSize;
   }
-  opened.strip = std::move(picture);
-  EncodeStrip(opened.firm, opened.strip);
-  SaveFirm(opened.firm, outPath);
+  EncodeStrip(firm, picture);
+  SaveFirm(firm, outPath);
   return ImportOutcome::Saved;
 }
 
