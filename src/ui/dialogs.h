@@ -1,0 +1,58 @@
+// The file dialogs and the two boxes of the window, behind an interface that tests replace.
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+class QWidget;
+
+namespace vk {
+
+// Caption of the error box and the message box.
+inline constexpr char kApplicationTitle[] = "Vornakelpid";
+
+enum class TDialogKind { Open, Save };
+
+// A file dialog as the window keeps it between uses: the commands set Filter before every use,
+// and FileName is the full path last chosen in this dialog (empty before the first choice).
+class TFileDialog {
+ public:
+  explicit TFileDialog(TDialogKind kind) : kind_(kind) {}
+
+  TDialogKind Kind() const { return kind_; }
+
+  QString Filter;    // one entry in Qt's form: "Firmware (*.hex)"
+  QString FileName;  // fills the name box when the dialog opens
+
+ private:
+  TDialogKind kind_;
+};
+
+// Everything modal the window shows: file dialogs, the error box and the message box.
+class TFormUi {
+ public:
+  virtual ~TFormUi() = default;
+
+  // Shows `dialog` with its Filter and FileName. On confirmation stores the chosen full path in
+  // dialog.FileName and answers true; on cancel changes nothing and answers false.
+  virtual bool Execute(TFileDialog& dialog, QWidget* parent) = 0;
+  // The error box: stop icon, one OK button; `text` is shown as given.
+  virtual void ShowError(const QString& text, QWidget* parent) = 0;
+  // The message box: no icon, one OK button; `text` is shown as given.
+  virtual void ShowMessage(const QString& text, QWidget* parent) = 0;
+};
+
+// The program's own: Qt's widget file dialogs (not the desktop's), no question before replacing
+// a file, no suffix added to a typed name, and an open dialog that accepts a missing file.
+class TQtFormUi : public TFormUi {
+ public:
+  bool Execute(TFileDialog& dialog, QWidget* parent) override;
+  void ShowError(const QString& text, QWidget* parent) override;
+  void ShowMessage(const QString& text, QWidget* parent) override;
+};
+
+// Installs Qt's own French translation on `app`, whatever the system language, and makes French
+// the default locale. Answers false when the translation file is missing.
+bool InstallFrenchTranslation(QCoreApplication& app);
+
+}  // namespace vk

@@ -1,0 +1,150 @@
+#include "main_window.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "firmware/errors.h"
+#include "firmware/messages.h"
+
+namespace vk {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLeft = 278;
+constexpr int kTop = 215;
+// The system's code for "not enough memory".
+constexpr int kNotEnoughMemory = 8;
+
+// Strip colours are 0x00RRGGBB; the display picture wants its top byte set.
+constexpr QRgb kOpaque = 0xFF000000u;
+
+}  // namespace
+
+TImageView::TImageView(QWidget* parent)
+    : QWidget(parent), picture_(kViewWidth, kViewHeight, QImage::Format_RGB32) {
+  picture_.fill(Qt::white);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImageView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+}
+
+TForm1::TForm1(TFormUi& ui, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
+      ui_(ui) {
+  setWindowTitle(u"Vornakelpid... par Vusk"_s);
+
+  auto* client = new QWidget(this);
+  client->setFixedSize(kClientWidth, kClientHeight);
+  Image = new TImageView(client);
+  Image->setGeometry(0, 0, kViewWidth, kViewHeight);
+  ScrollBar1 = new QScrollBar(Qt::Horizontal, client);
+  ScrollBar1->setGeometry(0, kViewHeight, kClientWidth, kScrollBarHeight);
+  ScrollBar1->setRange(0, kLastPosition);
+  ScrollBar1->setSingleStep(1);
+  ScrollBar1->setPageStep(1);
+  ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+  setCentralWidget(client);
+  ScrollBar1->setFocus();
+
+  createActions();
+  // The window takes the size of the menu bar and the client area, and keeps it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  move(kLeft, kTop);
+
+  // valueChanged fires only when the position really changes.
+  connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
+
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createActions() {
+  MainMenu1 = menuBar();
+  // The menu stays inside the window, where the layout expects it.
+  MainMenu1->setNativeMenuBar(false);
+  Fichier1 = MainMenu1->addMenu(u"&Fichier"_s);
+
+  const auto add = [this](const QString& text, void (TForm1::*handler)()) {
+    auto* action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, handler);
+    Fichier1->addAction(action);
+    return action;
+  };
+  Ouvrirfirmware1 = add(u"&Ouvrir Firmware"_s, &TForm1::Ouvrirfirmware1Click);
+  ExporterFirmware1 = add(u"&Exporter en Bmp"_s, &TForm1::ExporterFirmware1Click);
+  N1 = Fichier1->addSeparator();
+  ImporterBmp1 = add(u"&Importer Bmp"_s, &TForm1::ImporterBmp1Click);
+  SauverFirmware1 = add(u"&Sauver Firmware"_s, &TForm1::SauverFirmware1Click);
+}
+
+void TForm1::updateActions() {
+  // Everything but opening needs a firmware; once one is held it stays held.
+  const bool held = Firm.has_value();
+  ExporterFirmware1->setEnabled(held);
+  ImporterBmp1->setEnabled(held);
+  SauverFirmware1->setEnabled(held);
+}
+
+void TForm1::FormCreate() {
+  StripBitmap = TBitmap(kStripWidth, kStripHeight);
+  ViewBitmap = TBitmap(kViewColumns, kStripHeight);
+  ImportBitmap = TBitmap();
+  updateActions();
+  ScrollBar1Change();
+}
+
+void TForm1::ScrollBar1Change() {
+  Guarded([this] {
+    const int position = std::clamp(ScrollBar1->value(), 0, kLastPosition);
+    for (int y = 0; y < kStripHeight; ++y) {
+      std::copy_n(StripBitmap.Row(y) + position, kViewColumns, ViewBitmap.Row(y));
+    }
+
+    QImage& picture = Image->Picture();
+    for (int y = 0; y < kStripHeight; ++y) {
+      // Draw the first line of the block, then repeat it below.
+      auto* first = reinterpret_cast<QRgb*>(picture.scanLine(kZoom * y));
+      const TColor* source = ViewBitmap.Row(y);
+      for (int x = 0; x < kViewColumns; ++x) {
+        std::fill_n(first + kZoom * x, kZoom, kOpaque | source[x]);
+      }
+      for (int k = 1; k < kZoom; ++k) {
+        std::copy_n(first, kViewWidth, reinterpret_cast<QRgb*>(picture.scanLine(kZoom * y + k)));
+      }
+    }
+    Image->update();
+  });
+}
+
+void TForm1::ShowCurrentError() noexcept {
+  std::string message;
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    message = EOSError(kNotEnoughMemory).what();
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "Erreur inattendue";
+  }
+  ui_.ShowError(QString::fromUtf8(ErrorBoxText(message)), this);
+}
+
+}  // namespace vk

@@ -1,0 +1,110 @@
+// The program's one window: the strip view five times enlarged, its scroll bar and the menu
+// "Fichier" with the four file commands.
+#pragma once
+
+#include <optional>
+
+#include <QImage>
+#include <QMainWindow>
+#include <QWidget>
+
+#include "dialogs.h"
+#include "firmware/firm_store.h"
+#include "picture/bitmap.h"
+#include "strip/strip_codec.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPaintEvent;
+class QScrollBar;
+
+namespace vk {
+
+inline constexpr int kViewColumns = 160;  // strip columns in the view
+inline constexpr int kZoom = 5;           // each strip pixel is a kZoom x kZoom block
+inline constexpr int kViewWidth = kZoom * kViewColumns;   // 800
+inline constexpr int kViewHeight = kZoom * kStripHeight;  // 80
+inline constexpr int kLastPosition = kStripWidth - kViewColumns;  // 6608
+inline constexpr int kScrollBarHeight = 16;
+inline constexpr int kClientWidth = kViewWidth + 1;                    // the scroll bar's width
+inline constexpr int kClientHeight = kViewHeight + kScrollBarHeight;  // 96
+
+// The picture display: paints its display picture unscaled at its top left corner.
+class TImageView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TImageView(QWidget* parent = nullptr);
+
+  // kViewWidth x kViewHeight, made once with the view, white until the first refresh.
+  const QImage& Picture() const { return picture_; }
+  QImage& Picture() { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+};
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `ui` shows the dialogs and boxes; it must outlive the window.
+  explicit TForm1(TFormUi& ui, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Makes the three pictures, greys the commands that need a firmware, draws the blank view.
+  void FormCreate();
+  // The view refresh: strip columns P..P+159, P the scroll position, enlarged into the view.
+  void ScrollBar1Change();
+  // The four file commands (file_commands.cpp).
+  void Ouvrirfirmware1Click();
+  void ExporterFirmware1Click();
+  void ImporterBmp1Click();
+  void SauverFirmware1Click();
+
+  // Runs `command`; an error escaping it ends it and goes to the error box, so that no
+  // exception reaches Qt's event loop.
+  template <class F>
+  void Guarded(F&& command) noexcept {
+    try {
+      command();
+    } catch (...) {
+      ShowCurrentError();
+    }
+  }
+
+  // The components, owned by the window.
+  TFileDialog OpenDialog1{TDialogKind::Open};
+  TImageView* Image = nullptr;
+  QScrollBar* ScrollBar1 = nullptr;
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* Fichier1 = nullptr;
+  QAction* Ouvrirfirmware1 = nullptr;
+  QAction* ImporterBmp1 = nullptr;
+  QAction* ExporterFirmware1 = nullptr;
+  QAction* SauverFirmware1 = nullptr;
+  QAction* N1 = nullptr;
+  TFileDialog SaveDialog1{TDialogKind::Save};
+
+  // The strip (kStripWidth x kStripHeight), the view's columns (kViewColumns x kStripHeight)
+  // and the picture the last import loaded.
+  TBitmap StripBitmap;
+  TBitmap ViewBitmap;
+  TBitmap ImportBitmap;
+  // The lines of the firmware last opened; empty until an open succeeds.
+  std::optional<TFirm> Firm;
+
+ private:
+  void createActions();
+  void updateActions();
+  // Shows the exception being handled in the error box; called from a catch block only.
+  void ShowCurrentError() noexcept;
+
+  TFormUi& ui_;
+};
+
+}  // namespace vk
