@@ -1,0 +1,30 @@
+// DecodeBmp on any bytes: a picture or one of the reader's errors, never a crash. A picture
+// read has no bits above its 24 colour bits and comes back unchanged through EncodeBmp.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "firmware/errors.h"
+#include "picture/bmp_file.h"
+
+namespace {
+// Keeps each run quick and small; larger sizes take the same path up to the allocation.
+constexpr long long kFuzzMaxPixels = 1LL << 16;
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  vk::TBitmap picture;
+  try {
+    picture = vk::DecodeBmp(bytes, kFuzzMaxPixels);
+  } catch (const vk::EVornakelpidError&) {
+    return 0;
+  }
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (picture.Pixel(x, y) > vk::kWhite) std::abort();
+    }
+  }
+  if (vk::DecodeBmp(vk::EncodeBmp(picture)) != picture) std::abort();
+  return 0;
+}

@@ -1,0 +1,105 @@
+// Writes the seed corpus of the fuzz targets: small BMP files of each kind the reader takes
+// (from the tests' own encoder) and small firmware files. Usage: fuzz_seeds CORPUS_DIR
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "demo_firmware.h"
+#include "strip/strip_codec.h"
+#include "support/bmp_writer.h"
+
+namespace {
+
+using vk::test::BmpCompression;
+using vk::test::BmpForm;
+using vk::test::BmpHeader;
+
+void Write(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+BmpForm Form(std::string name, BmpHeader header, int bits,
+             BmpCompression compression = BmpCompression::Rgb,
+             std::array<std::uint32_t, 4> masks = {}) {
+  BmpForm form;
+  form.name = std::move(name);
+  form.header = header;
+  form.bits = bits;
+  form.compression = compression;
+  form.masks = masks;
+  return form;
+}
+
+// Only the band records and the lines around them: lines before the first band are empty.
+std::string CompactFirmware(const vk::TFirm& firm, int lastLine) {
+  std::string out;
+  for (int n = 1; n <= lastLine; ++n) {
+    if (n >= vk::StripBands[0].FirstLine) out += firm.Line(n);
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds CORPUS_DIR\n");
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  std::filesystem::create_directories(root / "bmp_fuzz");
+  std::filesystem::create_directories(root / "firm_fuzz");
+
+  std::vector<BmpForm> forms = {
+      Form("core1", BmpHeader::Core, 1),
+      Form("core8", BmpHeader::Core, 8),
+      Form("core24", BmpHeader::Core, 24),
+      Form("info1", BmpHeader::Info, 1),
+      Form("info4", BmpHeader::Info, 4),
+      Form("info8", BmpHeader::Info, 8),
+      Form("rle8", BmpHeader::Info, 8, BmpCompression::Rle8),
+      Form("rle4", BmpHeader::Info, 4, BmpCompression::Rle4),
+      Form("info16", BmpHeader::Info, 16),
+      Form("fields565", BmpHeader::Info, 16, BmpCompression::Bitfields, {0xF800, 0x07E0, 0x1F, 0}),
+      Form("alpha4444", BmpHeader::Info, 16, BmpCompression::AlphaBitfields,
+           {0x0F00, 0x00F0, 0x000F, 0xF000}),
+      Form("info24", BmpHeader::Info, 24),
+      Form("info32", BmpHeader::Info, 32),
+      Form("v3fields", BmpHeader::V3, 32, BmpCompression::Bitfields,
+           {0x3FF00000, 0x000FFC00, 0x3FF, 0}),
+      Form("v4fields", BmpHeader::V4, 32, BmpCompression::Bitfields,
+           {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+      Form("v5rle8", BmpHeader::V5, 8, BmpCompression::Rle8),
+  };
+  forms.push_back(forms[3]);
+  forms.back().name = "info1topdown";
+  forms.back().topDown = true;
+  forms.push_back(forms[6]);
+  forms.back().name = "rle8delta";
+  forms.back().rleDelta = true;
+  forms.push_back(forms[7]);
+  forms.back().name = "rle4delta";
+  forms.back().rleDelta = true;
+  for (const BmpForm& form : forms) {
+    const int colours = form.bits > 8 ? 0 : 1 << form.bits;
+    const vk::TBitmap picture = vk::test::PatternPicture(13, 3, std::min(colours, 24));
+    Write(root / "bmp_fuzz" / (form.name + ".bmp"), vk::test::EncodeTestBmp(picture, form).bytes);
+  }
+
+  const vk::TFirm demo = vk::demo::FirmwareFromStrip(vk::demo::DemoStrip());
+  const int lastBandLine = vk::StripBands[1].FirstLine + vk::StripBands[1].LineCount - 1;
+  Write(root / "firm_fuzz" / "bands.hex", CompactFirmware(demo, lastBandLine + 1));
+  vk::TFirm spoilt = demo;
+  spoilt.Line(1400)[20] = 'g';
+  Write(root / "firm_fuzz" / "bad_digit.hex", CompactFirmware(spoilt, lastBandLine));
+  vk::TFirm shortLine = demo;
+  shortLine.Line(1600).resize(40);
+  Write(root / "firm_fuzz" / "short_record.hex", CompactFirmware(shortLine, lastBandLine));
+  Write(root / "firm_fuzz" / "records.hex",
+        demo.Line(1) + "\r\n" + demo.Line(2) + "\n" + demo.Line(vk::TFirm::kLineCount) + "\x1a\n");
+  return 0;
+}
