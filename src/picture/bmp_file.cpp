@@ -225,15 +225,15 @@ void DecodeRows(const TBmpLayout& l, std::string_view data, TBitmap& picture) {
         std::min(width, l.bits < 8 ? rowBytes * 8 / l.bits : rowBytes / bytesPerPixel);
     switch (l.bits) {
       case 1:
-      case 4: {
-        const std::uint32_t perByte = 8 / l.bits;
-        const std::uint32_t valueMask = (1u << l.bits) - 1;
         for (std::uint64_t x = 0; x < count; ++x) {
-          const std::uint32_t shift = 8 - l.bits * (1 + static_cast<std::uint32_t>(x % perByte));
-          out[x] = l.palette[(row[x / perByte] >> shift) & valueMask];
+          out[x] = l.palette[(row[x / 8] >> (7 - x % 8)) & 1];  // leftmost pixel in the top bit
         }
         break;
-      }
+      case 4:
+        for (std::uint64_t x = 0; x < count; ++x) {
+          out[x] = l.palette[x % 2 ? row[x / 2] & 0xF : row[x / 2] >> 4];
+        }
+        break;
       case 8:
         for (std::uint64_t x = 0; x < count; ++x) out[x] = l.palette[row[x]];
         break;

@@ -1,0 +1,115 @@
+// BMP files of the strip: reading 24-bit and 1-bit files from memory and from disk, writing the
+// strip's 32-bit file to memory and to disk.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "demo_firmware.h"
+#include "picture/bmp_file.h"
+
+namespace {
+
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+
+void Put16(std::string& out, std::uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+// The demo strip as a bottom-up BMP of 24 bits, or of 1 bit with a black and white table.
+std::string StripBmp(int bits) {
+  const vk::TBitmap strip = vk::demo::DemoStrip();
+  const std::uint32_t width = static_cast<std::uint32_t>(strip.Width());
+  const std::uint32_t stride = (width * static_cast<std::uint32_t>(bits) + 31) / 32 * 4;
+  const std::uint32_t table = bits == 1 ? 8 : 0;
+  const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize + table;
+  const std::uint32_t image = stride * static_cast<std::uint32_t>(strip.Height());
+  std::string out = "BM";
+  for (std::uint32_t v : {offset + image, 0u, offset, kInfoHeaderSize, width}) Put32(out, v);
+  Put32(out, static_cast<std::uint32_t>(strip.Height()));
+  Put16(out, 1);
+  Put16(out, static_cast<std::uint32_t>(bits));
+  for (std::uint32_t v : {0u, image, 0u, 0u, 0u, 0u}) Put32(out, v);
+  if (bits == 1) {
+    Put32(out, 0x000000);
+    Put32(out, 0xFFFFFF);
+  }
+  for (int y = strip.Height() - 1; y >= 0; --y) {
+    std::string row(stride, '\0');
+    for (int x = 0; x < strip.Width(); ++x) {
+      const vk::TColor c = strip.Pixel(x, y);
+      if (bits == 1) {
+        if (c != vk::kBlack) row[x / 8] = static_cast<char>(row[x / 8] | 0x80 >> (x % 8));
+      } else {
+        for (int i = 0; i < 3; ++i) row[3 * x + i] = static_cast<char>(c >> (8 * i));
+      }
+    }
+    out += row;
+  }
+  return out;
+}
+
+// A folder of its own for the files of one benchmark, removed afterwards.
+class BenchFolder {
+ public:
+  BenchFolder() {
+    if (::mkdtemp(path_.data()) == nullptr) path_.clear();
+  }
+  ~BenchFolder() {
+    if (path_.empty()) return;
+    ::unlink(File().c_str());
+    ::rmdir(path_.c_str());
+  }
+  bool Ok() const { return !path_.empty(); }
+  std::string File() const { return path_ + "/bande.bmp"; }
+
+ private:
+  std::string path_ = "/tmp/vk-bench-XXXXXX";
+};
+
+void BM_DecodeBmp(benchmark::State& state) {
+  const std::string bytes = StripBmp(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(vk::DecodeBmp(bytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_DecodeBmp)->Arg(24)->Arg(1)->ArgName("bits")->Unit(benchmark::kMicrosecond);
+
+void BM_LoadBmpFile(benchmark::State& state) {
+  BenchFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("mkdtemp");
+    return;
+  }
+  const std::string bytes = StripBmp(static_cast<int>(state.range(0)));
+  std::ofstream(folder.File(), std::ios::binary).write(bytes.data(),
+                                                      static_cast<std::streamsize>(bytes.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(vk::LoadBmpFile(folder.File()));
+}
+BENCHMARK(BM_LoadBmpFile)->Arg(24)->Arg(1)->ArgName("bits")->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeBmp(benchmark::State& state) {
+  const vk::TBitmap strip = vk::demo::DemoStrip();
+  for (auto _ : state) benchmark::DoNotOptimize(vk::EncodeBmp(strip));
+}
+BENCHMARK(BM_EncodeBmp)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveBmpFile(benchmark::State& state) {
+  BenchFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("mkdtemp");
+    return;
+  }
+  const vk::TBitmap strip = vk::demo::DemoStrip();
+  for (auto _ : state) vk::SaveBmpFile(strip, folder.File());
+}
+BENCHMARK(BM_SaveBmpFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
