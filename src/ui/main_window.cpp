@@ -6,12 +6,12 @@
 #include <string>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 #include "firmware/errors.h"
 #include "firmware/messages.h"
@@ -43,6 +43,17 @@ void TImageView::paintEvent(QPaintEvent* event) {
   painter.drawImage(event->rect().topLeft(), picture_, event->rect());
 }
 
+void TScrollBar::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (orientation() == Qt::Horizontal && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+    const bool forwards = (key == Qt::Key_Right) != isRightToLeft();
+    triggerAction(forwards ? SliderSingleStepAdd : SliderSingleStepSub);
+    event->accept();
+    return;
+  }
+  QScrollBar::keyPressEvent(event);
+}
+
 TForm1::TForm1(TFormUi& ui, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint),
@@ -53,7 +64,7 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   client->setFixedSize(kClientWidth, kClientHeight);
   Image = new TImageView(client);
   Image->setGeometry(0, 0, kViewWidth, kViewHeight);
-  ScrollBar1 = new QScrollBar(Qt::Horizontal, client);
+  ScrollBar1 = new TScrollBar(Qt::Horizontal, client);
   ScrollBar1->setGeometry(0, kViewHeight, kClientWidth, kScrollBarHeight);
   ScrollBar1->setRange(0, kLastPosition);
   ScrollBar1->setSingleStep(1);

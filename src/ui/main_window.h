@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "dialogs.h"
@@ -14,10 +15,10 @@
 #include "strip/strip_codec.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QPaintEvent;
-class QScrollBar;
 
 namespace vk {
 
@@ -46,6 +47,19 @@ class TImageView : public QWidget {
 
  private:
   QImage picture_;
+};
+
+// A horizontal scroll bar whose left and right arrow keys move the way they point. QScrollBar
+// inverts its controls so that the wheel and the down key move forwards, and on a horizontal bar
+// that also swaps the left and right keys.
+class TScrollBar : public QScrollBar {
+  Q_OBJECT
+
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TForm1 : public QMainWindow {
@@ -80,7 +94,7 @@ class TForm1 : public QMainWindow {
   // The components, owned by the window.
   TFileDialog OpenDialog1{TDialogKind::Open};
   TImageView* Image = nullptr;
-  QScrollBar* ScrollBar1 = nullptr;
+  TScrollBar* ScrollBar1 = nullptr;
   QMenuBar* MainMenu1 = nullptr;
   QMenu* Fichier1 = nullptr;
   QAction* Ouvrirfirmware1 = nullptr;

@@ -1,0 +1,292 @@
+// The four file commands through the menu, their dialogs answered by a script.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QScrollBar>
+
+#include "demo_firmware.h"
+#include "firmware/firm_store.h"
+#include "picture/bmp_file.h"
+#include "window_fixture.h"
+
+namespace vk::test {
+namespace {
+
+// A picture unlike the demo's strip: thin diagonals.
+TBitmap Diagonals(int step, int width = kStripWidth, int height = kStripHeight) {
+  TBitmap strip(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if ((x + 3 * y) % step == 0) strip.SetPixel(x, y, kBlack);
+    }
+  }
+  return strip;
+}
+
+// The demo firmware with line `n` replaced.
+std::string DemoWithLine(int n, const std::function<void(std::string&)>& edit) {
+  TFirm firm = LoadFirm(VK_SOURCE_DIR "/examples/demo.hex");
+  edit(firm.Line(n));
+  return FirmToBytes(firm);
+}
+
+// Everything a command may change, to check that a failed or cancelled one changed nothing.
+struct State {
+  std::optional<TFirm> firm;
+  TBitmap strip;
+  QImage shown;
+  std::vector<bool> enabled;
+  QString openName;
+  QString saveName;
+};
+
+class FileCommandsTest : public WindowTest {
+ protected:
+  State Snapshot() const {
+    return {form.Firm,
+            form.StripBitmap,
+            Shown(),
+            {form.Ouvrirfirmware1->isEnabled(), form.ExporterFirmware1->isEnabled(),
+             form.ImporterBmp1->isEnabled(), form.SauverFirmware1->isEnabled()},
+            form.OpenDialog1.FileName,
+            form.SaveDialog1.FileName};
+  }
+  void ExpectUnchanged(const State& before) const {
+    EXPECT_TRUE(form.Firm == before.firm) << "held lines changed";
+    EXPECT_TRUE(form.StripBitmap == before.strip) << "strip changed";
+    EXPECT_EQ(FirstDifference(Shown(), before.shown), "") << "view changed";
+    EXPECT_EQ(Snapshot().enabled, before.enabled);
+  }
+  // Writes a firmware of `strip` and opens it.
+  std::string OpenFirmwareOf(const TBitmap& strip, const std::string& name) {
+    const std::string path = dir.File(name);
+    SaveFirm(demo::FirmwareFromStrip(strip), path);
+    Choose(form.Ouvrirfirmware1, path);
+    EXPECT_TRUE(ui.errors.empty());
+    return path;
+  }
+  std::string WriteBmp(const TBitmap& picture, const std::string& name) {
+    const std::string path = dir.File(name);
+    SaveBmpFile(picture, path);
+    return path;
+  }
+};
+
+TEST_F(FileCommandsTest, OpenShowsTheStripAndEnablesTheOtherCommands) {
+  form.ScrollBar1->setValue(4321);
+  Choose(form.Ouvrirfirmware1, DemoPath());
+
+  EXPECT_TRUE(ui.errors.empty());
+  EXPECT_EQ(form.ScrollBar1->value(), 4321);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(StripOf(DemoPath()), 4321)), "");
+  EXPECT_EQ(Snapshot().enabled, (std::vector<bool>{true, true, true, true}));
+  EXPECT_TRUE(form.Firm == LoadFirm(DemoPath()));
+}
+
+TEST_F(FileCommandsTest, FailedOpenAfterAGoodOneChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // the file's content; empty for no file at all
+    std::string error;
+  };
+  const Case cases[] = {
+      {"absent.hex", "", "Fichier introuvable."},
+      {"lower.hex", DemoWithLine(1600, [](std::string& l) { l[9 + 6] = 'a'; }),
+       "'a' n'est pas une valeur entière correcte."},
+      {"short.hex", DemoWithLine(1400, [](std::string& l) { l.resize(40); }),
+       "Ligne 1400 : enregistrement trop court."},
+  };
+
+  OpenFirmwareOf(Diagonals(7), "good.hex");
+  form.ScrollBar1->setValue(1234);
+  const State before = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.bytes.empty()) WriteBytes(dir.File(c.name), c.bytes);
+    ui.errors.clear();
+    Choose(form.Ouvrirfirmware1, dir.File(c.name));
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0], QString::fromUtf8(c.error.c_str()));
+    ExpectUnchanged(before);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FileCommandsTest, ImportOfTheWrongSizeKeepsTheStrip) {
+  struct Case {
+    const char* name;
+    int width;
+    int height;  // a 0 x 0 case is an empty file
+  };
+  const Case cases[] = {
+      {"narrow.bmp", kStripWidth - 1, kStripHeight},
+      {"tall.bmp", kStripWidth, kStripHeight + 1},
+      {"empty.bmp", 0, 0},
+  };
+
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  form.ScrollBar1->setValue(77);
+  // A first import of the right size becomes the strip; the wrong sizes then leave it.
+  const TBitmap imported = Diagonals(5);
+  Choose(form.ImporterBmp1, WriteBmp(imported, "right.bmp"));
+  ASSERT_TRUE(ui.errors.empty());
+  ASSERT_TRUE(form.StripBitmap == imported);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(imported, 77)), "");
+
+  const State before = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(c.name);
+    if (c.width == 0) {
+      WriteBytes(path, "");
+    } else {
+      SaveBmpFile(Diagonals(3, c.width, c.height), path);
+    }
+    ui.messages.clear();
+    Choose(form.ImporterBmp1, path);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], QString::fromUtf8("Taille de l'image incorrecte"));
+    ExpectUnchanged(before);
+  }
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(FileCommandsTest, ImportOfATextFileShowsAnError) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  const State before = Snapshot();
+  const std::string path = dir.File("notes.bmp");
+  WriteBytes(path, "Ceci n'est pas une image.\n");
+
+  Choose(form.ImporterBmp1, path);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0], QString::fromUtf8("Image bitmap incorrecte."));
+  EXPECT_TRUE(ui.messages.empty());
+  ExpectUnchanged(before);
+}
+
+TEST_F(FileCommandsTest, ExportImportSaveGivesTheFirmwareBack) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  const std::string bmp = dir.File("strip.bmp");
+  const std::string out = dir.File("out.hex");
+  Choose(form.ExporterFirmware1, bmp);
+  Choose(form.ImporterBmp1, bmp);
+  Choose(form.SauverFirmware1, out);
+  ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
+
+  TFirm expected = LoadFirm(DemoPath());
+  EncodeStrip(expected, StripOf(DemoPath()));
+  EXPECT_EQ(ReadBytes(out), FirmToBytes(expected));
+  EXPECT_TRUE(form.Firm == expected);
+}
+
+TEST_F(FileCommandsTest, SaveWritesAnEditedPicture) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  const TBitmap edited = Diagonals(11);
+  Choose(form.ImporterBmp1, WriteBmp(edited, "edited.bmp"));
+  const std::string out = dir.File("edited.hex");
+  Choose(form.SauverFirmware1, out);
+  ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
+
+  // The demo firmware is built around its strip the same way.
+  EXPECT_EQ(ReadBytes(out), FirmToBytes(demo::FirmwareFromStrip(edited)));
+  EXPECT_TRUE(form.Firm == LoadFirm(out));
+}
+
+// The held lines take the encoded picture only once the file is written.
+TEST_F(FileCommandsTest, FailedSaveKeepsTheHeldLines) {
+  // A band record whose address holds a lower-case digit decodes, since only its data digits
+  // are read, but cannot be encoded again: its checksum covers the address.
+  const std::string firmware = dir.File("odd.hex");
+  WriteBytes(firmware, DemoWithLine(1380, [](std::string& l) { l[3] = 'a'; }));
+  Choose(form.Ouvrirfirmware1, firmware);
+  ASSERT_TRUE(ui.errors.empty());
+  const TFirm loaded = *form.Firm;
+  Choose(form.ImporterBmp1, WriteBmp(Diagonals(9), "edited.bmp"));
+
+  Choose(form.SauverFirmware1, dir.File("out.hex"));
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0], QString::fromUtf8("'a' n'est pas une valeur entière correcte."));
+  EXPECT_TRUE(*form.Firm == loaded);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.hex")));
+
+  // A firmware that encodes, saved where no file can be made.
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(form.ImporterBmp1, WriteBmp(Diagonals(9), "edited.bmp"));
+  ui.errors.clear();
+  Choose(form.SauverFirmware1, dir.File("no-such-folder/out.hex"));
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0], QString::fromUtf8("Nom de fichier incorrect."));
+  EXPECT_TRUE(*form.Firm == LoadFirm(DemoPath()));
+
+  ui.errors.clear();
+  Choose(form.SauverFirmware1, dir.File("out.hex"));
+  EXPECT_TRUE(ui.errors.empty());
+  EXPECT_TRUE(*form.Firm == LoadFirm(dir.File("out.hex")));
+  EXPECT_FALSE(*form.Firm == LoadFirm(DemoPath()));
+}
+
+TEST_F(FileCommandsTest, FailedExportShowsTheError) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  const State before = Snapshot();
+  const std::string path = dir.File("no-such-folder/strip.bmp");
+  Choose(form.ExporterFirmware1, path);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0],
+            QString::fromStdString("Impossible de créer le fichier \"" + path +
+                                   "\". Le chemin d'accès spécifié est introuvable."));
+  ExpectUnchanged(before);
+}
+
+TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  Cancel(form.ImporterBmp1);
+  const std::string bmp = dir.File("strip.bmp");
+  Choose(form.ExporterFirmware1, bmp);
+  Cancel(form.SauverFirmware1);
+  Cancel(form.Ouvrirfirmware1);
+
+  const QString demo = QString::fromStdString(DemoPath());
+  const QString firmware = QString::fromUtf8("Firmware (*.hex)");
+  const QString picture = QString::fromUtf8("Bmp (*.bmp)");
+  const std::vector<FakeUi::Shown> want = {
+      {TDialogKind::Open, firmware, QString()},
+      {TDialogKind::Open, picture, demo},  // the import dialog opens on the firmware's name
+      {TDialogKind::Save, picture, QString()},
+      {TDialogKind::Save, firmware, QString::fromStdString(bmp)},
+      {TDialogKind::Open, firmware, demo},
+  };
+  ASSERT_EQ(ui.dialogs.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ui.dialogs[i].kind, want[i].kind);
+    EXPECT_EQ(ui.dialogs[i].filter, want[i].filter);
+    EXPECT_EQ(ui.dialogs[i].fileName, want[i].fileName);
+  }
+}
+
+TEST_F(FileCommandsTest, CancelChangesNothing) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(form.ImporterBmp1, WriteBmp(Diagonals(4), "edited.bmp"));
+  form.ScrollBar1->setValue(2000);
+  const State before = Snapshot();
+  const std::string listing = dir.Listing();
+
+  for (QAction* item : {form.Ouvrirfirmware1, form.ExporterFirmware1, form.ImporterBmp1,
+                        form.SauverFirmware1}) {
+    SCOPED_TRACE(item->text().toStdString());
+    Cancel(item);
+    ExpectUnchanged(before);
+    EXPECT_EQ(form.OpenDialog1.FileName, before.openName);
+    EXPECT_EQ(form.SaveDialog1.FileName, before.saveName);
+    EXPECT_EQ(dir.Listing(), listing);
+  }
+  EXPECT_TRUE(ui.errors.empty());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace vk::test

@@ -1,0 +1,204 @@
+// The window as the user meets it: layout, menu, the view and its scroll bar, the error box text.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "firmware/errors.h"
+#include "window_fixture.h"
+
+namespace vk::test {
+namespace {
+
+bool IsWhite(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(WindowTest, StartsWhiteWithOnlyOpenAvailable) {
+  EXPECT_TRUE(IsWhite(Shown()));
+  EXPECT_EQ(form.Image->Picture().size(), QSize(800, 80));
+  EXPECT_TRUE(form.Ouvrirfirmware1->isEnabled());
+  EXPECT_FALSE(form.ExporterFirmware1->isEnabled());
+  EXPECT_FALSE(form.ImporterBmp1->isEnabled());
+  EXPECT_FALSE(form.SauverFirmware1->isEnabled());
+  EXPECT_FALSE(form.Firm.has_value());
+  EXPECT_EQ(form.StripBitmap, TBitmap(kStripWidth, kStripHeight));
+  EXPECT_TRUE(form.ImportBitmap.Empty());
+  EXPECT_EQ(form.ScrollBar1->value(), 0);
+}
+
+TEST_F(WindowTest, CaptionPlaceAndLayout) {
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Vornakelpid... par Vusk"));
+  EXPECT_EQ(form.pos(), QPoint(278, 215));
+
+  // The client area sits right under the menu bar, and the window cannot be resized.
+  QWidget* client = form.centralWidget();
+  EXPECT_EQ(client->size(), QSize(801, 96));
+  EXPECT_EQ(client->y(), form.menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.size().width(), 801);
+  EXPECT_EQ(form.size().height(), form.menuBar()->height() + 96);
+  EXPECT_EQ(form.Image->parentWidget(), client);
+  EXPECT_EQ(form.Image->geometry(), QRect(0, 0, 800, 80));
+  EXPECT_EQ(form.ScrollBar1->parentWidget(), client);
+  EXPECT_EQ(form.ScrollBar1->geometry(), QRect(0, 80, 801, 16));
+
+  // A close box only, and closing this window ends the program.
+  const Qt::WindowFlags flags = form.windowFlags();
+  EXPECT_EQ(form.windowType(), Qt::Window);
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(form.testAttribute(Qt::WA_QuitOnClose));
+}
+
+TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
+  const QList<QAction*> top = form.menuBar()->actions();
+  ASSERT_EQ(top.size(), 1);
+  EXPECT_EQ(top[0]->text(), QString::fromUtf8("&Fichier"));
+  EXPECT_EQ(top[0]->menu(), form.Fichier1);
+
+  const QList<QAction*> items = form.Fichier1->actions();
+  const std::vector<QAction*> named = {form.Ouvrirfirmware1, form.ExporterFirmware1, form.N1,
+                                       form.ImporterBmp1, form.SauverFirmware1};
+  const std::vector<const char*> texts = {"&Ouvrir Firmware", "&Exporter en Bmp", "",
+                                          "&Importer Bmp", "&Sauver Firmware"};
+  ASSERT_EQ(items.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i], named[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(items[i]->isSeparator(), i == 2);
+    EXPECT_EQ(items[i]->text(), QString::fromUtf8(texts[static_cast<std::size_t>(i)]));
+  }
+  for (QAction* action : form.findChildren<QAction*>()) {
+    EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
+  }
+}
+
+TEST_F(WindowTest, ScrollBarRangeStepsAndKeyboard) {
+  QScrollBar* bar = form.ScrollBar1;
+  EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 6608);
+  EXPECT_EQ(bar->singleStep(), 1);
+  EXPECT_EQ(bar->pageStep(), 1);
+  EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus);
+  EXPECT_EQ(form.focusWidget(), bar);
+
+  struct Key {
+    int key;
+    int from;
+    int to;
+  };
+  const Key keys[] = {
+      {Qt::Key_Right, 0, 1},       {Qt::Key_Left, 10, 9},    {Qt::Key_Down, 10, 11},
+      {Qt::Key_Up, 10, 9},         {Qt::Key_PageDown, 10, 11}, {Qt::Key_PageUp, 10, 9},
+      {Qt::Key_End, 10, 6608},     {Qt::Key_Home, 10, 0},    {Qt::Key_Right, 6608, 6608},
+      {Qt::Key_Left, 0, 0},
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(std::to_string(k.key) + " from " + std::to_string(k.from));
+    bar->setValue(k.from);
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    EXPECT_EQ(bar->value(), k.to);
+  }
+
+  // The wheel turned towards the user moves forwards, as the down key does.
+  bar->setValue(10);
+  QWheelEvent wheel(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(bar, &wheel);
+  EXPECT_EQ(bar->value(), 11);
+}
+
+TEST_F(WindowTest, ViewShowsFiveTimesEnlargedColumnsAtTheScrollPosition) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
+  const TBitmap strip = StripOf(DemoPath());
+  const uchar* picture = form.Image->Picture().constBits();
+
+  for (int position : {0, 3333, 6608, 1}) {
+    SCOPED_TRACE(position);
+    form.ScrollBar1->setValue(position);
+    EXPECT_EQ(FirstDifference(Shown(), ExpectedView(strip, position)), "");
+    EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(strip, position)), "");
+  }
+  // The refreshes drew into the one display picture made with the view.
+  EXPECT_EQ(form.Image->Picture().constBits(), picture);
+}
+
+TEST_F(WindowTest, MovingToThePresentPositionDoesNotRefresh) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  form.ScrollBar1->setValue(100);
+  const QImage before = Shown();
+
+  // Changed behind the view's back: only a refresh can show it.
+  for (int y = 0; y < kStripHeight; ++y) form.StripBitmap.SetPixel(100, y, 0x123456);
+  form.ScrollBar1->setValue(100);
+  form.ScrollBar1->setSliderPosition(100);
+  EXPECT_EQ(FirstDifference(Shown(), before), "");
+
+  form.ScrollBar1->setValue(99);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(form.StripBitmap, 99)), "");
+}
+
+// An error leaving a command reaches the error box with a full stop after a message that ends in
+// a byte sorting after '.'.
+TEST_F(WindowTest, ErrorBoxAddsAFullStopByTheLastByte) {
+  struct Case {
+    const char* message;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Fichier introuvable", "Fichier introuvable."},
+      {"Erreur système.  Code : 8", "Erreur système.  Code : 8."},
+      {"Accès refusé", "Accès refusé."},  // the last byte belongs to "é"
+      {"chemin a/b", "chemin a/b."},       // '/' sorts right after '.'
+      {"Terminé.", "Terminé."},
+      {"(voir plus haut)", "(voir plus haut)"},
+      {"Attention!", "Attention!"},
+      {"fin ", "fin "},
+      {"trait-", "trait-"},  // '-' sorts before '.'
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ui.errors.clear();
+    form.Guarded([&] { throw EConvertError(c.message); });
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0], QString::fromUtf8(c.shown));
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(WindowTest, ErrorsFromOutsideTheCoreAlsoReachTheErrorBox) {
+  form.Guarded([] { throw std::runtime_error("plain"); });
+  form.Guarded([] { throw std::bad_alloc(); });
+  form.Guarded([] { throw 42; });
+  ASSERT_EQ(ui.errors.size(), 3u);
+  EXPECT_EQ(ui.errors[0], QString::fromUtf8("plain."));
+  EXPECT_EQ(ui.errors[1],
+            QString::fromUtf8("Erreur système.  Code : 8.\nEspace insuffisant pour traiter "
+                              "cette commande."));
+  EXPECT_EQ(ui.errors[2], QString::fromUtf8("Erreur inattendue."));
+}
+
+}  // namespace
+}  // namespace vk::test

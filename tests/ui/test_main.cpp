@@ -1,0 +1,17 @@
+// The window suites run on Qt's offscreen platform, with Qt's French translation as the program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+
+#include "dialogs.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (!vk::InstallFrenchTranslation(app)) {
+    ADD_FAILURE() << "qtbase_fr.qm not found (package qt6-translations-l10n)";
+  }
+  return RUN_ALL_TESTS();
+}

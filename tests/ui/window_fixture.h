@@ -1,0 +1,120 @@
+// Test helpers for the window: dialogs answered from a script, boxes recorded, the view picture
+// a strip must give, computed pixel by pixel, and a fixture holding a shown window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QImage>
+#include <QString>
+
+#include "dialogs.h"
+#include "firmware/firm_store.h"
+#include "main_window.h"
+#include "picture/bitmap.h"
+#include "strip/strip_codec.h"
+#include "support/temp_dir.h"
+
+namespace vk::test {
+
+class FakeUi : public TFormUi {
+ public:
+  // What a dialog held when it was shown.
+  struct Shown {
+    TDialogKind kind;
+    QString filter;
+    QString fileName;
+  };
+
+  // The next dialog's answer: a path, or std::nullopt for cancel.
+  void Answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+
+  bool Execute(TFileDialog& dialog, QWidget*) override {
+    dialogs.push_back({dialog.Kind(), dialog.Filter, dialog.FileName});
+    if (answers_.empty()) {
+      ADD_FAILURE() << "a dialog opened without a scripted answer";
+      return false;
+    }
+    const std::optional<std::string> answer = answers_.front();
+    answers_.pop_front();
+    if (!answer) return false;
+    dialog.FileName = QString::fromStdString(*answer);
+    return true;
+  }
+  void ShowError(const QString& text, QWidget*) override { errors.push_back(text); }
+  void ShowMessage(const QString& text, QWidget*) override { messages.push_back(text); }
+
+  std::vector<Shown> dialogs;
+  std::vector<QString> errors;
+  std::vector<QString> messages;
+
+ private:
+  std::deque<std::optional<std::string>> answers_;
+};
+
+// The 800 x 80 view of `strip` at scroll position `position`: pixel (x, y) is strip pixel
+// (position + x / 5, y / 5).
+inline QImage ExpectedView(const TBitmap& strip, int position) {
+  QImage view(800, 80, QImage::Format_RGB32);
+  for (int y = 0; y < view.height(); ++y) {
+    for (int x = 0; x < view.width(); ++x) {
+      view.setPixel(x, y, 0xFF000000u | strip.Pixel(position + x / 5, y / 5));
+    }
+  }
+  return view;
+}
+
+// Empty when both pictures have the same size and colours, else where they first differ.
+inline std::string FirstDifference(const QImage& got, const QImage& want) {
+  if (got.size() != want.size()) return "sizes differ";
+  for (int y = 0; y < want.height(); ++y) {
+    for (int x = 0; x < want.width(); ++x) {
+      const QRgb g = got.pixel(x, y) & 0xFFFFFFu;
+      const QRgb w = want.pixel(x, y) & 0xFFFFFFu;
+      if (g != w) {
+        return "at (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
+               QString::number(g, 16).toStdString() + " instead of " +
+               QString::number(w, 16).toStdString();
+      }
+    }
+  }
+  return {};
+}
+
+// A shown window whose dialogs and boxes go through a FakeUi, and a folder for its files.
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() { form.show(); }
+
+  // Chooses the menu item, its dialog answering `path`.
+  void Choose(QAction* item, const std::string& path) {
+    ui.Answer(path);
+    item->trigger();
+  }
+  // Chooses the menu item and cancels its dialog.
+  void Cancel(QAction* item) {
+    ui.Answer(std::nullopt);
+    item->trigger();
+  }
+  // The view as it is painted on the screen.
+  QImage Shown() const { return form.Image->grab().toImage(); }
+
+  static std::string DemoPath() { return VK_SOURCE_DIR "/examples/demo.hex"; }
+  // The strip of a firmware file, decoded apart from the window.
+  static TBitmap StripOf(const std::string& path) {
+    TBitmap strip(kStripWidth, kStripHeight);
+    DecodeStrip(LoadFirm(path), strip);
+    return strip;
+  }
+
+  FakeUi ui;
+  TForm1 form{ui};
+  TempDir dir;
+};
+
+}  // namespace vk::test
