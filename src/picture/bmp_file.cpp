@@ -202,6 +202,7 @@ TBmpLayout ReadLayout(std::string_view b, long long maxPixels) {
     }
   }
 
+  maxPixels = std::min(maxPixels, kMaxBmpPixels);
   if (l.width > maxPixels || l.height > maxPixels || l.width * l.height > maxPixels) {
     throw EOSError(kErrNotEnoughMemory);
   }

@@ -16,7 +16,8 @@ inline constexpr long long kMaxBmpPixels = 1LL << 28;
 TBitmap LoadBmpFile(const std::string& path);
 
 // The same, from bytes already in memory (a file's whole content). A picture of more than
-// `maxPixels` pixels is refused with EOSError(8) before anything is allocated.
+// `maxPixels` pixels (at most kMaxBmpPixels) is refused with EOSError(8) before anything is
+// allocated.
 TBitmap DecodeBmp(std::string_view bytes, long long maxPixels = kMaxBmpPixels);
 
 // The 32-bit, 40-byte-header, bottom-up BMP form of a picture. Raises EOSError(8) for a
