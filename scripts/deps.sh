@@ -27,7 +27,10 @@ vk_install_packages() {
   fi
 }
 
-# What building the program needs.
-VK_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev)
+# What building and starting the program needs. The release preset configures the tests and
+# benchmarks too, so their libraries belong here; qt6-wayland lets the window open on a Wayland
+# desktop without X.
+VK_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev qt6-wayland
+                   googletest libgtest-dev libgmock-dev libbenchmark-dev)
 # What the tests, the sanitizer run, the benchmarks and the fuzzers need besides.
 VK_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev)

@@ -1,0 +1,95 @@
+// The view refresh for one scroll step (at most 50 microseconds), and building the window until
+// it is shown and painted (at most 150 milliseconds).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include "dialogs.h"
+#include "firmware/firm_store.h"
+#include "main_window.h"
+#include "strip/strip_codec.h"
+
+namespace {
+
+// Dialogs are cancelled and boxes dropped: nothing here opens one.
+class NullUi : public vk::TFormUi {
+ public:
+  bool Execute(vk::TFileDialog&, QWidget*) override { return false; }
+  void ShowError(const QString&, QWidget*) override {}
+  void ShowMessage(const QString&, QWidget*) override {}
+};
+
+// Steps the scroll bar one column forwards, back to 0 after the end.
+void StepForwards(vk::TForm1& form) {
+  const int position = form.ScrollBar1->value();
+  form.ScrollBar1->setValue(position == vk::kLastPosition ? 0 : position + 1);
+}
+
+void BM_ScrollStep(benchmark::State& state) {
+  NullUi ui;
+  vk::TForm1 form(ui);
+  form.show();
+  QCoreApplication::processEvents();
+  vk::DecodeStrip(vk::LoadFirm(VK_SOURCE_DIR "/examples/demo.hex"), form.StripBitmap);
+  for (auto _ : state) {
+    StepForwards(form);
+    benchmark::DoNotOptimize(form.Image->Picture().constBits());
+  }
+}
+BENCHMARK(BM_ScrollStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The same step with the repaint that follows it on the screen.
+void BM_ScrollStepPainted(benchmark::State& state) {
+  NullUi ui;
+  vk::TForm1 form(ui);
+  form.show();
+  QCoreApplication::processEvents();
+  vk::DecodeStrip(vk::LoadFirm(VK_SOURCE_DIR "/examples/demo.hex"), form.StripBitmap);
+  for (auto _ : state) {
+    StepForwards(form);
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_ScrollStepPainted)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_BuildAndShowWindow(benchmark::State& state) {
+  NullUi ui;
+  for (auto _ : state) {
+    auto form = std::make_unique<vk::TForm1>(ui);
+    form->show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(form.get());
+
+    state.PauseTiming();
+    form.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildAndShowWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  vk::InstallFrenchTranslation(app);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
