@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "firmware/errors.h"
 #include "firmware/sys_file.h"
@@ -88,17 +89,30 @@ class TChannel {
   explicit TChannel(std::uint32_t mask)
       : mask_(mask),
         shift_(mask == 0 ? 0 : std::countr_zero(mask)),
-        max_(mask == 0 ? 0 : mask >> shift_) {}
+        max_(mask == 0 ? 0 : mask >> shift_) {
+    if (max_ < kTableLimit) {
+      table_.resize(max_ + 1);
+      for (std::uint32_t v = 0; v <= max_; ++v) table_[v] = Scale(v);
+    }
+  }
   std::uint32_t Of(std::uint32_t pixel) const {
-    if (max_ == 0) return 0;
-    const std::uint64_t v = (pixel & mask_) >> shift_;
-    return static_cast<std::uint32_t>((v * 255 + max_ / 2) / max_);
+    const std::uint32_t v = (pixel & mask_) >> shift_;
+    return table_.empty() ? Scale(v) : table_[v];
   }
 
  private:
+  // Channels up to 12 bits wide are looked up in a table instead of divided for every pixel.
+  static constexpr std::uint32_t kTableLimit = 1u << 12;
+
+  std::uint8_t Scale(std::uint32_t v) const {
+    if (max_ == 0) return 0;
+    return static_cast<std::uint8_t>((std::uint64_t{v} * 255 + max_ / 2) / max_);
+  }
+
   std::uint32_t mask_;
   int shift_;
   std::uint32_t max_;
+  std::vector<std::uint8_t> table_;
 };
 
 // What the headers say, checked.
