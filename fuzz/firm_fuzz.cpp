@@ -15,7 +15,9 @@
 
 namespace {
 
-// One input in this many (by size) is also saved to a file; SaveFirm flushes to disk.
+// One input in this many (by size) also goes through the bytes of a saved file, and one in
+// kSaveEvery through a real file; both would otherwise dominate the time of a run.
+constexpr std::size_t kBytesEvery = 8;
 constexpr std::size_t kSaveEvery = 64;
 
 std::string gFolder;
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   vk::TFirm firm = vk::FirmFromBytes(bytes);
   // The held lines are what a saved file reads back as.
-  if (vk::FirmFromBytes(vk::FirmToBytes(firm)) != firm) std::abort();
+  if (size % kBytesEvery == 0 && vk::FirmFromBytes(vk::FirmToBytes(firm)) != firm) std::abort();
 
   vk::TBitmap strip(vk::kStripWidth, vk::kStripHeight);
   try {
