@@ -531,8 +531,8 @@ TEST(BmpFile, LoadFailuresNameTheAbsolutePath) {
       {dir.Path().string(),
        "Impossible d'ouvrir le fichier \"" + dir.Path().string() + "\". Accès refusé"},
   };
-  for (const auto& [path, message] : cases) {
-    EXPECT_EQ(MessageOf([&] { LoadBmpFile(path); }), message);
+  for (const auto& c : cases) {
+    EXPECT_EQ(MessageOf([&] { LoadBmpFile(c.first); }), c.second);
   }
 }
 
