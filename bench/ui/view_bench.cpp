@@ -1,5 +1,5 @@
 // The view refresh for one scroll step (at most 50 microseconds), and building the window until
-// it is shown and painted (at most 150 milliseconds).
+// it is shown and painted (at most 150 milliseconds, the first window of the process included).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,6 +22,19 @@ class NullUi : public vk::TFormUi {
   void ShowError(const QString&, QWidget*) override {}
   void ShowMessage(const QString&, QWidget*) override {}
 };
+
+// The first window of the process, which also loads the style, the fonts and the menu bar's
+// resources: what the user waits for at start. Registered first so that it runs first.
+void BM_FirstWindow(benchmark::State& state) {
+  NullUi ui;
+  for (auto _ : state) {
+    vk::TForm1 form(ui);
+    form.show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(&form);
+  }
+}
+BENCHMARK(BM_FirstWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Steps the scroll bar one column forwards, back to 0 after the end.
 void StepForwards(vk::TForm1& form) {

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -19,8 +21,8 @@
 namespace vk::test {
 namespace {
 
-// Runs `open`, which shows a modal widget; once that widget is up, `inside` gets it and must
-// close it.
+// Runs `open`, which shows a modal widget; once that widget is up, `inside` gets it and closes
+// it.
 void WhileModal(const std::function<void()>& open, std::function<void(QWidget*)> inside) {
   struct Poll {
     std::function<void(QWidget*)> inside;
@@ -29,9 +31,14 @@ void WhileModal(const std::function<void()>& open, std::function<void(QWidget*)>
   };
   auto poll = std::make_shared<Poll>(Poll{std::move(inside)});
   std::function<void()> step = [poll, &step] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
       poll->done = true;
       poll->inside(modal);
+      // Also after a failed assertion: a widget left open would stop the suite.
+      if (modal && modal->isVisible()) {
+        ADD_FAILURE() << "the modal widget was left open";
+        modal->close();
+      }
     } else if (++poll->tries < 1000) {
       QTimer::singleShot(0, step);
     }
@@ -44,9 +51,17 @@ void WhileModal(const std::function<void()>& open, std::function<void(QWidget*)>
   EXPECT_TRUE(poll->done) << "no modal widget was shown";
 }
 
-// Accepts the file dialog on `path`; a question that accepting raises is refused and reported.
+// Types `path` into the dialog's name box, unless it is empty, and accepts; a question that
+// accepting raises is refused and reported.
 void AcceptOn(QFileDialog* dialog, const QString& path) {
-  dialog->selectFile(path);
+  if (!path.isEmpty()) {
+    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameBox == nullptr) {
+      ADD_FAILURE() << "no name box";
+      return;
+    }
+    nameBox->setText(path);
+  }
   QTimer::singleShot(0, [] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       ADD_FAILURE() << "the dialog asked: " << box->text().toStdString();
@@ -55,10 +70,7 @@ void AcceptOn(QFileDialog* dialog, const QString& path) {
   });
   // QFileDialog::accept does the checks; it is public through QDialog only.
   static_cast<QDialog*>(dialog)->accept();
-  if (dialog->isVisible()) {
-    ADD_FAILURE() << "the dialog refused " << path.toStdString();
-    dialog->reject();
-  }
+  if (dialog->isVisible()) ADD_FAILURE() << "the dialog refused " << path.toStdString();
 }
 
 class QtFormUiTest : public ::testing::Test {
@@ -69,7 +81,7 @@ class QtFormUiTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(QtFormUiTest, OpenDialogTakesAMissingNameAsTyped) {
+TEST_F(QtFormUiTest, OpenDialogShowsTheLastName) {
   WriteBytes(dir.File("ancien.hex"), "");
   TFileDialog open(TDialogKind::Open);
   open.Filter = QString::fromUtf8("Firmware (*.hex)");
@@ -84,6 +96,21 @@ TEST_F(QtFormUiTest, OpenDialogTakesAMissingNameAsTyped) {
                EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
                EXPECT_EQ(dialog->nameFilters(), QStringList{open.Filter});
                EXPECT_EQ(dialog->selectedFiles(), QStringList{InDir("ancien.hex")});
+               AcceptOn(dialog, QString());
+             });
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(open.FileName, InDir("ancien.hex"));
+}
+
+TEST_F(QtFormUiTest, OpenDialogTakesAMissingNameAsTyped) {
+  TFileDialog open(TDialogKind::Open);
+  open.Filter = QString::fromUtf8("Firmware (*.hex)");
+
+  bool chosen = false;
+  WhileModal([&] { chosen = ui.Execute(open, nullptr); },
+             [&](QWidget* modal) {
+               auto* dialog = qobject_cast<QFileDialog*>(modal);
+               ASSERT_NE(dialog, nullptr);
                AcceptOn(dialog, InDir("nouveau"));
              });
   EXPECT_TRUE(chosen);
