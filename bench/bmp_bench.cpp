@@ -89,8 +89,8 @@ void BM_LoadBmpFile(benchmark::State& state) {
     return;
   }
   const std::string bytes = StripBmp(static_cast<int>(state.range(0)));
-  std::ofstream(folder.File(), std::ios::binary).write(bytes.data(),
-                                                      static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(folder.File(), std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   for (auto _ : state) benchmark::DoNotOptimize(vk::LoadBmpFile(folder.File()));
 }
 BENCHMARK(BM_LoadBmpFile)->Arg(24)->Arg(1)->ArgName("bits")->Unit(benchmark::kMicrosecond);

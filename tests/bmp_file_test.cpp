@@ -103,17 +103,26 @@ const std::vector<BmpForm> kForms = {
     Form("Info1", BmpHeader::Info, 1),
     With(Form("Info1TopDown", BmpHeader::Info, 1), kTopDown),
     With(Form("Info1TwoColoursNoImageSize", BmpHeader::Info, 1),
-         [](BmpForm& f) { f.coloursUsed = 2; f.zeroImageSize = true; }),
+         [](BmpForm& f) {
+           f.coloursUsed = 2;
+           f.zeroImageSize = true;
+         }),
     Form("Info4", BmpHeader::Info, 4),
     With(Form("Info4TwelveColoursGap", BmpHeader::Info, 4),
-         [](BmpForm& f) { f.coloursUsed = 12; f.gap = 6; }),
+         [](BmpForm& f) {
+           f.coloursUsed = 12;
+           f.gap = 6;
+         }),
     Form("Info8", BmpHeader::Info, 8),
     With(Form("Info8TopDown", BmpHeader::Info, 8), kTopDown),
     With(Form("Info8HundredColours", BmpHeader::Info, 8), [](BmpForm& f) { f.coloursUsed = 100; }),
     Form("Rle8", BmpHeader::Info, 8, BmpCompression::Rle8),
     With(Form("Rle8Delta", BmpHeader::Info, 8, BmpCompression::Rle8), kDelta),
     With(Form("Rle8DeltaTopDown", BmpHeader::Info, 8, BmpCompression::Rle8),
-         [](BmpForm& f) { f.rleDelta = true; f.topDown = true; }),
+         [](BmpForm& f) {
+           f.rleDelta = true;
+           f.topDown = true;
+         }),
     Form("Rle4", BmpHeader::Info, 4, BmpCompression::Rle4),
     With(Form("Rle4Delta", BmpHeader::Info, 4, BmpCompression::Rle4), kDelta),
     Form("Info16", BmpHeader::Info, 16),
@@ -127,7 +136,10 @@ const std::vector<BmpForm> kForms = {
     Form("Info24", BmpHeader::Info, 24),
     With(Form("Info24TopDown", BmpHeader::Info, 24), kTopDown),
     With(Form("Info24GapNoImageSize", BmpHeader::Info, 24),
-         [](BmpForm& f) { f.gap = 3; f.zeroImageSize = true; }),
+         [](BmpForm& f) {
+           f.gap = 3;
+           f.zeroImageSize = true;
+         }),
     Form("Info32", BmpHeader::Info, 32),
     With(Form("Info32TopDown", BmpHeader::Info, 32), kTopDown),
     With(Form("FieldsBgra", BmpHeader::Info, 32, BmpCompression::Bitfields),
@@ -147,12 +159,14 @@ const std::vector<BmpForm> kForms = {
     Form("V4Info24", BmpHeader::V4, 24),
     Form("V4Info8", BmpHeader::V4, 8),
     With(Form("V5FieldsTopDown", BmpHeader::V5, 32, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasksRgba; f.topDown = true; }),
+         [](BmpForm& f) {
+           f.masks = kMasksRgba;
+           f.topDown = true;
+         }),
     With(Form("V5Fields565", BmpHeader::V5, 16, BmpCompression::Bitfields),
          [](BmpForm& f) { f.masks = kMasks565; }),
     // Masks in the header of an uncompressed file do not apply: 8-8-8 it is.
-    With(Form("V5Rgb32IgnoresMasks", BmpHeader::V5, 32),
-         [](BmpForm& f) { f.masks = kMasksRgba; }),
+    With(Form("V5Rgb32IgnoresMasks", BmpHeader::V5, 32), [](BmpForm& f) { f.masks = kMasksRgba; }),
     Form("V5Info1", BmpHeader::V5, 1),
     With(Form("V5Rle8", BmpHeader::V5, 8, BmpCompression::Rle8), kDelta),
 };
@@ -277,7 +291,9 @@ std::function<std::string()> Cut(std::function<std::string()> make, std::size_t 
   return [make, length] { return make().substr(0, length); };
 }
 std::function<std::string()> Made(const BmpForm& form) {
-  return [form] { return test::EncodeTestBmp(test::PatternPicture(3, 2, ColoursFor(form)), form).bytes; };
+  return [form] {
+    return test::EncodeTestBmp(test::PatternPicture(3, 2, ColoursFor(form)), form).bytes;
+  };
 }
 std::function<std::string()> Text(std::string text) {
   return [text] { return text; };
@@ -285,9 +301,8 @@ std::function<std::string()> Text(std::string text) {
 
 const BmpForm kFields16 = With(Form("", BmpHeader::Info, 16, BmpCompression::Bitfields),
                                [](BmpForm& f) { f.masks = kMasks565; });
-const BmpForm kAlphaFields16 =
-    With(Form("", BmpHeader::Info, 16, BmpCompression::AlphaBitfields),
-         [](BmpForm& f) { f.masks = kMasks4444; });
+const BmpForm kAlphaFields16 = With(Form("", BmpHeader::Info, 16, BmpCompression::AlphaBitfields),
+                                    [](BmpForm& f) { f.masks = kMasks4444; });
 
 const std::vector<Spoilt> kSpoilt = {
     {"TextFile", Text("Ceci est un fichier texte, pas une image.\r\n"), kInvalid},
@@ -325,12 +340,14 @@ const std::vector<Spoilt> kSpoilt = {
     {"AlphaMaskCut", Cut(Made(kAlphaFields16), 14 + 40 + 15), kReadError},
     {"TableCut", Cut(Made(Form("", BmpHeader::Info, 8)), 14 + 40 + 4 * 200), kReadError},
     {"CoreTableCut", Cut(Made(Form("", BmpHeader::Core, 1)), 14 + 12 + 5), kReadError},
-    {"Over2To28Pixels", [] {
+    {"Over2To28Pixels",
+     [] {
        std::string b = Small8Bit().bytes;
        test::PutLe32(b, test::kBmpWidthAt, 16385);
        test::PutLe32(b, test::kBmpHeightAt, 16384);
        return b;
-     }, kTooBig},
+     },
+     kTooBig},
     {"WidestRow", Patch32(test::kBmpWidthAt, 0x7FFFFFFF), kTooBig},
     {"LowestTopDown", Patch32(test::kBmpHeightAt, 0x80000000), kTooBig},
 };
@@ -348,8 +365,8 @@ INSTANTIATE_TEST_SUITE_P(Bmp, SpoiltBmp, testing::ValuesIn(kSpoilt),
 
 TEST(BmpFile, PixelLimitIsInclusive) {
   // Exactly at the limit the picture is made; one pixel more is refused.
-  const test::EncodedBmp bmp = test::EncodeTestBmp(test::PatternPicture(10, 10, 0),
-                                                   Form("", BmpHeader::Info, 24));
+  const test::EncodedBmp bmp =
+      test::EncodeTestBmp(test::PatternPicture(10, 10, 0), Form("", BmpHeader::Info, 24));
   EXPECT_EQ(Difference(DecodeBmp(bmp.bytes, 100), bmp.expected), "");
   EXPECT_EQ(MessageOf([&] { DecodeBmp(bmp.bytes, 99); }), kTooBig);
 }
@@ -442,58 +459,87 @@ struct HandMade {
 };
 
 BmpForm Rle(int bits, int coloursUsed, bool topDown = false) {
-  BmpForm f = Form("", BmpHeader::Info, bits,
-                   bits == 8 ? BmpCompression::Rle8 : BmpCompression::Rle4);
+  BmpForm f =
+      Form("", BmpHeader::Info, bits, bits == 8 ? BmpCompression::Rle8 : BmpCompression::Rle4);
   f.coloursUsed = coloursUsed;
   f.topDown = topDown;
   return f;
 }
 
 const std::vector<HandMade> kHandMade = {
-    {"Rle8RunIsClippedAtTheRowEnd", Rle(8, 4), kFour,
+    {"Rle8RunIsClippedAtTheRowEnd",
+     Rle(8, 4),
+     kFour,
      {6, 1, 0, 0, 1, 2, 0, 1},
      {{W, W, W, W}, {kBlue, W, W, W}, {kGreen, kGreen, kGreen, kGreen}}},
-    {"Rle8AbsoluteRunWithPadding", Rle(8, 4), kFour,
+    {"Rle8AbsoluteRunWithPadding",
+     Rle(8, 4),
+     kFour,
      {0, 3, 0, 1, 2, 0, 1, 3, 0, 1},
      {{W, W, W, W}, {W, W, W, W}, {kRed, kGreen, kBlue, kBlack}}},
-    {"Rle8AbsoluteRunPastTheRowEnd", Rle(8, 4), kFour,
+    {"Rle8AbsoluteRunPastTheRowEnd",
+     Rle(8, 4),
+     kFour,
      {0, 5, 3, 2, 1, 0, 2, 0, 0, 0, 1, 1},
      {{W, W, W, W}, {kGreen, W, W, W}, {kBlack, kBlue, kGreen, kRed}}},
-    {"Rle8DeltaMovesRightAndUp", Rle(8, 4), kFour,
+    {"Rle8DeltaMovesRightAndUp",
+     Rle(8, 4),
+     kFour,
      {1, 1, 0, 2, 2, 1, 1, 2, 0, 1},
      {{W, W, W, W}, {W, W, W, kBlue}, {kGreen, W, W, W}}},
-    {"Rle8DeltaOutsideIsDropped", Rle(8, 4), kFour,
+    {"Rle8DeltaOutsideIsDropped",
+     Rle(8, 4),
+     kFour,
      {0, 2, 9, 0, 2, 0, 0, 0, 0, 2, 0, 200, 1, 0, 0, 1},
      {{W, W, W, W}, {W, W, W, W}, {W, W, W, W}}},
-    {"Rle8EndsWithoutEndCode", Rle(8, 4), kFour,
+    {"Rle8EndsWithoutEndCode",
+     Rle(8, 4),
+     kFour,
      {2, 1},
      {{W, W, W, W}, {W, W, W, W}, {kGreen, kGreen, W, W}}},
-    {"Rle8AbsoluteRunCutByTheEnd", Rle(8, 4), kFour,
+    {"Rle8AbsoluteRunCutByTheEnd",
+     Rle(8, 4),
+     kFour,
      {0, 5, 3, 3},
      {{W, W, W, W}, {W, W, W, W}, {kBlack, kBlack, W, W}}},
-    {"Rle8EndOfPictureStops", Rle(8, 4), kFour,
+    {"Rle8EndOfPictureStops",
+     Rle(8, 4),
+     kFour,
      {0, 1, 4, 2},
      {{W, W, W, W}, {W, W, W, W}, {W, W, W, W}}},
-    {"Rle8IndexPastTheTableIsBlack", Rle(8, 2), {kRed, kGreen},
+    {"Rle8IndexPastTheTableIsBlack",
+     Rle(8, 2),
+     {kRed, kGreen},
      {4, 7, 0, 1},
      {{W, W, W, W}, {W, W, W, W}, {kBlack, kBlack, kBlack, kBlack}}},
-    {"Rle8TopDown", Rle(8, 4, true), kFour,
+    {"Rle8TopDown",
+     Rle(8, 4, true),
+     kFour,
      {2, 0, 0, 0, 1, 1, 0, 1},
      {{kRed, kRed, W, W}, {kGreen, W, W, W}, {W, W, W, W}}},
-    {"Rle4RunAlternatesNibbles", Rle(4, 4), kFour,
+    {"Rle4RunAlternatesNibbles",
+     Rle(4, 4),
+     kFour,
      {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 0, 1},
      {{W, W, W, W}, {kBlack, kRed, kGreen, W}, {kGreen, kBlue, kGreen, kBlue}}},
-    {"Rle4AbsoluteRunOddBytesPadded", Rle(4, 4), kFour,
+    {"Rle4AbsoluteRunOddBytesPadded",
+     Rle(4, 4),
+     kFour,
      {0, 5, 0x01, 0x23, 0x00, 0x00, 1, 0x30, 0, 1},
      {{W, W, W, W}, {W, W, W, W}, {kRed, kGreen, kBlue, kBlack}}},
     // Some old programs write a core header with a short table; the offset tells its end.
-    {"CoreShortTableEndsAtTheOffset", Form("", BmpHeader::Core, 8), kFour,
+    {"CoreShortTableEndsAtTheOffset",
+     Form("", BmpHeader::Core, 8),
+     kFour,
      {0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 0, 0},
      {{kRed, kRed, kRed, kRed}, {kBlack, kBlue, kGreen, kRed}, {kRed, kGreen, kBlue, kBlack}}},
-    {"IndexPastTheTableIsBlack", With(Form("", BmpHeader::Info, 8), [](BmpForm& f) { f.coloursUsed = 2; }),
+    {"IndexPastTheTableIsBlack",
+     With(Form("", BmpHeader::Info, 8), [](BmpForm& f) { f.coloursUsed = 2; }),
      {kRed, kGreen},
      {0, 1, 2, 255, 0, 1, 2, 255, 0, 1, 2, 255},
-     {{kRed, kGreen, kBlack, kBlack}, {kRed, kGreen, kBlack, kBlack}, {kRed, kGreen, kBlack, kBlack}}},
+     {{kRed, kGreen, kBlack, kBlack},
+      {kRed, kGreen, kBlack, kBlack},
+      {kRed, kGreen, kBlack, kBlack}}},
 };
 
 void PrintTo(const HandMade& c, std::ostream* os) { *os << c.name; }
@@ -523,8 +569,8 @@ TEST(BmpFile, LoadFailuresNameTheAbsolutePath) {
   const std::string relative = "vk-introuvable-" + std::to_string(::getpid()) + ".bmp";
   const std::string absolute = (std::filesystem::current_path() / relative).string();
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {relative, "Impossible d'ouvrir le fichier \"" + absolute +
-                     "\". Le fichier spécifié est introuvable"},
+      {relative,
+       "Impossible d'ouvrir le fichier \"" + absolute + "\". Le fichier spécifié est introuvable"},
       {dir.File("absent/image.bmp"), "Impossible d'ouvrir le fichier \"" +
                                          dir.File("absent/image.bmp") +
                                          "\". Le chemin d'accès spécifié est introuvable"},

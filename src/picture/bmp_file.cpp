@@ -20,7 +20,7 @@ constexpr std::uint64_t kInfoStart = kFileHeaderSize;
 // Information header sizes: the old core form, the usual one, and the forms holding masks.
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kRgbMasksHeaderSize = 52;    // red, green and blue masks inside
+constexpr std::uint32_t kRgbMasksHeaderSize = 52;  // red, green and blue masks inside
 constexpr std::uint32_t kHeaderSizeFieldBytes = 4;
 
 // Fields of the core header, from the start of the information header.
@@ -60,8 +60,12 @@ constexpr std::uint8_t kRleEndOfLine = 0;
 constexpr std::uint8_t kRleEndOfPicture = 1;
 constexpr std::uint8_t kRleDelta = 2;
 
-constexpr std::uint32_t kFileHeaderBytes = 14;
-constexpr std::uint32_t kPixelOffset = kFileHeaderBytes + kInfoHeaderSize;
+// Rows are padded to a multiple of this many bytes.
+constexpr std::uint64_t kRowAlignment = 4;
+
+// What EncodeBmp writes: 32 bits per pixel, no colour table, rows right after the headers.
+constexpr std::uint32_t kPixelOffset =
+    static_cast<std::uint32_t>(kFileHeaderSize) + kInfoHeaderSize;
 constexpr std::uint16_t kWrittenBits = 32;
 
 // Little-endian fields; the caller has checked that they lie inside `b`.
@@ -133,12 +137,17 @@ bool KnownBits(std::uint32_t bits) {
 
 bool CompressionFits(std::uint32_t compression, std::uint32_t bits) {
   switch (compression) {
-    case kBiRgb: return true;
-    case kBiRle8: return bits == 8;
-    case kBiRle4: return bits == 4;
+    case kBiRgb:
+      return true;
+    case kBiRle8:
+      return bits == 8;
+    case kBiRle4:
+      return bits == 4;
     case kBiBitfields:
-    case kBiAlphaBitfields: return bits == 16 || bits == 32;
-    default: return false;
+    case kBiAlphaBitfields:
+      return bits == 16 || bits == 32;
+    default:
+      return false;
   }
 }
 
@@ -171,8 +180,8 @@ TBmpLayout ReadLayout(std::string_view b, long long maxPixels) {
     l.compression = Le32(b, kInfoStart + kInfoCompression);
     coloursUsed = Le32(b, kInfoStart + kInfoColoursUsed);
   }
-  if (planes != 1 || !KnownBits(l.bits) || !CompressionFits(l.compression, l.bits) ||
-      l.width < 0 || coloursUsed > kMaxColours) {
+  if (planes != 1 || !KnownBits(l.bits) || !CompressionFits(l.compression, l.bits) || l.width < 0 ||
+      coloursUsed > kMaxColours) {
     throw EInvalidGraphic();
   }
   if (l.height < 0) {
@@ -211,8 +220,8 @@ TBmpLayout ReadLayout(std::string_view b, long long maxPixels) {
     if (size < tableStart + entries * entrySize) throw EReadError();
     for (std::uint64_t i = 0; i < entries && i < kMaxColours; ++i) {
       const std::uint64_t at = tableStart + i * entrySize;
-      l.palette[i] = Rgb(static_cast<std::uint8_t>(b[at + 2]),
-                         static_cast<std::uint8_t>(b[at + 1]), static_cast<std::uint8_t>(b[at]));
+      l.palette[i] = Rgb(static_cast<std::uint8_t>(b[at + 2]), static_cast<std::uint8_t>(b[at + 1]),
+                         static_cast<std::uint8_t>(b[at]));
     }
   }
 
@@ -226,7 +235,8 @@ TBmpLayout ReadLayout(std::string_view b, long long maxPixels) {
 // Uncompressed rows; rows or pixels that the data do not reach stay white.
 void DecodeRows(const TBmpLayout& l, std::string_view data, TBitmap& picture) {
   const std::uint64_t width = static_cast<std::uint64_t>(l.width);
-  const std::uint64_t stride = (width * l.bits + 31) / 32 * 4;
+  const std::uint64_t stride =
+      (width * l.bits + 8 * kRowAlignment - 1) / (8 * kRowAlignment) * kRowAlignment;
   const std::uint64_t bytesPerPixel = l.bits / 8;
   const TChannel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
   const bool plain32 = l.bits == 32 && l.masks == kMasks888;
@@ -270,8 +280,8 @@ void DecodeRows(const TBmpLayout& l, std::string_view data, TBitmap& picture) {
           if (plain32) {
             out[x] = Rgb(p[2], p[1], p[0]);
           } else {
-            const std::uint32_t v = p[0] | p[1] << 8 | p[2] << 16 |
-                                    static_cast<std::uint32_t>(p[3]) << 24;
+            const std::uint32_t v =
+                p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
             out[x] = Rgb(red.Of(v), green.Of(v), blue.Of(v));
           }
         }
@@ -373,7 +383,7 @@ std::string EncodeBmp(const TBitmap& picture) {
   PutLe32(out, kInfoHeaderSize);
   PutLe32(out, static_cast<std::uint32_t>(picture.Width()));
   PutLe32(out, static_cast<std::uint32_t>(picture.Height()));  // positive: bottom-up
-  PutLe16(out, 1);                                            // planes
+  PutLe16(out, 1);                                             // planes
   PutLe16(out, kWrittenBits);
   PutLe32(out, kBiRgb);
   PutLe32(out, imageSize);

@@ -28,23 +28,34 @@ void Append32(std::string& out, std::uint32_t v) {
 
 std::size_t HeaderSize(BmpHeader h) {
   switch (h) {
-    case BmpHeader::Core: return 12;
-    case BmpHeader::Info: return 40;
-    case BmpHeader::V2: return 52;
-    case BmpHeader::V3: return 56;
-    case BmpHeader::V4: return 108;
-    case BmpHeader::V5: return 124;
+    case BmpHeader::Core:
+      return 12;
+    case BmpHeader::Info:
+      return 40;
+    case BmpHeader::V2:
+      return 52;
+    case BmpHeader::V3:
+      return 56;
+    case BmpHeader::V4:
+      return 108;
+    case BmpHeader::V5:
+      return 124;
   }
   return 0;
 }
 
 std::uint32_t CompressionCode(BmpCompression c) {
   switch (c) {
-    case BmpCompression::Rgb: return 0;
-    case BmpCompression::Rle8: return 1;
-    case BmpCompression::Rle4: return 2;
-    case BmpCompression::Bitfields: return 3;
-    case BmpCompression::AlphaBitfields: return 6;
+    case BmpCompression::Rgb:
+      return 0;
+    case BmpCompression::Rle8:
+      return 1;
+    case BmpCompression::Rle4:
+      return 2;
+    case BmpCompression::Bitfields:
+      return 3;
+    case BmpCompression::AlphaBitfields:
+      return 6;
   }
   return 0;
 }
@@ -76,8 +87,7 @@ Quantised Quantise(std::uint8_t value, std::uint32_t mask) {
 
 // The run-length form of rows of palette indices, file order; `white` is the index that delta
 // codes may skip, or -1.
-std::string EncodeRle(const std::vector<std::vector<int>>& rows, int width, bool four,
-                      int white) {
+std::string EncodeRle(const std::vector<std::vector<int>>& rows, int width, bool four, int white) {
   std::string out;
   auto code = [&out](int a, int b) {
     out += static_cast<char>(a);
@@ -306,7 +316,8 @@ EncodedBmp EncodeTestBmp(const TBitmap& source, const BmpForm& form) {
       std::string row(Stride(w, 24), kJunk);
       for (int x = 0; x < w; ++x) {
         const TColor c = source.Pixel(x, sourceRow(r));
-        for (int i = 0; i < 3; ++i) row[static_cast<std::size_t>(3 * x + i)] = static_cast<char>(Channel(c, 8 * i));
+        for (int i = 0; i < 3; ++i)
+          row[static_cast<std::size_t>(3 * x + i)] = static_cast<char>(Channel(c, 8 * i));
       }
       data += row;
     }
