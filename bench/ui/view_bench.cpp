@@ -2,11 +2,10 @@
 // it is shown and painted (at most 150 milliseconds, the first window of the process included).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <memory>
 
 #include "dialogs.h"
 #include "firmware/firm_store.h"
@@ -53,10 +52,7 @@ void BM_ScrollStep(benchmark::State& state) {
     benchmark::DoNotOptimize(form.Image->Picture().constBits());
   }
 }
-BENCHMARK(BM_ScrollStep)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The same step with the repaint that follows it on the screen.
 void BM_ScrollStepPainted(benchmark::State& state) {

@@ -1,8 +1,7 @@
 // The four commands of the menu "Fichier".
+#include <QFile>
 #include <string>
 #include <utility>
-
-#include <QFile>
 
 #include "main_window.h"
 #include "picture/bmp_file.h"

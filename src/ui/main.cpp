@@ -1,7 +1,6 @@
 // Starts the window and runs until it is closed.
-#include <cstdio>
-
 #include <QApplication>
+#include <cstdio>
 
 #include "dialogs.h"
 #include "main_window.h"
@@ -13,9 +12,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromUtf8(vk::kApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("vornakelpid"));
   if (!vk::InstallFrenchTranslation(app)) {
-    std::fputs("vornakelpid : traduction française de Qt introuvable (paquet "
-               "qt6-translations-l10n), les dialogues de Qt resteront en anglais.\n",
-               stderr);
+    std::fputs(
+        "vornakelpid : traduction française de Qt introuvable (paquet "
+        "qt6-translations-l10n), les dialogues de Qt resteront en anglais.\n",
+        stderr);
   }
 
   vk::TQtFormUi ui;

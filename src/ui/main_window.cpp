@@ -1,10 +1,5 @@
 #include "main_window.h"
 
-#include <algorithm>
-#include <exception>
-#include <new>
-#include <string>
-
 #include <QAction>
 #include <QKeyEvent>
 #include <QLayout>
@@ -12,6 +7,10 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
 
 #include "firmware/errors.h"
 #include "firmware/messages.h"

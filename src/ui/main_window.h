@@ -2,12 +2,11 @@
 // "Fichier" with the four file commands.
 #pragma once
 
-#include <optional>
-
 #include <QImage>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QWidget>
+#include <optional>
 
 #include "dialogs.h"
 #include "firmware/firm_store.h"
@@ -24,11 +23,11 @@ namespace vk {
 
 inline constexpr int kViewColumns = 160;  // strip columns in the view
 inline constexpr int kZoom = 5;           // each strip pixel is a kZoom x kZoom block
-inline constexpr int kViewWidth = kZoom * kViewColumns;   // 800
-inline constexpr int kViewHeight = kZoom * kStripHeight;  // 80
+inline constexpr int kViewWidth = kZoom * kViewColumns;           // 800
+inline constexpr int kViewHeight = kZoom * kStripHeight;          // 80
 inline constexpr int kLastPosition = kStripWidth - kViewColumns;  // 6608
 inline constexpr int kScrollBarHeight = 16;
-inline constexpr int kClientWidth = kViewWidth + 1;                    // the scroll bar's width
+inline constexpr int kClientWidth = kViewWidth + 1;                   // the scroll bar's width
 inline constexpr int kClientHeight = kViewHeight + kScrollBarHeight;  // 96
 
 // The picture display: paints its display picture unscaled at its top left corner.

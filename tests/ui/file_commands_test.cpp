@@ -1,12 +1,11 @@
 // The four file commands through the menu, their dialogs answered by a script.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QScrollBar>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <QAction>
-#include <QScrollBar>
 
 #include "demo_firmware.h"
 #include "firmware/firm_store.h"
@@ -275,8 +274,8 @@ TEST_F(FileCommandsTest, CancelChangesNothing) {
   const State before = Snapshot();
   const std::string listing = dir.Listing();
 
-  for (QAction* item : {form.Ouvrirfirmware1, form.ExporterFirmware1, form.ImporterBmp1,
-                        form.SauverFirmware1}) {
+  for (QAction* item :
+       {form.Ouvrirfirmware1, form.ExporterFirmware1, form.ImporterBmp1, form.SauverFirmware1}) {
     SCOPED_TRACE(item->text().toStdString());
     Cancel(item);
     ExpectUnchanged(before);

@@ -1,11 +1,6 @@
 // The window as the user meets it: layout, menu, the view and its scroll bar, the error box text.
 #include <gtest/gtest.h>
 
-#include <new>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +8,10 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "firmware/errors.h"
 #include "window_fixture.h"
@@ -107,9 +106,9 @@ TEST_F(WindowTest, ScrollBarRangeStepsAndKeyboard) {
     int to;
   };
   const Key keys[] = {
-      {Qt::Key_Right, 0, 1},       {Qt::Key_Left, 10, 9},    {Qt::Key_Down, 10, 11},
-      {Qt::Key_Up, 10, 9},         {Qt::Key_PageDown, 10, 11}, {Qt::Key_PageUp, 10, 9},
-      {Qt::Key_End, 10, 6608},     {Qt::Key_Home, 10, 0},    {Qt::Key_Right, 6608, 6608},
+      {Qt::Key_Right, 0, 1},   {Qt::Key_Left, 10, 9},      {Qt::Key_Down, 10, 11},
+      {Qt::Key_Up, 10, 9},     {Qt::Key_PageDown, 10, 11}, {Qt::Key_PageUp, 10, 9},
+      {Qt::Key_End, 10, 6608}, {Qt::Key_Home, 10, 0},      {Qt::Key_Right, 6608, 6608},
       {Qt::Key_Left, 0, 0},
   };
   for (const Key& k : keys) {
@@ -170,7 +169,7 @@ TEST_F(WindowTest, ErrorBoxAddsAFullStopByTheLastByte) {
       {"Fichier introuvable", "Fichier introuvable."},
       {"Erreur système.  Code : 8", "Erreur système.  Code : 8."},
       {"Accès refusé", "Accès refusé."},  // the last byte belongs to "é"
-      {"chemin a/b", "chemin a/b."},       // '/' sorts right after '.'
+      {"chemin a/b", "chemin a/b."},      // '/' sorts right after '.'
       {"Terminé.", "Terminé."},
       {"(voir plus haut)", "(voir plus haut)"},
       {"Attention!", "Attention!"},

@@ -1,10 +1,6 @@
 // The program's real dialogs and boxes, driven while they are open.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +10,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "dialogs.h"
 #include "support/temp_dir.h"
@@ -142,8 +141,7 @@ TEST_F(QtFormUiTest, CancelKeepsTheLastName) {
   save.FileName = InDir("garde.hex");
 
   bool chosen = true;
-  WhileModal([&] { chosen = ui.Execute(save, nullptr); },
-             [&](QWidget* modal) { modal->close(); });
+  WhileModal([&] { chosen = ui.Execute(save, nullptr); }, [&](QWidget* modal) { modal->close(); });
   EXPECT_FALSE(chosen);
   EXPECT_EQ(save.FileName, InDir("garde.hex"));
 }

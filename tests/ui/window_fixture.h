@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QImage>
+#include <QString>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QAction>
-#include <QImage>
-#include <QString>
 
 #include "dialogs.h"
 #include "firmware/firm_store.h"
@@ -77,8 +76,8 @@ inline std::string FirstDifference(const QImage& got, const QImage& want) {
       const QRgb g = got.pixel(x, y) & 0xFFFFFFu;
       const QRgb w = want.pixel(x, y) & 0xFFFFFFu;
       if (g != w) {
-        return "at (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
-               QString::number(g, 16).toStdString() + " instead of " +
+        return "at (" + std::to_string(x) + ", " + std::to_string(y) +
+               "): " + QString::number(g, 16).toStdString() + " instead of " +
                QString::number(w, 16).toStdString();
       }
     }
