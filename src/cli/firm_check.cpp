@@ -127,7 +127,8 @@ class FileLines {
     }
   }
 
-  // A last line without LF counts, unless it is nothing but what follows a byte 26.
+  // A last line without LF counts, unless it begins with a byte 26, which the line store takes
+  // for the end of the file.
   std::size_t Count() const { return lineFeeds_ + (!atLineStart_ && tailCounts_ ? 1 : 0); }
   std::string_view Held() const { return held_; }
 
