@@ -6,13 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace vk {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::size_t kMinBlockSize = 4096;
 constexpr int kMaxLinkDepth = 40;
 constexpr std::size_t kMaxTempStem = 200;
 
@@ -171,15 +174,21 @@ void ReadFileBlocks(const std::string& path,
   if (::fstat(fd.Get(), &st) != 0) Fail(FileFailure::Stage::Open, errno, path);
   if (S_ISDIR(st.st_mode)) throw FileFailure{FileFailure::Stage::Open, kErrAccessDenied};
 
-  std::vector<char> block(kBlockSize);
+  // A small file is read in one call with one byte to spare to see its end; the buffer is
+  // not cleared first, read() fills it.
+  const std::size_t size =
+      S_ISREG(st.st_mode) ? std::clamp<std::size_t>(static_cast<std::size_t>(st.st_size) + 1,
+                                                    kMinBlockSize, kBlockSize)
+                          : kBlockSize;
+  auto block = std::make_unique_for_overwrite<char[]>(size);
   for (;;) {
-    ssize_t n = ::read(fd.Get(), block.data(), block.size());
+    ssize_t n = ::read(fd.Get(), block.get(), size);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(FileFailure::Stage::Read, errno, path);
     }
     if (n == 0) return;
-    if (!consume(std::string_view(block.data(), static_cast<std::size_t>(n)))) return;
+    if (!consume(std::string_view(block.get(), static_cast<std::size_t>(n)))) return;
   }
 }
 
