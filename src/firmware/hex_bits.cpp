@@ -1,5 +1,7 @@
 #include "firmware/hex_bits.h"
 
+#include <algorithm>
+
 #include "firmware/errors.h"
 
 namespace vk {
@@ -9,6 +11,21 @@ namespace {
 // The weights of a digit's four bits, most significant first: 8, 4, 2, 1.
 constexpr std::array<int, 4> kDigitWeights{PowerOfTwo(3), PowerOfTwo(2), PowerOfTwo(1),
                                            PowerOfTwo(0)};
+
+// The four bits of each digit value, most significant first, worked out once: bit j is set when
+// v div 2^(3-j) is 1, v then going on as v mod 2^(3-j).
+constexpr std::array<std::array<bool, 4>, 16> kNibbleBits = [] {
+  std::array<std::array<bool, 4>, 16> table{};
+  for (std::size_t value = 0; value < table.size(); ++value) {
+    int v = static_cast<int>(value);
+    for (std::size_t j = 0; j < kDigitWeights.size(); ++j) {
+      const int p = kDigitWeights[j];
+      table[value][j] = v / p == 1;
+      v %= p;
+    }
+  }
+  return table;
+}();
 
 }  // namespace
 
@@ -22,15 +39,14 @@ void ThrowNotANibble(char c) { throw EConvertError::NotAnInteger(std::string(1, 
 
 TByteBits HexToByteBits(std::string_view s) {
   if (s.size() < 2) throw EConvertError::NotAnInteger("");
+  // Both digits are converted, the first one first, before the octet is delivered.
+  const int high = HexCharToNibble(s[0]);
+  const int low = HexCharToNibble(s[1]);
   TByteBits bits{};
-  for (int k = 0; k < 2; ++k) {
-    int v = HexCharToNibble(s[static_cast<std::size_t>(k)]);
-    for (std::size_t j = 0; j < kDigitWeights.size(); ++j) {
-      const int p = kDigitWeights[j];
-      bits[4 * static_cast<std::size_t>(k) + j] = v / p == 1;
-      v %= p;
-    }
-  }
+  std::copy(kNibbleBits[static_cast<std::size_t>(high)].begin(),
+            kNibbleBits[static_cast<std::size_t>(high)].end(), bits.begin());
+  std::copy(kNibbleBits[static_cast<std::size_t>(low)].begin(),
+            kNibbleBits[static_cast<std::size_t>(low)].end(), bits.begin() + 4);
   return bits;
 }
 
