@@ -18,6 +18,7 @@
 #include "firmware/errors.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_writer.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -25,6 +26,7 @@ namespace {
 
 using test::BmpCompression;
 using test::BmpForm;
+using test::MessageOf;
 using test::BmpHeader;
 
 const std::string kInvalid = "Image bitmap incorrecte";
@@ -50,16 +52,6 @@ std::string Difference(const TBitmap& got, const TBitmap& want) {
     }
   }
   return "";
-}
-
-// The message of the error `call` raises, or "(no error)".
-std::string MessageOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const EVornakelpidError& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 // Colours a palette form can hold, or 0 for a direct-colour form.

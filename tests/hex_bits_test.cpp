@@ -5,9 +5,12 @@
 #include <cstdio>
 
 #include "firmware/errors.h"
+#include "support/error_text.h"
 
 namespace vk {
 namespace {
+
+using test::MessageOf;
 
 TByteBits BitsOf(int value) {
   TByteBits bits{};
@@ -19,15 +22,6 @@ int ValueOf(const TByteBits& bits) {
   int value = 0;
   for (bool bit : bits) value = value * 2 + (bit ? 1 : 0);
   return value;
-}
-
-std::string ConvertMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const EConvertError& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(HexBits, EveryByteRoundTripsThroughUpperCaseDigits) {
@@ -107,7 +101,7 @@ TEST(RecordChecksum, NonDigitsNameTheLeftmostOffender) {
       {":0000\x01" "001", "\x01"}, {":0000\xe9" "001", "\xe9"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ConvertMessage([&] { RecordChecksum(c.line); }),
+    EXPECT_EQ(MessageOf<EConvertError>([&] { RecordChecksum(c.line); }),
               std::string("'") + c.quoted + "' n'est pas une valeur entière correcte")
         << c.line;
   }
@@ -125,7 +119,7 @@ TEST(HexToByteBits, RejectsWhatIsNotTwoDigits) {
       {"gh", "'g' n'est pas une valeur entière correcte"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ConvertMessage([&] { HexToByteBits(c.text); }), c.message) << c.text;
+    EXPECT_EQ(MessageOf<EConvertError>([&] { HexToByteBits(c.text); }), c.message) << c.text;
   }
 }
 

@@ -4,10 +4,13 @@
 
 #include "demo_firmware.h"
 #include "firmware/errors.h"
+#include "support/error_text.h"
 #include "firmware/hex_bits.h"
 
 namespace vk {
 namespace {
+
+using test::MessageOf;
 
 constexpr int kWidth = 6768;
 constexpr int kHeight = 16;
@@ -38,15 +41,6 @@ TFirm Filled(const char* byte) {
     firm.SetLine(n, line + "00");
   }
   return firm;
-}
-
-std::string ConvertMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const EConvertError& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(StripCodec, SingleBitsLandWhereTheLayoutSaysBothWays) {
@@ -153,7 +147,7 @@ TEST(StripCodec, LowerCaseDigitStopsDecodingAtThatByte) {
   firm.Line(1381).replace(9 + 2 * 5, 2, "Fa");  // byte 5 of record 1
   const TFirm read = firm;
   TBitmap strip = White();
-  EXPECT_EQ(ConvertMessage([&] { DecodeStrip(firm, strip); }),
+  EXPECT_EQ(MessageOf<EConvertError>([&] { DecodeStrip(firm, strip); }),
             "'a' n'est pas une valeur entière correcte");
   EXPECT_EQ(firm, read);
   // Record 0 and bytes 0..4 of record 1 are painted, nothing after.
@@ -172,7 +166,7 @@ TEST(StripCodec, ShortBandLineIsReportedBeforeAnyOfItsPixels) {
     TFirm firm = Filled("FF");
     firm.Line(1531).resize(static_cast<std::size_t>(length));
     TBitmap strip = White();
-    EXPECT_EQ(ConvertMessage([&] { DecodeStrip(firm, strip); }),
+    EXPECT_EQ(MessageOf<EConvertError>([&] { DecodeStrip(firm, strip); }),
               "Ligne 1531 : enregistrement trop court");
     EXPECT_EQ(strip.Pixel(2383, 15), kBlack);
     for (int y = 0; y < kHeight; ++y) ASSERT_EQ(strip.Pixel(2384, y), kWhite);
@@ -185,7 +179,7 @@ TEST(StripCodec, NonDigitInAHeadStopsEncodingThere) {
   for (int n : {1380, 1600, 1700}) firm.Line(n).replace(0, 75, firm.Line(n).substr(0, 9) + std::string(66, '0'));
   firm.Line(1600)[4] = 'g';
   const TFirm read = firm;
-  EXPECT_EQ(ConvertMessage([&] { EncodeStrip(firm, demo::DemoStrip()); }),
+  EXPECT_EQ(MessageOf<EConvertError>([&] { EncodeStrip(firm, demo::DemoStrip()); }),
             "'g' n'est pas une valeur entière correcte");
   EXPECT_EQ(firm.Line(1380), original.Line(1380));               // before: rewritten
   EXPECT_EQ(firm.Line(1600), read.Line(1600).substr(0, 9) + original.Line(1600).substr(9, 64));
