@@ -94,8 +94,9 @@ BENCHMARK(BM_BuildAndShowWindow)
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  vk::UseFrenchLocale();
   QApplication app(argc, argv);
-  vk::InstallFrenchTranslation(app);
+  vk::SetUpApplication(app);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

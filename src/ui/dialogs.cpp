@@ -1,6 +1,9 @@
 #include "dialogs.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <clocale>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -12,10 +15,17 @@
 namespace vk {
 namespace {
 
-void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
+enum class TPlace { OverParent, ScreenCentre };
+
+void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent, TPlace place) {
   QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
+  if (place == TPlace::ScreenCentre && box.screen() != nullptr) {
+    // A box placed by hand is not centred over its parent again when shown.
+    box.adjustSize();
+    box.move(box.screen()->availableGeometry().center() - box.rect().center());
+  }
   box.exec();
 }
 
@@ -29,7 +39,6 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
                                                        : QFileDialog::AcceptSave);
   // Also for opening: a missing file is reported by the command that reads it.
   box.setFileMode(QFileDialog::AnyFile);
-  box.setDefaultSuffix(QString());
   box.setNameFilter(dialog.Filter);
   if (!dialog.FileName.isEmpty()) box.selectFile(dialog.FileName);
 
@@ -41,14 +50,24 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
 }
 
 void TQtFormUi::ShowError(const QString& text, QWidget* parent) {
-  ShowBox(QMessageBox::Critical, text, parent);
+  ShowBox(QMessageBox::Critical, text, parent, TPlace::OverParent);
 }
 
 void TQtFormUi::ShowMessage(const QString& text, QWidget* parent) {
-  ShowBox(QMessageBox::NoIcon, text, parent);
+  ShowBox(QMessageBox::NoIcon, text, parent, TPlace::ScreenCentre);
 }
 
-bool InstallFrenchTranslation(QCoreApplication& app) {
+void UseFrenchLocale() {
+  // Qt takes its locale from the environment and formats with its own data, so the system
+  // need not have a French locale installed.
+  qputenv("LC_ALL", "fr_FR.UTF-8");
+}
+
+bool SetUpApplication(QCoreApplication& app) {
+  // Where the system does have the French locale, the C library keeps its plain numbers.
+  std::setlocale(LC_NUMERIC, "C");
+  QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  QGuiApplication::setDesktopFileName(QStringLiteral("vornakelpid"));
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   auto* translator = new QTranslator(&app);
   if (!translator->load(QStringLiteral("qtbase_fr"),

@@ -51,8 +51,13 @@ class TQtFormUi : public TFormUi {
   void ShowMessage(const QString& text, QWidget* parent) override;
 };
 
-// Installs Qt's own French translation on `app`, whatever the system language, and makes French
-// the default locale. Answers false when the translation file is missing.
-bool InstallFrenchTranslation(QCoreApplication& app);
+// Called before the application object exists: Qt then writes sizes and dates (in the file
+// dialogs) the French way, whatever the system language.
+void UseFrenchLocale();
+
+// The program's settings on the application object: its name and desktop file (no display name,
+// which Qt would append to the caption), French as the default locale and Qt's own French
+// translation, whatever the system language. Answers false when the translation file is missing.
+bool SetUpApplication(QCoreApplication& app);
 
 }  // namespace vk

@@ -6,12 +6,9 @@
 #include "main_window.h"
 
 int main(int argc, char** argv) {
+  vk::UseFrenchLocale();
   QApplication app(argc, argv);
-  // The caption must stay exactly the window's own: no application display name is set, since
-  // Qt would append it to the window title.
-  QApplication::setApplicationName(QString::fromUtf8(vk::kApplicationTitle));
-  QApplication::setDesktopFileName(QStringLiteral("vornakelpid"));
-  if (!vk::InstallFrenchTranslation(app)) {
+  if (!vk::SetUpApplication(app)) {
     std::fputs(
         "vornakelpid : traduction française de Qt introuvable (paquet "
         "qt6-translations-l10n), les dialogues de Qt resteront en anglais.\n",

@@ -122,7 +122,7 @@ void TForm1::FormCreate() {
 
 void TForm1::ScrollBar1Change() {
   Guarded([this] {
-    const int position = std::clamp(ScrollBar1->value(), 0, kLastPosition);
+    const int position = ScrollBar1->value();
     for (int y = 0; y < kStripHeight; ++y) {
       std::copy_n(StripBitmap.Row(y) + position, kViewColumns, ViewBitmap.Row(y));
     }

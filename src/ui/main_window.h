@@ -104,7 +104,7 @@ class TForm1 : public QMainWindow {
   TFileDialog SaveDialog1{TDialogKind::Save};
 
   // The strip (kStripWidth x kStripHeight), the view's columns (kViewColumns x kStripHeight)
-  // and the picture the last import loaded.
+  // and the picture an import loads into (it becomes the strip when its size is right).
   TBitmap StripBitmap;
   TBitmap ViewBitmap;
   TBitmap ImportBitmap;
