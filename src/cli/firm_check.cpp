@@ -189,6 +189,16 @@ CheckReport CheckLines(const FileLines& file) {
       add(n, "la dernière ligne n'est pas l'enregistrement de fin de fichier (:00000001FF)");
     }
   }
+
+  // Band lines past the end of a short file are held empty: the strip cannot be read from them.
+  for (const TStripBand& band : StripBands) {
+    const int first = std::max(band.FirstLine, lastLine + 1);
+    const int last = band.FirstLine + band.LineCount - 1;
+    if (first <= last) {
+      report.findings.push_back("Lignes " + std::to_string(first) + " à " + std::to_string(last) +
+                                " : lignes de l'image absentes du fichier");
+    }
+  }
   return report;
 }
 

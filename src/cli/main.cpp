@@ -1,5 +1,6 @@
 // vornakelpid-cli: the window's file commands without a window, and a checker for firmware files.
 // Exit status: 0 done, 1 the job failed or the check found anomalies, 2 wrong usage.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -142,6 +143,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file size limit then fails with EFBIG and the save cleans up after itself,
+  // instead of the process being killed with a temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   int status;
   try {
     status = Run(argc, argv);

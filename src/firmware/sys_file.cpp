@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -135,8 +136,6 @@ int WinCodeFromErrno(int err, const std::string& path) {
       return kErrDiskFull;
     case EFBIG:
       return kErrFileTooLarge;
-    case ENOMEM:
-      return kErrNotEnoughMemory;
     default:
       return kErrUnknown;
   }
@@ -158,12 +157,9 @@ std::string SystemErrorText(int code) {
 }
 
 std::string AbsolutePath(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::vector<char> buffer(PATH_MAX);
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return path;
-  std::string cwd(buffer.data());
-  if (cwd != "/") cwd += '/';
-  return cwd + path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
 }
 
 void ReadFileBlocks(const std::string& path,
@@ -202,6 +198,13 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view data) {
+  if (path.empty()) throw FileFailure{FileFailure::Stage::Open, kErrPathNotFound};
+  struct stat given {};
+  if (::stat(path.c_str(), &given) == 0 && !S_ISREG(given.st_mode) && !S_ISDIR(given.st_mode)) {
+    // A device or a pipe (/dev/stdout in a pipeline) cannot be replaced: write into it.
+    WriteInPlace(path, data);
+    return;
+  }
   const std::string target = ResolveLinks(path);
 
   // An existing target must be a file we may write; a file without any write bit counts as
@@ -215,12 +218,6 @@ void WriteFileAtomically(const std::string& path, std::string_view data) {
     }
     if (::access(target.c_str(), W_OK) != 0) Fail(FileFailure::Stage::Open, errno, target);
     mode = st.st_mode & 07777;
-  }
-
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or a pipe (/dev/stdout in a pipeline) cannot be replaced: write into it.
-    WriteInPlace(target, data);
-    return;
   }
 
   // The temporary name keeps the target's name short enough for any file system.

@@ -345,6 +345,34 @@ TEST(CliJobs, ExportedPictureImportsBackToTheSameFirmware) {
   EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == Bytes(Fixture::FirmOther));
 }
 
+TEST(CliJobs, FileSizeLimitFailsCleanly) {
+  // Under a 100 KiB file size limit the 1.2 MB firmware cannot be written: a failed job, no file.
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), Bytes(Fixture::FirmOther));
+  WriteBytes(dir.File("pic.bmp"), Bytes(Fixture::BmpOther));
+  const std::string before = dir.Listing();
+  const std::string command = "cd '" + dir.Path().string() + "' && ulimit -f 100 && exec '" +
+                              VK_CLI_PATH + "' import fw.hex pic.bmp out.hex 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadBytes(dir.File("err.txt")), "Erreur E/S 223.\n");
+  ::unlink(dir.File("err.txt").c_str());
+  EXPECT_EQ(dir.Listing(), before);
+}
+
+TEST(CliJobs, ExportToAPipe) {
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), Bytes(Fixture::FirmOther));
+  ASSERT_EQ(RunCli(dir.Path().string(), {"export", "fw.hex", "file.bmp"}).status, 0);
+  // A pipe cannot be replaced by a renamed file: the picture is written into it.
+  const std::string command = "cd '" + dir.Path().string() + "' && '" + VK_CLI_PATH +
+                              "' export fw.hex /dev/stdout | cat > piped.bmp";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(ReadBytes(dir.File("piped.bmp")) == ReadBytes(dir.File("file.bmp")));
+  EXPECT_EQ(ReadBytes(dir.File("piped.bmp")).size(), 433206u);
+}
+
 TEST(CliJobs, ImportKeepsEveryLineOutsideTheBandsAsRead) {
   // LF line ends, a comment-like line 1529 and a lower-case line outside the bands: all of them
   // leave as read, with CR LF; only the band records are rebuilt.
@@ -557,10 +585,25 @@ const std::vector<CheckCase> kCheckCases = {
      "Le fichier a 15433 lignes au lieu de 15432 ; le programme ignore les lignes après la 15432e\n"
      "Bilan : 1 anomalie sur 15432 lignes lues\n",
      1},
+    {"EndsInsideTheFirstBand", [] { return DemoLines(1400, "\r\n"); },
+     "Le fichier a 1400 lignes au lieu de 15432\n"
+     "Ligne 1400 : la dernière ligne n'est pas l'enregistrement de fin de fichier (:00000001FF)\n"
+     "Lignes 1401 à 1528 : lignes de l'image absentes du fichier\n"
+     "Lignes 1531 à 1804 : lignes de l'image absentes du fichier\n"
+     "Bilan : 4 anomalies sur 1400 lignes lues\n",
+     1},
     {"EmptyFile", [] { return std::string(); },
-     "Le fichier a 0 ligne au lieu de 15432\nBilan : 1 anomalie sur 0 ligne lue\n", 1},
+     "Le fichier a 0 ligne au lieu de 15432\n"
+     "Lignes 1380 à 1528 : lignes de l'image absentes du fichier\n"
+     "Lignes 1531 à 1804 : lignes de l'image absentes du fichier\n"
+     "Bilan : 3 anomalies sur 0 ligne lue\n",
+     1},
     {"OneLine", [] { return std::string(":00000001FF"); },
-     "Le fichier a 1 ligne au lieu de 15432\nBilan : 1 anomalie sur 1 ligne lue\n", 1},
+     "Le fichier a 1 ligne au lieu de 15432\n"
+     "Lignes 1380 à 1528 : lignes de l'image absentes du fichier\n"
+     "Lignes 1531 à 1804 : lignes de l'image absentes du fichier\n"
+     "Bilan : 3 anomalies sur 1 ligne lue\n",
+     1},
 };
 
 class CliCheck : public ::testing::TestWithParam<CheckCase> {};
