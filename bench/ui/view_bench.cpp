@@ -41,12 +41,20 @@ void StepForwards(vk::TForm1& form) {
   form.ScrollBar1->setValue(position == vk::kLastPosition ? 0 : position + 1);
 }
 
-void BM_ScrollStep(benchmark::State& state) {
+// A shown window holding the demo strip.
+struct DemoWindow {
+  DemoWindow() {
+    form.show();
+    QCoreApplication::processEvents();
+    vk::DecodeStrip(vk::LoadFirm(VK_SOURCE_DIR "/examples/demo.hex"), form.StripBitmap);
+  }
   NullUi ui;
-  vk::TForm1 form(ui);
-  form.show();
-  QCoreApplication::processEvents();
-  vk::DecodeStrip(vk::LoadFirm(VK_SOURCE_DIR "/examples/demo.hex"), form.StripBitmap);
+  vk::TForm1 form{ui};
+};
+
+void BM_ScrollStep(benchmark::State& state) {
+  DemoWindow window;
+  vk::TForm1& form = window.form;
   for (auto _ : state) {
     StepForwards(form);
     benchmark::DoNotOptimize(form.Image->Picture().constBits());
@@ -56,11 +64,8 @@ BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportA
 
 // The same step with the repaint that follows it on the screen.
 void BM_ScrollStepPainted(benchmark::State& state) {
-  NullUi ui;
-  vk::TForm1 form(ui);
-  form.show();
-  QCoreApplication::processEvents();
-  vk::DecodeStrip(vk::LoadFirm(VK_SOURCE_DIR "/examples/demo.hex"), form.StripBitmap);
+  DemoWindow window;
+  vk::TForm1& form = window.form;
   for (auto _ : state) {
     StepForwards(form);
     QCoreApplication::processEvents();
