@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "firmware/errors.h"
+#include "base/errors.h"
 #include "picture/bmp_file.h"
 
 namespace {

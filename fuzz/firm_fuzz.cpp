@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "firmware/errors.h"
+#include "base/errors.h"
 #include "firmware/firm_store.h"
 #include "strip/strip_codec.h"
 

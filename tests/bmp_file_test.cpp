@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "demo_firmware.h"
-#include "firmware/errors.h"
+#include "base/errors.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_writer.h"
 #include "support/error_text.h"

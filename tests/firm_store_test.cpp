@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "demo_firmware.h"
-#include "firmware/errors.h"
+#include "base/errors.h"
 #include "support/temp_dir.h"
 
 namespace vk {

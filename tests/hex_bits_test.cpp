@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "firmware/errors.h"
+#include "base/errors.h"
 #include "support/error_text.h"
 
 namespace vk {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "demo_firmware.h"
-#include "firmware/errors.h"
+#include "base/errors.h"
 #include "support/error_text.h"
 #include "firmware/hex_bits.h"
 

@@ -1,4 +1,4 @@
-#include "firmware/sys_file.h"
+#include "base/sys_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

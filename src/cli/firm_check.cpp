@@ -5,10 +5,10 @@
 #include <cstring>
 #include <optional>
 
-#include "firmware/errors.h"
+#include "base/errors.h"
 #include "firmware/firm_store.h"
 #include "firmware/hex_bits.h"
-#include "firmware/sys_file.h"
+#include "base/sys_file.h"
 #include "strip/strip_codec.h"
 
 namespace vk::cli {

@@ -9,9 +9,9 @@
 
 #include "cli/firm_check.h"
 #include "cli/jobs.h"
-#include "firmware/errors.h"
-#include "firmware/messages.h"
-#include "firmware/sys_file.h"
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/sys_file.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "firmware/errors.h"
-#include "firmware/sys_file.h"
+#include "base/errors.h"
+#include "base/sys_file.h"
 
 namespace vk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "firmware/errors.h"
+#include "base/errors.h"
 
 namespace vk {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "firmware/errors.h"
-#include "firmware/sys_file.h"
+#include "base/errors.h"
+#include "base/sys_file.h"
 
 namespace vk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "firmware/errors.h"
+#include "base/errors.h"
 #include "firmware/hex_bits.h"
 
 namespace vk {

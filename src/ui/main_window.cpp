@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "firmware/errors.h"
-#include "firmware/messages.h"
+#include "base/errors.h"
+#include "base/messages.h"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "firmware/errors.h"
+#include "base/errors.h"
 
 namespace vk::test {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "firmware/errors.h"
+#include "base/errors.h"
 #include "window_fixture.h"
 
 namespace vk::test {

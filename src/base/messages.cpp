@@ -1,4 +1,4 @@
-#include "firmware/messages.h"
+#include "base/messages.h"
 
 namespace vk {
 

@@ -1,4 +1,4 @@
-#include "firmware/sys_file.h"
+#include "base/sys_file.h"
 
 #include <fcntl.h>
 #include <limits.h>

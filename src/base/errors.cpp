@@ -1,6 +1,6 @@
-#include "firmware/errors.h"
+#include "base/errors.h"
 
-#include "firmware/sys_file.h"
+#include "base/sys_file.h"
 
 namespace vk {
 
