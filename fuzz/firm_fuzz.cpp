@@ -1,5 +1,5 @@
 // A firmware file's bytes through the line store and the strip codec, as an open, an import
-// and a save would take them: FirmFromBytes, DecodeStrip into a white strip, EncodeStrip,
+// and a save would take them: TFirm, DecodeStrip into a white strip, EncodeStrip,
 // FirmToBytes, and for some inputs SaveFirm and LoadFirm on a file in memory-backed storage.
 #include <stdlib.h>
 #include <unistd.h>
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  vk::TFirm firm = vk::FirmFromBytes(bytes);
+  vk::TFirm firm = vk::TFirm(bytes);
   // The held lines are what a saved file reads back as.
-  if (size % kBytesEvery == 0 && vk::FirmFromBytes(vk::FirmToBytes(firm)) != firm) std::abort();
+  if (size % kBytesEvery == 0 && vk::TFirm(vk::FirmToBytes(firm)) != firm) std::abort();
 
   vk::TBitmap strip(vk::kStripWidth, vk::kStripHeight);
   try {

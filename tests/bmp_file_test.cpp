@@ -14,9 +14,10 @@
 #include <set>
 #include <vector>
 
-#include "demo_firmware.h"
 #include "base/errors.h"
+#include "demo_firmware.h"
 #include "strip/strip_codec.h"
+#include "support/bmp_forms.h"
 #include "support/bmp_writer.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
@@ -26,8 +27,15 @@ namespace {
 
 using test::BmpCompression;
 using test::BmpForm;
-using test::MessageOf;
 using test::BmpHeader;
+using test::ColoursFor;
+using test::Delta;
+using test::Form;
+using test::kMasks4444;
+using test::kMasks565;
+using test::MessageOf;
+using test::TopDown;
+using test::With;
 
 const std::string kInvalid = "Image bitmap incorrecte";
 const std::string kReadError = "Erreur de lecture du flux";
@@ -54,115 +62,6 @@ std::string Difference(const TBitmap& got, const TBitmap& want) {
   return "";
 }
 
-// Colours a palette form can hold, or 0 for a direct-colour form.
-int ColoursFor(const BmpForm& form) {
-  if (form.bits > 8) return 0;
-  return form.coloursUsed > 0 ? form.coloursUsed : 1 << form.bits;
-}
-
-BmpForm Form(std::string name, BmpHeader header, int bits,
-             BmpCompression compression = BmpCompression::Rgb) {
-  BmpForm form;
-  form.name = std::move(name);
-  form.header = header;
-  form.bits = bits;
-  form.compression = compression;
-  return form;
-}
-
-BmpForm With(BmpForm form, const std::function<void(BmpForm&)>& change) {
-  change(form);
-  return form;
-}
-
-constexpr std::array<std::uint32_t, 4> kMasks565{0xF800, 0x07E0, 0x001F, 0};
-constexpr std::array<std::uint32_t, 4> kMasks4444{0x0F00, 0x00F0, 0x000F, 0xF000};
-constexpr std::array<std::uint32_t, 4> kMasksBgra{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-constexpr std::array<std::uint32_t, 4> kMasksRgba{0xFF, 0xFF00, 0xFF0000, 0xFF000000};
-constexpr std::array<std::uint32_t, 4> kMasks101010{0x3FF00000, 0x000FFC00, 0x000003FF, 0};
-// Channels of 1, 3 and 0 bits: a full 1-bit channel still reads as 255.
-constexpr std::array<std::uint32_t, 4> kMasksNarrow{0x0001, 0x000E, 0, 0};
-
-const auto kTopDown = [](BmpForm& f) { f.topDown = true; };
-const auto kDelta = [](BmpForm& f) { f.rleDelta = true; };
-
-// Every form the reader takes, as common programs write them and some they rarely do.
-const std::vector<BmpForm> kForms = {
-    Form("Core1", BmpHeader::Core, 1),
-    Form("Core4", BmpHeader::Core, 4),
-    Form("Core8", BmpHeader::Core, 8),
-    Form("Core24", BmpHeader::Core, 24),
-    Form("Info1", BmpHeader::Info, 1),
-    With(Form("Info1TopDown", BmpHeader::Info, 1), kTopDown),
-    With(Form("Info1TwoColoursNoImageSize", BmpHeader::Info, 1),
-         [](BmpForm& f) {
-           f.coloursUsed = 2;
-           f.zeroImageSize = true;
-         }),
-    Form("Info4", BmpHeader::Info, 4),
-    With(Form("Info4TwelveColoursGap", BmpHeader::Info, 4),
-         [](BmpForm& f) {
-           f.coloursUsed = 12;
-           f.gap = 6;
-         }),
-    Form("Info8", BmpHeader::Info, 8),
-    With(Form("Info8TopDown", BmpHeader::Info, 8), kTopDown),
-    With(Form("Info8HundredColours", BmpHeader::Info, 8), [](BmpForm& f) { f.coloursUsed = 100; }),
-    Form("Rle8", BmpHeader::Info, 8, BmpCompression::Rle8),
-    With(Form("Rle8Delta", BmpHeader::Info, 8, BmpCompression::Rle8), kDelta),
-    With(Form("Rle8DeltaTopDown", BmpHeader::Info, 8, BmpCompression::Rle8),
-         [](BmpForm& f) {
-           f.rleDelta = true;
-           f.topDown = true;
-         }),
-    Form("Rle4", BmpHeader::Info, 4, BmpCompression::Rle4),
-    With(Form("Rle4Delta", BmpHeader::Info, 4, BmpCompression::Rle4), kDelta),
-    Form("Info16", BmpHeader::Info, 16),
-    With(Form("Info16TopDown", BmpHeader::Info, 16), kTopDown),
-    With(Form("Fields565", BmpHeader::Info, 16, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasks565; }),
-    With(Form("AlphaFields4444", BmpHeader::Info, 16, BmpCompression::AlphaBitfields),
-         [](BmpForm& f) { f.masks = kMasks4444; }),
-    With(Form("FieldsNarrow", BmpHeader::Info, 16, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasksNarrow; }),
-    Form("Info24", BmpHeader::Info, 24),
-    With(Form("Info24TopDown", BmpHeader::Info, 24), kTopDown),
-    With(Form("Info24GapNoImageSize", BmpHeader::Info, 24),
-         [](BmpForm& f) {
-           f.gap = 3;
-           f.zeroImageSize = true;
-         }),
-    Form("Info32", BmpHeader::Info, 32),
-    With(Form("Info32TopDown", BmpHeader::Info, 32), kTopDown),
-    With(Form("FieldsBgra", BmpHeader::Info, 32, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasksBgra; }),
-    With(Form("FieldsRgba", BmpHeader::Info, 32, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasksRgba; }),
-    With(Form("Fields101010", BmpHeader::Info, 32, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasks101010; }),
-    With(Form("AlphaFieldsBgra", BmpHeader::Info, 32, BmpCompression::AlphaBitfields),
-         [](BmpForm& f) { f.masks = kMasksBgra; }),
-    With(Form("V2Fields565", BmpHeader::V2, 16, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasks565; }),
-    With(Form("V3FieldsRgba", BmpHeader::V3, 32, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasksRgba; }),
-    With(Form("V4FieldsBgra", BmpHeader::V4, 32, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasksBgra; }),
-    Form("V4Info24", BmpHeader::V4, 24),
-    Form("V4Info8", BmpHeader::V4, 8),
-    With(Form("V5FieldsTopDown", BmpHeader::V5, 32, BmpCompression::Bitfields),
-         [](BmpForm& f) {
-           f.masks = kMasksRgba;
-           f.topDown = true;
-         }),
-    With(Form("V5Fields565", BmpHeader::V5, 16, BmpCompression::Bitfields),
-         [](BmpForm& f) { f.masks = kMasks565; }),
-    // Masks in the header of an uncompressed file do not apply: 8-8-8 it is.
-    With(Form("V5Rgb32IgnoresMasks", BmpHeader::V5, 32), [](BmpForm& f) { f.masks = kMasksRgba; }),
-    Form("V5Info1", BmpHeader::V5, 1),
-    With(Form("V5Rle8", BmpHeader::V5, 8, BmpCompression::Rle8), kDelta),
-};
-
 struct Size {
   int width;
   int height;
@@ -182,7 +81,7 @@ TEST_P(BmpForms, DecodesToTheEncodedPixels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bmp, BmpForms, testing::ValuesIn(kForms),
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpForms, testing::ValuesIn(test::AcceptedForms()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(BmpFile, ExportThenImportKeepsEveryColour) {
@@ -317,8 +216,7 @@ const std::vector<Spoilt> kSpoilt = {
     {"FieldsOn8Bits", Bits(8, 3), kInvalid},
     {"FieldsOn24Bits", Bits(24, 3), kInvalid},
     {"NegativeWidth", Patch32(test::kBmpWidthAt, static_cast<std::uint32_t>(-3)), kInvalid},
-    {"Colours257", Patch32(test::kBmpColoursUsedAt, 257), kInvalid},
-    {"ColoursHuge", Patch32(test::kBmpColoursUsedAt, 0xFFFFFFFF), kInvalid},
+
     {"OneByte", Text("B"), kReadError},
     {"OnlyBm", Text("BM"), kReadError},
     {"FileHeaderCut", Cut(Made(Form("", BmpHeader::Info, 24)), 13), kReadError},
@@ -332,6 +230,16 @@ const std::vector<Spoilt> kSpoilt = {
     {"AlphaMaskCut", Cut(Made(kAlphaFields16), 14 + 40 + 15), kReadError},
     {"TableCut", Cut(Made(Form("", BmpHeader::Info, 8)), 14 + 40 + 4 * 200), kReadError},
     {"CoreTableCut", Cut(Made(Form("", BmpHeader::Core, 1)), 14 + 12 + 5), kReadError},
+    // A colour count whose table would run past the end, whatever the pixel offset says.
+    {"ColourTablePastTheEnd", Patch32(test::kBmpColoursUsedAt, 305402420), kReadError},
+    {"ColoursHuge", Patch32(test::kBmpColoursUsedAt, 0xFFFFFFFF), kReadError},
+    {"Colours24BitTablePastTheEnd",
+     [] {
+       std::string b = Made(Form("", BmpHeader::Info, 24))();
+       test::PutLe32(b, test::kBmpColoursUsedAt, 300);
+       return b;
+     },
+     kReadError},
     {"Over2To28Pixels",
      [] {
        std::string b = Small8Bit().bytes;
@@ -389,7 +297,7 @@ struct ShortRows {
 const std::vector<ShortRows> kShortRows = {
     // 24 bits, 5 wide: rows of 16 bytes; 7 bytes more hold 2 whole pixels.
     {"Bits24", Form("", BmpHeader::Info, 24), {5, 3}, 16 + 7, 1, 2},
-    {"Bits24TopDown", With(Form("", BmpHeader::Info, 24), kTopDown), {5, 3}, 16 + 7, 1, 2},
+    {"Bits24TopDown", With(Form("", BmpHeader::Info, 24), TopDown), {5, 3}, 16 + 7, 1, 2},
     {"Bits1", Form("", BmpHeader::Info, 1), {13, 3}, 4 + 1, 1, 8},
     {"Bits4", Form("", BmpHeader::Info, 4), {5, 3}, 2 * 4 + 2, 2, 4},
     {"Bits8", Form("", BmpHeader::Core, 8), {6, 3}, 8 + 5, 1, 5},
@@ -626,10 +534,10 @@ TEST(BmpFile, SpoiltBytesNeverCrash) {
       const TBitmap picture = DecodeBmp(bytes, kBudget);
       EXPECT_LE(static_cast<long long>(picture.Width()) * picture.Height(), kBudget) << what;
     } catch (const EVornakelpidError& e) {
-      EXPECT_TRUE(messages.count(e.what())) << what << ": " << e.what();
+      EXPECT_TRUE(messages.count(e.Message())) << what << ": " << e.Message();
     }
   };
-  for (const BmpForm& form : kForms) {
+  for (const BmpForm& form : test::AcceptedForms()) {
     const std::string good =
         test::EncodeTestBmp(test::PatternPicture(7, 3, ColoursFor(form)), form).bytes;
     for (std::size_t i = 0; i < good.size(); ++i) {

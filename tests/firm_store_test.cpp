@@ -9,8 +9,9 @@
 #include <csignal>
 #include <optional>
 
-#include "demo_firmware.h"
 #include "base/errors.h"
+#include "base/messages.h"
+#include "demo_firmware.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -57,8 +58,12 @@ std::vector<ReadCase> ReadCases() {
       {"lone cr inside a line", "A\rB\r\nC", {"AB", "C"}},
       {"cr cr lf", "ab\r\r\ncd\r\r\n", {"ab", "cd"}},
       {"byte 26 after the last line", "ab\r\ncd\r\n\x1a", {"ab", "cd"}},
-      {"byte 26 ends its line's text", "ab\x1a" "cd\r\nef\r\n", {"ab", "ef"}},
-      {"bom, nul and high bytes", std::string("\xEF\xBB\xBF:0\0\x80\xFF\r\n\xE9\n", 12),
+      {"byte 26 ends its line's text",
+       "ab\x1a"
+       "cd\r\nef\r\n",
+       {"ab", "ef"}},
+      {"bom, nul and high bytes",
+       std::string("\xEF\xBB\xBF:0\0\x80\xFF\r\n\xE9\n", 12),
        {std::string("\xEF\xBB\xBF:0\0\x80\xFF", 8), "\xE9"}},
       {"no final line end", "ab\r\nlast", {"ab", "last"}},
       {"empty file", "", {}},
@@ -81,7 +86,7 @@ TEST(LoadFirm, ReadsLinesAndSavesThemWithCrLf) {
       const auto i = static_cast<std::size_t>(n - 1);
       ASSERT_EQ(firm.Line(n), i < c.lines.size() ? c.lines[i] : "") << "line " << n;
     }
-    EXPECT_EQ(FirmFromBytes(c.file), firm);
+    EXPECT_EQ(TFirm(c.file), firm);
     SaveFirm(firm, dir.File("out.hex"));
     EXPECT_EQ(ReadBytes(dir.File("out.hex")), SavedForm(c.lines));
   }
@@ -107,7 +112,7 @@ int CodeOf(const std::function<void()>& call) {
   try {
     call();
   } catch (const EInOutError& e) {
-    EXPECT_EQ(e.what(), EInOutError::MessageFor(e.Code()));
+    EXPECT_EQ(e.Message(), InOutErrorText(e.Code()));
     return e.Code();
   }
   return 0;
@@ -130,7 +135,7 @@ TEST(LoadFirm, FailuresCarryTheirCodeAndLeaveTheHeldLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(CodeOf([&] { held = LoadFirm(c.path); }), c.code);
-    EXPECT_EQ(EInOutError::MessageFor(c.code), c.message);
+    EXPECT_EQ(InOutErrorText(c.code), c.message);
     EXPECT_EQ(*held, before);
   }
   EXPECT_EQ(dir.Listing(), "folder\n");  // a load never creates a file
@@ -138,12 +143,16 @@ TEST(LoadFirm, FailuresCarryTheirCodeAndLeaveTheHeldLines) {
 
 TEST(InOutError, MessagesByCode) {
   const std::pair<int, const char*> cases[] = {
-      {2, "Fichier introuvable"},     {3, "Nom de fichier incorrect"},
-      {4, "Trop de fichiers ouverts"}, {5, "Accès au fichier refusé"},
-      {100, "Lecture au-delà de la fin de fichier"}, {101, "Disque plein"},
-      {106, "Saisie numérique incorrecte"}, {112, "Erreur E/S 112"},
+      {2, "Fichier introuvable"},
+      {3, "Nom de fichier incorrect"},
+      {4, "Trop de fichiers ouverts"},
+      {5, "Accès au fichier refusé"},
+      {100, "Lecture au-delà de la fin de fichier"},
+      {101, "Disque plein"},
+      {106, "Saisie numérique incorrecte"},
+      {112, "Erreur E/S 112"},
   };
-  for (const auto& [code, message] : cases) EXPECT_EQ(EInOutError(code).what(), std::string(message));
+  for (const auto& [code, message] : cases) EXPECT_EQ(EInOutError(code).Message(), message);
 }
 
 class SaveFirmTest : public ::testing::Test {

@@ -60,8 +60,8 @@ TEST(HexBits, SmallHelpers) {
   EXPECT_EQ(NibbleToHexChar(0), '0');
   EXPECT_EQ(NibbleToHexChar(9), '9');
   EXPECT_EQ(NibbleToHexChar(15), 'F');
-  EXPECT_EQ(NibbleToHexChar(16), '1');   // first character of "16"
-  EXPECT_EQ(NibbleToHexChar(-3), '-');   // first character of "-3"
+  EXPECT_EQ(NibbleToHexChar(16), '1');  // first character of "16"
+  EXPECT_EQ(NibbleToHexChar(-3), '-');  // first character of "-3"
   EXPECT_EQ(HexCharToNibble('A'), 10);
   EXPECT_EQ(HexCharToNibble('7'), 7);
 }
@@ -74,15 +74,15 @@ TEST(RecordChecksum, KnownRecords) {
     const char* checksum;
   } cases[] = {
       {":00000001", "FF"},
-      {":00000001FF", "00"},          // a whole record with its correct checksum
+      {":00000001FF", "00"},  // a whole record with its correct checksum
       {":0400100001020304", "E2"},
       {":20100000" + zeros, "D0"},
       {":20100000" + effs, "F0"},
-      {":0000000000", "00"},          // sum a multiple of 256
+      {":0000000000", "00"},  // sum a multiple of 256
       {":FF01", "00"},
-      {"X00000001", "FF"},            // position 1 is never read
+      {"X00000001", "FF"},  // position 1 is never read
       {"a00000001", "FF"},
-      {":0000001", "00"},             // a lone last character is left out
+      {":0000001", "00"},  // a lone last character is left out
       {":000000011", "FF"},
       {"", "00"},
       {":", "00"},
@@ -96,9 +96,21 @@ TEST(RecordChecksum, NonDigitsNameTheLeftmostOffender) {
     const char* line;
     const char* quoted;
   } cases[] = {
-      {":0000000a", "a"}, {":00 00001", " "}, {":+0000001", "+"}, {":-0000001", "-"},
-      {":$0000001", "$"}, {":0x000001", "x"}, {":0X000001", "X"}, {":00g0h001", "g"},
-      {":0000\x01" "001", "\x01"}, {":0000\xe9" "001", "\xe9"},
+      {":0000000a", "a"},
+      {":00 00001", " "},
+      {":+0000001", "+"},
+      {":-0000001", "-"},
+      {":$0000001", "$"},
+      {":0x000001", "x"},
+      {":0X000001", "X"},
+      {":00g0h001", "g"},
+      // Bytes that are no printable ASCII, shown as the window shows them.
+      {":0000\x01"
+       "001",
+       "\\x01"},
+      {":0000\xe9"
+       "001",
+       "é"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MessageOf<EConvertError>([&] { RecordChecksum(c.line); }),

@@ -30,5 +30,45 @@ TEST(ErrorBoxText, FullStopOnlyAfterCharactersSortingAfterTheStop) {
   }
 }
 
+// Bytes of a file shown as the French Windows shows them, always as valid UTF-8.
+TEST(VisibleText, HighBytesAsWindows1252AndControlBytesEscaped) {
+  const struct {
+    std::string bytes;
+    const char* shown;
+  } cases[] = {
+      {"G", "G"},
+      {"a~ ", "a~ "},
+      {std::string(1, '\0'), "\\x00"},
+      {"\x01\t\x1a\x1f", "\\x01\\x09\\x1A\\x1F"},
+      {"\x7f", "\\x7F"},
+      {"\xe9", "é"},
+      {"\xc9t\xe9", "Été"},
+      {"\x80", "€"},
+      {"\x9f", "Ÿ"},
+      {"\x85\x92\x96", "…’–"},
+      {"\x81\x8d\x8f\x90\x9d", "\\x81\\x8D\\x8F\\x90\\x9D"},  // not in Windows-1252
+      {"\xa0\xff", "\u00a0ÿ"},
+      {"\xc3\xa9", "Ã©"},  // a UTF-8 sequence is two bytes of the file
+  };
+  for (const auto& c : cases) EXPECT_EQ(VisibleText(c.bytes), c.shown) << c.shown;
+}
+
+TEST(VisiblePath, KeepsUtf8NamesAndShowsOtherBytes) {
+  const struct {
+    std::string path;
+    const char* shown;
+  } cases[] = {
+      {"/tmp/bande.bmp", "/tmp/bande.bmp"},
+      {"/tmp/été/bande.bmp", "/tmp/été/bande.bmp"},
+      {"/tmp/\xe9t\xe9.bmp", "/tmp/été.bmp"},  // a Latin-1 name
+      {"/tmp/a\nb", "/tmp/a\\x0Ab"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},  // four bytes, U+1F600
+      {"\xc0\xaf", "À¯"},                        // an overlong form is no UTF-8
+      {"\xed\xa0\x80", "í\u00a0€"},              // nor is a surrogate
+      {"\xe2\x82", "â‚"},                        // a sequence cut short
+  };
+  for (const auto& c : cases) EXPECT_EQ(VisiblePath(c.path), c.shown) << c.shown;
+}
+
 }  // namespace
 }  // namespace vk

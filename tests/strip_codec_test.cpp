@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "demo_firmware.h"
 #include "base/errors.h"
-#include "support/error_text.h"
+#include "demo_firmware.h"
 #include "firmware/hex_bits.h"
+#include "support/error_text.h"
+#include "support/firm_edit.h"
 
 namespace vk {
 namespace {
 
+using test::EditLine;
 using test::MessageOf;
 
 constexpr int kWidth = 6768;
@@ -36,7 +38,7 @@ TFirm Filled(const char* byte) {
   TFirm firm = demo::FirmwareFromStrip(White());
   for (int n = 1; n <= TFirm::kLineCount; ++n) {
     if (!IsBandLine(n)) continue;
-    std::string line = firm.Line(n).substr(0, 9);
+    std::string line(firm.Line(n).substr(0, 9));
     for (int j = 0; j < 32; ++j) line += byte;
     firm.SetLine(n, line + "00");
   }
@@ -48,10 +50,9 @@ TEST(StripCodec, SingleBitsLandWhereTheLayoutSaysBothWays) {
   const struct {
     int x, y, line, byte, bit;
   } cases[] = {
-      {0, 0, 1380, 0, 0},      {0, 7, 1380, 0, 7},      {0, 8, 1380, 1, 0},
-      {0, 15, 1380, 1, 7},     {2383, 0, 1528, 30, 0},  {2383, 15, 1528, 31, 7},
-      {2384, 0, 1531, 0, 0},   {2384, 8, 1531, 1, 0},   {6767, 7, 1804, 30, 7},
-      {6767, 15, 1804, 31, 7}, {17, 9, 1381, 3, 1},     {2400, 3, 1532, 0, 3},
+      {0, 0, 1380, 0, 0},     {0, 7, 1380, 0, 7},      {0, 8, 1380, 1, 0},    {0, 15, 1380, 1, 7},
+      {2383, 0, 1528, 30, 0}, {2383, 15, 1528, 31, 7}, {2384, 0, 1531, 0, 0}, {2384, 8, 1531, 1, 0},
+      {6767, 7, 1804, 30, 7}, {6767, 15, 1804, 31, 7}, {17, 9, 1381, 3, 1},   {2400, 3, 1532, 0, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "pixel " << c.x << "," << c.y);
@@ -76,7 +77,7 @@ TEST(StripCodec, SingleBitsLandWhereTheLayoutSaysBothWays) {
 
 TEST(StripCodec, BytesZeroOneAndEightyPaintTopAndBottomOfTheFirstColumn) {
   TFirm firm = Filled("00");
-  firm.Line(1400).replace(9, 4, "0180");
+  EditLine(firm, 1400, [](std::string& l) { l.replace(9, 4, "0180"); });
   const TBitmap strip = Decoded(firm);
   const int column = 16 * (1400 - 1380);
   for (int y = 0; y < kHeight; ++y) {
@@ -105,11 +106,11 @@ TEST(StripCodec, DemoFirmwareHoldsTheDemoStrip) {
 TEST(StripCodec, DecodeThenEncodeRebuildsOnlyChecksumsAndTails) {
   const TFirm original = demo::FirmwareFromStrip(demo::DemoStrip());
   TFirm firm = original;
-  firm.Line(1380).replace(73, 2, "00");        // wrong checksum
-  firm.Line(1400).replace(73, 2, "ab");        // lower-case checksum
-  firm.Line(1531) += "trailing junk";          // past position 75
-  firm.Line(1600).replace(1, 8, "FFFFFF7E");   // any head is kept
-  firm.Line(1529) = "not a record";            // between the bands: untouched
+  EditLine(firm, 1380, [](std::string& l) { l.replace(73, 2, "00"); });       // wrong checksum
+  EditLine(firm, 1400, [](std::string& l) { l.replace(73, 2, "ab"); });       // lower-case checksum
+  EditLine(firm, 1531, [](std::string& l) { l += "trailing junk"; });         // past position 75
+  EditLine(firm, 1600, [](std::string& l) { l.replace(1, 8, "FFFFFF7E"); });  // any head is kept
+  firm.SetLine(1529, "not a record");  // between the bands: untouched
   const TFirm read = firm;
 
   EncodeStrip(firm, Decoded(firm));
@@ -144,7 +145,8 @@ TEST(StripCodec, OnlyPureBlackIsASetBit) {
 
 TEST(StripCodec, LowerCaseDigitStopsDecodingAtThatByte) {
   TFirm firm = Filled("FF");
-  firm.Line(1381).replace(9 + 2 * 5, 2, "Fa");  // byte 5 of record 1
+  EditLine(firm, 1381,
+           [](std::string& l) { l.replace(9 + 2 * 5, 2, "Fa"); });  // byte 5 of record 1
   const TFirm read = firm;
   TBitmap strip = White();
   EXPECT_EQ(MessageOf<EConvertError>([&] { DecodeStrip(firm, strip); }),
@@ -164,7 +166,7 @@ TEST(StripCodec, ShortBandLineIsReportedBeforeAnyOfItsPixels) {
   for (int length : {0, 9, 73, 74}) {
     SCOPED_TRACE(length);
     TFirm firm = Filled("FF");
-    firm.Line(1531).resize(static_cast<std::size_t>(length));
+    EditLine(firm, 1531, [&](std::string& l) { l.resize(static_cast<std::size_t>(length)); });
     TBitmap strip = White();
     EXPECT_EQ(MessageOf<EConvertError>([&] { DecodeStrip(firm, strip); }),
               "Ligne 1531 : enregistrement trop court");
@@ -176,14 +178,17 @@ TEST(StripCodec, ShortBandLineIsReportedBeforeAnyOfItsPixels) {
 TEST(StripCodec, NonDigitInAHeadStopsEncodingThere) {
   const TFirm original = demo::FirmwareFromStrip(demo::DemoStrip());
   TFirm firm = original;
-  for (int n : {1380, 1600, 1700}) firm.Line(n).replace(0, 75, firm.Line(n).substr(0, 9) + std::string(66, '0'));
-  firm.Line(1600)[4] = 'g';
+  for (int n : {1380, 1600, 1700}) {
+    EditLine(firm, n, [](std::string& l) { l = l.substr(0, 9) + std::string(66, '0'); });
+  }
+  EditLine(firm, 1600, [](std::string& l) { l[4] = 'g'; });
   const TFirm read = firm;
   EXPECT_EQ(MessageOf<EConvertError>([&] { EncodeStrip(firm, demo::DemoStrip()); }),
             "'g' n'est pas une valeur entière correcte");
-  EXPECT_EQ(firm.Line(1380), original.Line(1380));               // before: rewritten
-  EXPECT_EQ(firm.Line(1600), read.Line(1600).substr(0, 9) + original.Line(1600).substr(9, 64));
-  EXPECT_EQ(firm.Line(1700), read.Line(1700));                   // after: untouched
+  EXPECT_EQ(firm.Line(1380), original.Line(1380));  // before: rewritten
+  EXPECT_EQ(firm.Line(1600), std::string(read.Line(1600).substr(0, 9)) +
+                                 std::string(original.Line(1600).substr(9, 64)));
+  EXPECT_EQ(firm.Line(1700), read.Line(1700));  // after: untouched
 }
 
 }  // namespace

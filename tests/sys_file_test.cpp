@@ -1,44 +1,93 @@
 #include "base/sys_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "support/temp_dir.h"
 
 namespace vk {
 namespace {
 
-TEST(SysFile, ErrnoMapsToWindowsCodes) {
-  test::TempDir dir;
-  const std::string inFolder = dir.File("file");
-  const std::string noFolder = dir.File("nofolder/file");
-  const struct {
-    int err;
-    const std::string& path;
-    int code;
-  } cases[] = {
-      {ENOENT, inFolder, 2},  {ENOENT, noFolder, 3}, {ENOTDIR, inFolder, 3},
-      {ENAMETOOLONG, inFolder, 3}, {EMFILE, inFolder, 4}, {ENFILE, inFolder, 4},
-      {EACCES, inFolder, 5},  {EPERM, inFolder, 5},  {EROFS, inFolder, 5},
-      {EISDIR, inFolder, 5},  {ETXTBSY, inFolder, 32}, {EBUSY, inFolder, 32},
-      {ENOSPC, inFolder, 112}, {EDQUOT, inFolder, 112}, {EFBIG, inFolder, 223},
-      {EIO, inFolder, 1117},  {ENOMEM, inFolder, 1117},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(WinCodeFromErrno(c.err, c.path), c.code) << "errno " << c.err << " " << c.path;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+// The failure `call` throws, or nothing.
+std::optional<FileFailure> FailureOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const FileFailure& failure) {
+    return failure;
   }
+  return std::nullopt;
 }
 
-TEST(SysFile, SystemTexts) {
-  EXPECT_EQ(SystemErrorText(2), "Le fichier spécifié est introuvable");
-  EXPECT_EQ(SystemErrorText(3), "Le chemin d'accès spécifié est introuvable");
-  EXPECT_EQ(SystemErrorText(5), "Accès refusé");
-  EXPECT_EQ(SystemErrorText(8), "Espace insuffisant pour traiter cette commande");
-  EXPECT_EQ(SystemErrorText(112), "Espace insuffisant sur le disque");
-  EXPECT_EQ(SystemErrorText(1117), "Erreur système 1117");
+// Real failures, each giving its Windows code.
+TEST(SysFile, FailuresGiveTheirWindowsCodes) {
+  TempDir dir;
+  WriteBytes(dir.File("file"), "x");
+  ::mkdir(dir.File("folder").c_str(), 0755);
+  ASSERT_EQ(::symlink("loop-b", dir.File("loop-a").c_str()), 0);
+  ASSERT_EQ(::symlink("loop-a", dir.File("loop-b").c_str()), 0);
+  WriteBytes(dir.File("read-only"), "x");
+  ::chmod(dir.File("read-only").c_str(), 0444);
+  const std::string longName(300, 'n');
+
+  const auto open = [](const std::string& path) { return [path] { TInputFile file(path); }; };
+  const auto save = [](const std::string& path) {
+    return [path] { WriteFileAtomically(path, "data"); };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    FileFailure::Stage stage;
+    int code;
+  } cases[] = {
+      {"missing file", open(dir.File("absent")), FileFailure::Stage::Open, 2},
+      {"missing folder", open(dir.File("absent/file")), FileFailure::Stage::Open, 3},
+      {"a file as a folder", open(dir.File("file/x")), FileFailure::Stage::Open, 3},
+      {"name too long", open(dir.File(longName)), FileFailure::Stage::Open, 3},
+      {"link loop", open(dir.File("loop-a")), FileFailure::Stage::Open, 3},
+      {"a folder", open(dir.File("folder")), FileFailure::Stage::Open, 5},
+      {"save into a missing folder", save(dir.File("absent/file")), FileFailure::Stage::Open, 3},
+      {"save over a link loop", save(dir.File("loop-a")), FileFailure::Stage::Open, 3},
+      {"save over a folder", save(dir.File("folder")), FileFailure::Stage::Open, 5},
+      {"save over a read-only file", save(dir.File("read-only")), FileFailure::Stage::Open, 5},
+      {"save under an empty name", save(""), FileFailure::Stage::Open, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<FileFailure> failure = FailureOf(c.call);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->stage, c.stage);
+    EXPECT_EQ(failure->code, c.code);
+  }
+  EXPECT_EQ(ReadBytes(dir.File("read-only")), "x");
+}
+
+TEST(SysFile, TooManyOpenFilesIsCode4) {
+  TempDir dir;
+  WriteBytes(dir.File("file"), "x");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{3, 3};  // standard input, output and error: nothing more
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    const auto failure = FailureOf([&] { TInputFile file(dir.File("file")); });
+    ::_exit(failure ? failure->code : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4);
 }
 
 TEST(SysFile, AbsolutePathsAreNormalised) {
@@ -47,13 +96,153 @@ TEST(SysFile, AbsolutePathsAreNormalised) {
   EXPECT_EQ(AbsolutePath("/x/../y.bmp"), "/y.bmp");
 }
 
-TEST(SysFile, EmptyNameCannotBeCreated) {
-  try {
-    WriteFileAtomically("", "data");
-    FAIL() << "no failure";
-  } catch (const FileFailure& failure) {
-    EXPECT_EQ(failure.stage, FileFailure::Stage::Open);
-    EXPECT_EQ(failure.code, kErrPathNotFound);
+TEST(InputFile, ReadsWhereAskedAndStopsAtTheEnd) {
+  TempDir dir;
+  WriteBytes(dir.File("file"), "0123456789");
+  TInputFile file(dir.File("file"));
+  EXPECT_EQ(file.Read(2, 3), "234");
+  EXPECT_EQ(file.Read(8, 5), "89");
+  EXPECT_EQ(file.Read(10, 1), "");
+  EXPECT_EQ(file.Read(std::uint64_t{1} << 40, 1), "");
+  EXPECT_EQ(file.Read(0, 4), "0123");
+  EXPECT_EQ(file.ReadAll().View(), "0123456789");
+}
+
+// A pipe's reading end, opened by name as a user would give it.
+class PipeFile {
+ public:
+  explicit PipeFile(const std::string& content) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    reader_ = fds[0];
+    // Small enough for the pipe's buffer: written at once, then the pipe ends.
+    (void)!::write(fds[1], content.data(), content.size());
+    ::close(fds[1]);
+  }
+  ~PipeFile() { ::close(reader_); }
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(reader_); }
+
+ private:
+  int reader_;
+};
+
+TEST(InputFile, APipeIsReadOnceAndKept) {
+  PipeFile pipe("0123456789");
+  TInputFile file(pipe.Path());
+  EXPECT_EQ(file.Read(8, 5), "89");
+  EXPECT_EQ(file.Read(2, 3), "234");  // behind what was read: kept
+  EXPECT_EQ(file.Read(20, 1), "");
+}
+
+TEST(InputFile, AStreamEndsWhereItHasEnough) {
+  PipeFile pipe("line 1\nline 2\nline 3\n");
+  TInputFile file(pipe.Path());
+  std::string seen;
+  const TBytes bytes = file.ReadAll([&seen](std::string_view block) {
+    seen += block;
+    return true;
+  });
+  EXPECT_EQ(bytes.View(), seen);
+  EXPECT_FALSE(seen.empty());
+}
+
+// Devices and large files stop at the limit instead of filling the memory.
+TEST(InputFile, ReadsStopAtTheLimit) {
+  TempDir dir;
+  // A sparse file one byte over the limit, refused from its size.
+  const std::string large = dir.File("large");
+  {
+    const int fd = ::open(large.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaxReadBytes + 1)), 0);
+    ::close(fd);
+  }
+  const struct {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"a larger regular file", [&] { TInputFile(large).ReadAll(); }},
+      {"/dev/zero whole", [] { TInputFile("/dev/zero").ReadAll(); }},
+      {"/dev/zero past the limit", [] { TInputFile("/dev/zero").Read(kMaxReadBytes, 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<FileFailure> failure = FailureOf(c.call);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->stage, FileFailure::Stage::Read);
+    EXPECT_EQ(failure->code, kErrFileTooLarge);
+  }
+  // Up to the limit a device is read; a regular file is read anywhere.
+  EXPECT_EQ(TInputFile("/dev/zero").Read(kMaxReadBytes - 2, 2), std::string(2, '\0'));
+  EXPECT_EQ(TInputFile(large).Read(kMaxReadBytes, 5), std::string(1, '\0'));
+}
+
+TEST(WriteFileAtomically, WritesThroughATemporaryFileBesideTheTarget) {
+  TempDir dir;
+  const std::string target = dir.File("out.hex");
+  WriteBytes(target, "old");
+  std::string during;
+  WriteFileAtomically(target, [&](TByteSink& sink) {
+    sink.Write("new ");
+    during = dir.Listing();
+    sink.Write(std::string(200000, 'x'));  // past the write buffer
+  });
+  EXPECT_EQ(ReadBytes(target), "new " + std::string(200000, 'x'));
+  EXPECT_EQ(dir.Listing(), "out.hex\n");
+  // The temporary file says what it is.
+  EXPECT_TRUE(during.starts_with(".out.hex.vornakelpid-")) << during;
+  EXPECT_EQ(during.size(), std::string(".out.hex.vornakelpid-XXXXXX\nout.hex\n").size()) << during;
+}
+
+TEST(WriteFileAtomically, AFailingProducerLeavesTheTarget) {
+  TempDir dir;
+  const std::string target = dir.File("out.hex");
+  WriteBytes(target, "old");
+  EXPECT_THROW(WriteFileAtomically(target,
+                                   [](TByteSink& sink) {
+                                     sink.Write("half");
+                                     throw std::runtime_error("stopped");
+                                   }),
+               std::runtime_error);
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(dir.Listing(), "out.hex\n");
+}
+
+// An ending signal in the middle of a write removes the temporary file, then ends the process as
+// the signal asks; the target keeps its old content.
+TEST(WriteFileAtomically, EndingSignalsRemoveTheTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir dir;
+    const std::string target = dir.File("out.hex");
+    WriteBytes(target, "old");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);  // also under nohup
+      SetUpSignals();
+      WriteFileAtomically(target, [&](TByteSink& sink) {
+        sink.Write("new");
+        (void)!::write(ready[1], "w", 1);
+        for (;;) ::pause();
+      });
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);  // the temporary file exists now
+    ::close(ready[0]);
+    EXPECT_NE(dir.Listing(), "out.hex\n");
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(dir.Listing(), "out.hex\n");
+    EXPECT_EQ(ReadBytes(target), "old");
   }
 }
 

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "dialogs.h"
-#include "firmware/firm_store.h"
 #include "main_window.h"
 #include "strip/strip_codec.h"
 
@@ -46,7 +45,8 @@ struct DemoWindow {
   DemoWindow() {
     form.show();
     QCoreApplication::processEvents();
-    vk::DecodeStrip(vk::LoadFirm(VK_SOURCE_DIR "/examples/demo.hex"), form.StripBitmap);
+    form.Document.Open(VK_SOURCE_DIR "/examples/demo.hex");
+    form.ScrollBar1Change();
   }
   NullUi ui;
   vk::TForm1 form{ui};

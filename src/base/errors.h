@@ -1,16 +1,22 @@
-// The errors the program reports to the user. what() is the French message, without the full
-// stop that the error box and the command line add.
+// The errors the program reports to the user. Message() is the whole French message, UTF-8,
+// without the full stop that the error box and the command line add.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <string_view>
 
 namespace vk {
 
 // Base of every error raised by the core.
-class EVornakelpidError : public std::runtime_error {
+class EVornakelpidError : public std::exception {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EVornakelpidError(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 // A failure to open, read, write or close a firmware file; Code() is the Windows error code.
@@ -18,8 +24,6 @@ class EInOutError : public EVornakelpidError {
  public:
   explicit EInOutError(int code);
   int Code() const { return code_; }
-  // The message shown for a failure code: "Fichier introuvable", ..., "Erreur E/S %d".
-  static std::string MessageFor(int code);
 
  private:
   int code_;
@@ -29,20 +33,20 @@ class EInOutError : public EVornakelpidError {
 class EConvertError : public EVornakelpidError {
  public:
   using EVornakelpidError::EVornakelpidError;
-  // "'c' n'est pas une valeur entière correcte".
-  static EConvertError NotAnInteger(const std::string& text);
+  // "'c' n'est pas une valeur entière correcte", `text` shown as the window shows file bytes.
+  static EConvertError NotAnInteger(std::string_view text);
 };
 
 // A picture file that cannot be opened for reading.
 class EFOpenError : public EVornakelpidError {
  public:
-  EFOpenError(const std::string& path, int code);
+  EFOpenError(std::string_view path, int code);
 };
 
 // A picture file that cannot be created.
 class EFCreateError : public EVornakelpidError {
  public:
-  EFCreateError(const std::string& path, int code);
+  EFCreateError(std::string_view path, int code);
 };
 
 // A file that is not a picture this program reads: "Image bitmap incorrecte".

@@ -1,10 +1,44 @@
-// How an error's message is shown to the user, the same in the window and on the command line.
+// The French texts of the core's errors, and how any message is shown to the user, the same in
+// the window and on the command line. Every text here is UTF-8.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace vk {
+
+// The line store's message for a failure code: "Fichier introuvable", ..., "Erreur E/S %d".
+std::string InOutErrorText(int code);
+
+// The system's own text for a Windows code, without a trailing full stop.
+std::string SystemErrorText(int code);
+
+// "Erreur système.  Code : %d.\n" and the system's text.
+std::string OsErrorText(int code);
+
+// "Impossible d'ouvrir le fichier "%s". %s" and "Impossible de créer le fichier "%s". %s", with
+// the path made absolute.
+std::string OpenFileErrorText(std::string_view path, int code);
+std::string CreateFileErrorText(std::string_view path, int code);
+
+// "'%s' n'est pas une valeur entière correcte", the text shown as VisibleText shows it.
+std::string NotAnIntegerText(std::string_view text);
+
+// "Ligne %d : enregistrement trop court".
+std::string ShortRecordText(int line);
+
+inline constexpr std::string_view kInvalidGraphicText = "Image bitmap incorrecte";
+inline constexpr std::string_view kReadErrorText = "Erreur de lecture du flux";
+inline constexpr std::string_view kWriteErrorText = "Erreur d'écriture dans le flux";
+inline constexpr std::string_view kUnexpectedErrorText = "Erreur inattendue";
+
+// Bytes from a file or a command line as the window shows them, in UTF-8: printable ASCII as it
+// is, bytes 128 to 255 as their Windows-1252 characters, and control bytes (NUL included) and
+// the five codes Windows-1252 leaves undefined as \xNN.
+std::string VisibleText(std::string_view bytes);
+
+// A path as it is shown: a valid UTF-8 name as it is, other bytes as VisibleText shows them.
+std::string VisiblePath(std::string_view path);
 
 // The error box's text for an error message: a full stop is appended when the message is not
 // empty and its last byte, taken unsigned, sorts after '.'; so none follows ".", ")", "!" or a

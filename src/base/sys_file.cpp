@@ -2,23 +2,59 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
-#include <cstdlib>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <vector>
+
+#include "base/pages.h"
 
 namespace vk {
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
-constexpr std::size_t kMinBlockSize = 4096;
+constexpr std::size_t kStreamBlock = 1 << 16;
+constexpr std::size_t kWriteBuffer = 1 << 16;
 constexpr int kMaxLinkDepth = 40;
-constexpr std::size_t kMaxTempStem = 200;
+constexpr std::size_t kMaxTempStem = 200;  // keeps the temporary name within NAME_MAX
+constexpr std::string_view kTempMark = ".vornakelpid-XXXXXX";
+
+// The signals after which a temporary file is removed.
+constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file of the write under way, for the signal handler: a fixed buffer, since the
+// handler may call only async-signal-safe functions.
+char gTempPath[PATH_MAX + 1];
+volatile std::sig_atomic_t gTempPending = 0;
+
+extern "C" void RemoveTempAndEnd(int signal) {
+  if (gTempPending != 0) ::unlink(gTempPath);
+  // The handler was reset to the default on entry: raised again, the signal ends the process.
+  ::raise(signal);
+}
+
+// Holds the ending signals back while the temporary file's registration changes.
+class TSignalsHeld {
+ public:
+  TSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kEndingSignals) sigaddset(&set, s);
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  TSignalsHeld(const TSignalsHeld&) = delete;
+  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // Owns one file descriptor.
 class UniqueFd {
@@ -41,22 +77,6 @@ class UniqueFd {
   int fd_;
 };
 
-// A temporary file that is removed unless it was renamed into place.
-class TempFile {
- public:
-  explicit TempFile(std::string path) : path_(std::move(path)) {}
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  const std::string& Path() const { return path_; }
-  void Release() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
 std::string DirectoryOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -73,6 +93,109 @@ bool IsDirectory(const std::string& path) {
   throw FileFailure{stage, WinCodeFromErrno(err, path)};
 }
 
+[[noreturn]] void TooLarge() { throw FileFailure{FileFailure::Stage::Read, kErrFileTooLarge}; }
+
+// A temporary file beside the target, removed unless it was renamed into place, also when one of
+// the ending signals arrives meanwhile.
+class TTempFile {
+ public:
+  explicit TTempFile(const std::string& target) : target_(target) {
+    std::string name = target.substr(target.find_last_of('/') + 1).substr(0, kMaxTempStem);
+    path_ = (target.find('/') == std::string::npos ? "" : DirectoryOf(target) + "/") + "." + name +
+            std::string(kTempMark);
+    TSignalsHeld held;
+    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    if (fd_ < 0) Fail(FileFailure::Stage::Open, errno, target);
+    if (path_.size() < sizeof gTempPath) {
+      std::memcpy(gTempPath, path_.c_str(), path_.size() + 1);
+      gTempPending = 1;
+    }
+  }
+  ~TTempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (path_.empty()) return;
+    TSignalsHeld held;
+    ::unlink(path_.c_str());
+    gTempPending = 0;
+  }
+  TTempFile(const TTempFile&) = delete;
+  TTempFile& operator=(const TTempFile&) = delete;
+
+  int Fd() const { return fd_; }
+
+  // Flushes the data to disk and closes the file.
+  void Finish() {
+    if (::fsync(fd_) != 0) Fail(FileFailure::Stage::Write, errno, target_);
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0) Fail(FileFailure::Stage::Write, errno, target_);
+  }
+
+  void RenameOverTarget() {
+    TSignalsHeld held;
+    if (::rename(path_.c_str(), target_.c_str()) != 0) {
+      Fail(FileFailure::Stage::Write, errno, target_);
+    }
+    path_.clear();
+    gTempPending = 0;
+  }
+
+ private:
+  std::string target_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Writes into a file descriptor through a buffer.
+class TFdSink final : public TByteSink {
+ public:
+  TFdSink(int fd, const std::string& path) : fd_(fd), path_(path) {
+    buffer_.reserve(kWriteBuffer);
+    PreparePages(buffer_.data(), kWriteBuffer);
+  }
+
+  void Write(std::string_view bytes) override {
+    if (buffer_.size() + bytes.size() > kWriteBuffer) {
+      Flush();
+      if (bytes.size() >= kWriteBuffer) {
+        WriteAll(bytes);
+        return;
+      }
+    }
+    buffer_.append(bytes);
+  }
+
+  void Flush() {
+    WriteAll(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  void WriteAll(std::string_view data) {
+    while (!data.empty()) {
+      ssize_t n = ::write(fd_, data.data(), data.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail(FileFailure::Stage::Write, errno, path_);
+      }
+      data.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  int fd_;
+  const std::string& path_;
+  std::string buffer_;
+};
+
+void WriteInPlace(const std::string& path, const std::function<void(TByteSink&)>& produce) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.Get() < 0) Fail(FileFailure::Stage::Open, errno, path);
+  TFdSink sink(fd.Get(), path);
+  produce(sink);
+  sink.Flush();
+  if (fd.Close() != 0) Fail(FileFailure::Stage::Write, errno, path);
+}
+
 // Follows symbolic links to the file that a write must replace; the last link may dangle.
 std::string ResolveLinks(std::string path) {
   for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
@@ -84,25 +207,17 @@ std::string ResolveLinks(std::string path) {
     std::string target(buffer.data(), static_cast<std::size_t>(n));
     path = (!target.empty() && target[0] == '/') ? target : DirectoryOf(path) + "/" + target;
   }
-  throw FileFailure{FileFailure::Stage::Open, WinCodeFromErrno(ELOOP, path)};
+  Fail(FileFailure::Stage::Open, ELOOP, path);
 }
 
-void WriteAll(int fd, std::string_view data, const std::string& path) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(FileFailure::Stage::Write, errno, path);
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
+// Flushes a folder to disk, so that a name just renamed into it survives a power cut. A file
+// system that cannot flush folders (EINVAL) is taken as it is.
+void FlushFolder(const std::string& target) {
+  UniqueFd folder(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) return;
+  if (::fsync(folder.Get()) != 0 && errno != EINVAL) {
+    Fail(FileFailure::Stage::Write, errno, target);
   }
-}
-
-void WriteInPlace(const std::string& path, std::string_view data) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  if (fd.Get() < 0) Fail(FileFailure::Stage::Open, errno, path);
-  WriteAll(fd.Get(), data, path);
-  if (fd.Close() != 0) Fail(FileFailure::Stage::Write, errno, path);
 }
 
 mode_t CurrentUmask() {
@@ -119,6 +234,7 @@ int WinCodeFromErrno(int err, const std::string& path) {
       return IsDirectory(DirectoryOf(path)) ? kErrFileNotFound : kErrPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
+    case ELOOP:
       return kErrPathNotFound;
     case EMFILE:
     case ENFILE:
@@ -141,68 +257,124 @@ int WinCodeFromErrno(int err, const std::string& path) {
   }
 }
 
-std::string SystemErrorText(int code) {
-  switch (code) {
-    case kErrFileNotFound: return "Le fichier spécifié est introuvable";
-    case kErrPathNotFound: return "Le chemin d'accès spécifié est introuvable";
-    case kErrTooManyOpenFiles: return "Le système ne peut pas ouvrir le fichier";
-    case kErrAccessDenied: return "Accès refusé";
-    case kErrNotEnoughMemory: return "Espace insuffisant pour traiter cette commande";
-    case kErrSharingViolation:
-      return "Le processus ne peut pas accéder au fichier car ce fichier est utilisé par un "
-             "autre processus";
-    case kErrDiskFull: return "Espace insuffisant sur le disque";
-    default: return std::string("Erreur système ") + std::to_string(code);
-  }
-}
-
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   return error ? path : absolute.lexically_normal().string();
 }
 
-void ReadFileBlocks(const std::string& path,
-                    const std::function<bool(std::string_view block)>& consume) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) Fail(FileFailure::Stage::Open, errno, path);
-  struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) Fail(FileFailure::Stage::Open, errno, path);
-  if (S_ISDIR(st.st_mode)) throw FileFailure{FileFailure::Stage::Open, kErrAccessDenied};
+TBytes::TBytes(std::string_view bytes) : TBytes(ForWriting(bytes.size())) {
+  if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
+}
 
-  // A small file is read in one call with one byte to spare to see its end; the buffer is
-  // not cleared first, read() fills it.
-  const std::size_t size =
-      S_ISREG(st.st_mode) ? std::clamp<std::size_t>(static_cast<std::size_t>(st.st_size) + 1,
-                                                    kMinBlockSize, kBlockSize)
-                          : kBlockSize;
-  auto block = std::make_unique_for_overwrite<char[]>(size);
+TBytes TBytes::ForWriting(std::size_t size) {
+  TBytes bytes;
+  bytes.data_ = std::make_shared_for_overwrite<char[]>(size);
+  bytes.size_ = size;
+  PreparePages(bytes.data_.get(), size);
+  return bytes;
+}
+
+std::string TMemorySource::Read(std::uint64_t at, std::size_t count) {
+  if (at >= bytes_.size()) return {};
+  return std::string(bytes_.substr(static_cast<std::size_t>(at), count));
+}
+
+TInputFile::TInputFile(const std::string& path) : path_(path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) Fail(FileFailure::Stage::Open, errno, path);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    const int err = errno;
+    ::close(fd_);
+    Fail(FileFailure::Stage::Open, err, path);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    throw FileFailure{FileFailure::Stage::Open, kErrAccessDenied};
+  }
+  regular_ = S_ISREG(st.st_mode);
+  size_ = regular_ ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+TInputFile::~TInputFile() { ::close(fd_); }
+
+bool TInputFile::ReadMore() {
+  if (ended_) return false;
+  if (streamed_.size() >= kMaxReadBytes) TooLarge();
+  const std::size_t old = streamed_.size();
+  const std::size_t want = std::min<std::size_t>(kStreamBlock, kMaxReadBytes - old);
+  streamed_.resize(old + want);
   for (;;) {
-    ssize_t n = ::read(fd.Get(), block.get(), size);
+    const ssize_t n = ::read(fd_, streamed_.data() + old, want);
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(FileFailure::Stage::Read, errno, path);
+      const int err = errno;
+      streamed_.resize(old);
+      Fail(FileFailure::Stage::Read, err, path_);
     }
-    if (n == 0) return;
-    if (!consume(std::string_view(block.get(), static_cast<std::size_t>(n)))) return;
+    streamed_.resize(old + static_cast<std::size_t>(n));
+    ended_ = n == 0;
+    return !ended_;
   }
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::string content;
-  ReadFileBlocks(path, [&content](std::string_view block) {
-    content.append(block);
-    return true;
-  });
-  return content;
+std::size_t TInputFile::ReadRegular(std::uint64_t at, std::size_t count, char* out) {
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::pread(fd_, out + got, count - got, static_cast<off_t>(at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(FileFailure::Stage::Read, errno, path_);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view data) {
+std::string TInputFile::Read(std::uint64_t at, std::size_t count) {
+  if (regular_) {
+    if (at >= size_) return {};
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - at)), '\0');
+    bytes.resize(ReadRegular(at, bytes.size(), bytes.data()));
+    return bytes;
+  }
+  const std::uint64_t end = at > UINT64_MAX - count ? UINT64_MAX : at + count;
+  while (streamed_.size() < end && ReadMore()) {
+  }
+  if (at >= streamed_.size()) return {};
+  return streamed_.substr(static_cast<std::size_t>(at), count);
+}
+
+TBytes TInputFile::ReadAll(const std::function<bool(std::string_view block)>& enough) {
+  if (regular_) {
+    if (size_ > kMaxReadBytes) TooLarge();
+    // One byte more than the size tells a file that grew meanwhile: it goes on as a stream.
+    TBytes bytes = TBytes::ForWriting(static_cast<std::size_t>(size_) + 1);
+    const std::size_t got = ReadRegular(0, bytes.Size(), bytes.Data());
+    bytes.Shrink(got);
+    if (got <= size_) return bytes;
+    regular_ = false;
+    streamed_ = bytes.View();
+    if (::lseek(fd_, static_cast<off_t>(streamed_.size()), SEEK_SET) < 0) {
+      Fail(FileFailure::Stage::Read, errno, path_);
+    }
+  }
+  for (std::size_t from = 0;;) {
+    if (from < streamed_.size()) {
+      if (enough && enough(std::string_view(streamed_).substr(from))) break;
+      from = streamed_.size();
+    }
+    if (!ReadMore()) break;
+  }
+  return TBytes(streamed_);
+}
+
+void WriteFileAtomically(const std::string& path, const std::function<void(TByteSink&)>& produce) {
   if (path.empty()) throw FileFailure{FileFailure::Stage::Open, kErrPathNotFound};
   struct stat given {};
   if (::stat(path.c_str(), &given) == 0 && !S_ISREG(given.st_mode) && !S_ISDIR(given.st_mode)) {
     // A device or a pipe (/dev/stdout in a pipeline) cannot be replaced: write into it.
-    WriteInPlace(path, data);
+    WriteInPlace(path, produce);
     return;
   }
   const std::string target = ResolveLinks(path);
@@ -220,26 +392,37 @@ void WriteFileAtomically(const std::string& path, std::string_view data) {
     mode = st.st_mode & 07777;
   }
 
-  // The temporary name keeps the target's name short enough for any file system.
-  std::string name = target.substr(target.find_last_of('/') + 1).substr(0, kMaxTempStem);
-  std::string pattern = DirectoryOf(target) + "/." + name + ".XXXXXX";
-  if (target.find('/') == std::string::npos) pattern = "." + name + ".XXXXXX";
-  UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
-  if (fd.Get() < 0) Fail(FileFailure::Stage::Open, errno, target);
-  TempFile temp(pattern);
-
-  WriteAll(fd.Get(), data, target);
+  TTempFile temp(target);
+  TFdSink sink(temp.Fd(), target);
+  produce(sink);
+  sink.Flush();
   if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
     // Only root may give the file back to its owner; anyone else makes it their own.
-    (void)::fchown(fd.Get(), st.st_uid, st.st_gid);
+    (void)::fchown(temp.Fd(), st.st_uid, st.st_gid);
   }
-  if (::fchmod(fd.Get(), mode) != 0) Fail(FileFailure::Stage::Write, errno, target);
-  if (::fsync(fd.Get()) != 0) Fail(FileFailure::Stage::Write, errno, target);
-  if (fd.Close() != 0) Fail(FileFailure::Stage::Write, errno, target);
-  if (::rename(temp.Path().c_str(), target.c_str()) != 0) {
-    Fail(FileFailure::Stage::Write, errno, target);
+  if (::fchmod(temp.Fd(), mode) != 0) Fail(FileFailure::Stage::Write, errno, target);
+  temp.Finish();
+  temp.RenameOverTarget();
+  FlushFolder(target);
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view data) {
+  WriteFileAtomically(path, [data](TByteSink& sink) { sink.Write(data); });
+}
+
+void SetUpSignals() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = RemoveTempAndEnd;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int s : kEndingSignals) {
+    // A signal the caller's parent set to be ignored stays ignored (nohup).
+    struct sigaction old {};
+    if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(s, &action, nullptr);
   }
-  temp.Release();
 }
 
 }  // namespace vk

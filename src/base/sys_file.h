@@ -1,9 +1,11 @@
-// POSIX file access with failures reported as Windows error codes, and the atomic write that
-// every saved file goes through.
+// POSIX file access with failures reported as Windows error codes: reads that stop at a limit
+// no real file reaches, and the atomic write that every saved file goes through.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,12 @@ inline constexpr int kErrAccessDenied = 5;
 inline constexpr int kErrNotEnoughMemory = 8;
 inline constexpr int kErrSharingViolation = 32;
 inline constexpr int kErrDiskFull = 112;
-inline constexpr int kErrFileTooLarge = 223;
+inline constexpr int kErrFileTooLarge = 223;  // also a read that passes kMaxReadBytes
 inline constexpr int kErrUnknown = 1117;
+
+// No input the program reads is near this size (a firmware file is about 1.2 MB); a device, a
+// pipe or a hostile file read past it fails with kErrFileTooLarge.
+inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{16} << 20;
 
 // Where a file operation failed, and with which Windows code.
 struct FileFailure {
@@ -31,25 +37,106 @@ struct FileFailure {
 // missing folder (3).
 int WinCodeFromErrno(int err, const std::string& path);
 
-// The system's French text for a Windows code, without a trailing full stop.
-std::string SystemErrorText(int code);
-
 // The path made absolute against the current folder, without resolving links.
 std::string AbsolutePath(const std::string& path);
 
-// Opens `path` for reading and hands its bytes to `consume` in blocks of up to 1 MiB until the
-// end of the file or until `consume` returns false. Throws FileFailure.
-void ReadFileBlocks(const std::string& path,
-                    const std::function<bool(std::string_view block)>& consume);
+// Bytes held once and shared by their copies; made without clearing them first.
+class TBytes {
+ public:
+  TBytes() = default;
+  // A copy of `bytes`.
+  explicit TBytes(std::string_view bytes);
+  // `size` bytes not yet written, to be filled through Data().
+  static TBytes ForWriting(std::size_t size);
 
-// Reads the whole file. Throws FileFailure.
-std::string ReadWholeFile(const std::string& path);
+  char* Data() { return data_.get(); }
+  std::string_view View() const { return {data_.get(), size_}; }
+  std::size_t Size() const { return size_; }
+  // Keeps the first `size` bytes.
+  void Shrink(std::size_t size) { size_ = size < size_ ? size : size_; }
 
-// Writes `data` to a temporary file beside the target, flushes it to disk and renames it over
-// the target; on any failure the target is left as it was and the temporary file is removed.
-// A symbolic link is followed, an existing target keeps its permissions, and an existing target
-// without any write permission bit is refused with code 5, even for root. A device or a pipe is
-// written in place. Throws FileFailure.
+ private:
+  std::shared_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
+
+// Bytes read by position: a file, or bytes already in memory.
+class TByteSource {
+ public:
+  virtual ~TByteSource() = default;
+  // The bytes from `at` on, `count` of them or fewer where the source ends.
+  virtual std::string Read(std::uint64_t at, std::size_t count) = 0;
+};
+
+class TMemorySource final : public TByteSource {
+ public:
+  explicit TMemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::string Read(std::uint64_t at, std::size_t count) override;
+
+ private:
+  std::string_view bytes_;
+};
+
+// A file open for reading, read only as far as its reader asks. A regular file is read where it
+// is asked; anything else (a pipe, a device) is read from its start and kept, up to
+// kMaxReadBytes. Throws FileFailure.
+class TInputFile final : public TByteSource {
+ public:
+  explicit TInputFile(const std::string& path);
+  ~TInputFile() override;
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  std::string Read(std::uint64_t at, std::size_t count) override;
+
+  // The whole file. A regular file larger than kMaxReadBytes is refused from its size before
+  // anything is read; anything else is read until it ends, until `enough` answers true for the
+  // block just read, or past kMaxReadBytes, which fails.
+  TBytes ReadAll(const std::function<bool(std::string_view block)>& enough = {});
+
+ private:
+  // `count` bytes of a regular file from `at` into `out`; how many there were.
+  std::size_t ReadRegular(std::uint64_t at, std::size_t count, char* out);
+  // Reads more of a stream into streamed_; false at its end. Fails past kMaxReadBytes.
+  bool ReadMore();
+
+  std::string path_;
+  int fd_ = -1;
+  bool regular_ = false;
+  std::uint64_t size_ = 0;  // of a regular file
+  std::string streamed_;    // what a stream gave so far
+  bool ended_ = false;
+};
+
+// Receives the bytes of a file being written.
+class TByteSink {
+ public:
+  virtual ~TByteSink() = default;
+  virtual void Write(std::string_view bytes) = 0;
+};
+
+// Collects what is written in memory.
+class TStringSink final : public TByteSink {
+ public:
+  void Write(std::string_view bytes) override { bytes_.append(bytes); }
+  std::string& Bytes() { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// Writes what `produce` gives to a temporary file `.NAME.vornakelpid-XXXXXX` beside the target,
+// flushes it to disk, renames it over the target and flushes the folder; on any failure the
+// target is left as it was and the temporary file is removed. A symbolic link is followed, an
+// existing target keeps its permissions, and an existing target without any write permission
+// bit is refused with code 5, even for root. A device or a pipe is written in place. Throws
+// FileFailure, or what `produce` throws.
+void WriteFileAtomically(const std::string& path, const std::function<void(TByteSink&)>& produce);
 void WriteFileAtomically(const std::string& path, std::string_view data);
+
+// Both programs call this first. Writing past the file size limit or into a closed pipe then
+// fails as a write error instead of ending the process; SIGINT, SIGTERM and SIGHUP remove the
+// temporary file of a write under way, then end the process as they ask.
+void SetUpSignals();
 
 }  // namespace vk

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/sys_file.h"
+
 namespace vk::cli {
 
 struct CheckReport {
@@ -14,12 +16,12 @@ struct CheckReport {
   std::size_t linesChecked = 0;       // the lines the program holds of them, at most 15432
 };
 
-// Reads the named file and checks it; raises EInOutError as LoadFirm does. Only the lines the
-// program holds are kept in memory; the rest of the file is only counted. Hexadecimal digits are
-// 0-9 and A-F only: a lower-case letter makes a record malformed, as the strip decoder refuses it.
+// Reads the named file, up to kMaxReadBytes, and checks it; raises EInOutError as LoadFirm
+// does. Hexadecimal digits are 0-9 and A-F only: a lower-case letter makes a record malformed,
+// as the strip decoder refuses it.
 CheckReport CheckFirmwareFile(const std::string& path);
 
-// "Bilan : aucune anomalie sur 15432 lignes lues", "Bilan : 2 anomalies sur ...".
-std::string CheckSummary(const CheckReport& report);
+// The same for a file's bytes.
+CheckReport CheckFirmwareBytes(TBytes bytes);
 
 }  // namespace vk::cli

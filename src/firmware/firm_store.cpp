@@ -1,8 +1,10 @@
 #include "firmware/firm_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/errors.h"
+#include "base/pages.h"
 #include "base/sys_file.h"
 
 namespace vk {
@@ -11,87 +13,126 @@ namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kEndOfText = '\x1a';  // Ctrl-Z ends the text of its line
+constexpr std::string_view kLineEnd = "\r\n";
 
-// Turns file bytes into lines, block after block.
-class LineReader {
- public:
-  explicit LineReader(TFirm& firm) : firm_(firm) {}
+const char* Find(std::string_view bytes, char c) {
+  return bytes.empty() ? nullptr
+                       : static_cast<const char*>(std::memchr(bytes.data(), c, bytes.size()));
+}
 
-  // Takes one block; false once all lines are read. The end of the file needs no step of its
-  // own: the last line's text is already held.
-  bool Feed(std::string_view block) {
-    while (!block.empty()) {
-      auto end = static_cast<const char*>(std::memchr(block.data(), kLineFeed, block.size()));
-      std::size_t length = end ? static_cast<std::size_t>(end - block.data()) : block.size();
-      AppendText(block.substr(0, length));
-      if (!end) return true;
-      block.remove_prefix(length + 1);
-      if (!EndLine()) return false;
-    }
-    return true;
+// Writes the 15432 lines, each followed by CR LF.
+void WriteLines(const TFirm& firm, TByteSink& sink) {
+  for (int n = 1; n <= TFirm::kLineCount; ++n) {
+    sink.Write(firm.Line(n));
+    sink.Write(kLineEnd);
   }
-
- private:
-  void AppendText(std::string_view part) {
-    if (!in_text_) return;
-    if (auto stop = part.find(kEndOfText); stop != std::string_view::npos) {
-      part = part.substr(0, stop);
-      in_text_ = false;
-    }
-    std::string& text = firm_.Line(line_);
-    // Every CR is dropped: one before LF belongs to the line end, a lone one is no text.
-    for (auto cr = part.find(kCarriageReturn); cr != std::string_view::npos;
-         cr = part.find(kCarriageReturn)) {
-      text.append(part.substr(0, cr));
-      part.remove_prefix(cr + 1);
-    }
-    text.append(part);
-  }
-
-  bool EndLine() {
-    in_text_ = true;
-    return ++line_ <= TFirm::kLineCount;
-  }
-
-  TFirm& firm_;
-  int line_ = 1;
-  bool in_text_ = true;
-};
+}
 
 }  // namespace
 
+bool TLineReader::Next(TFileLine& line) {
+  if (rest_.empty()) return false;
+  const char* end = Find(rest_, kLineFeed);
+  if (end == nullptr) {
+    line = {rest_, false};
+    rest_ = {};
+    return true;
+  }
+  const auto length = static_cast<std::size_t>(end - rest_.data());
+  line = {rest_.substr(0, length), true};
+  rest_.remove_prefix(length + 1);
+  return true;
+}
+
+std::string_view LineText(std::string_view bytes, std::string& own) {
+  if (const char* stop = Find(bytes, kEndOfText)) {
+    bytes = bytes.substr(0, static_cast<std::size_t>(stop - bytes.data()));
+  }
+  const char* cr = Find(bytes, kCarriageReturn);
+  if (cr == nullptr) return bytes;
+  if (cr == &bytes.back()) return bytes.substr(0, bytes.size() - 1);
+  own.clear();
+  for (char c : bytes) {
+    if (c != kCarriageReturn) own += c;
+  }
+  return own;
+}
+
+TFirm::TFirm() : spans_(kLineCount) {}
+
+TFirm::TFirm(TBytes bytes) : file_(std::move(bytes)) {
+  spans_.reserve(kLineCount);
+  PreparePages(spans_.data(), kLineCount * sizeof(TSpan));
+  spans_.resize(kLineCount);
+  const std::string_view file = file_.View();
+  TLineReader reader(file);
+  TFileLine line;
+  std::string own;
+  for (TSpan& span : spans_) {
+    if (!reader.Next(line)) break;
+    const std::string_view text = LineText(line.bytes, own);
+    const auto at = static_cast<std::size_t>(text.data() - file.data());
+    if (text.data() == own.data() || at + text.size() >= kOwned) {
+      span.at = kOwned | static_cast<std::uint32_t>(owned_.size());
+      owned_.emplace_back(text);
+    } else {
+      span = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(text.size())};
+    }
+  }
+}
+
+std::string_view TFirm::Line(int n) const {
+  const TSpan& span = spans_.at(static_cast<std::size_t>(n - 1));
+  if ((span.at & kOwned) != 0) return owned_[span.at & ~kOwned];
+  if (span.size == 0) return {};
+  return file_.View().substr(span.at, span.size);
+}
+
+void TFirm::SetLine(int n, std::string text) {
+  TSpan& span = spans_.at(static_cast<std::size_t>(n - 1));
+  if ((span.at & kOwned) != 0) {
+    owned_[span.at & ~kOwned] = std::move(text);
+    return;
+  }
+  span = {kOwned | static_cast<std::uint32_t>(owned_.size()), 0};
+  owned_.push_back(std::move(text));
+}
+
+bool operator==(const TFirm& a, const TFirm& b) {
+  for (int n = 1; n <= TFirm::kLineCount; ++n) {
+    if (a.Line(n) != b.Line(n)) return false;
+  }
+  return true;
+}
+
 TFirm LoadFirm(const std::string& fileName) {
-  TFirm firm;
-  LineReader reader(firm);
+  TBytes bytes;
   try {
-    ReadFileBlocks(fileName, [&reader](std::string_view block) { return reader.Feed(block); });
+    TInputFile file(fileName);
+    // A device or a pipe is read only until it has given all the lines held.
+    std::size_t lineFeeds = 0;
+    bytes = file.ReadAll([&lineFeeds](std::string_view block) {
+      lineFeeds += static_cast<std::size_t>(std::count(block.begin(), block.end(), kLineFeed));
+      return lineFeeds >= static_cast<std::size_t>(TFirm::kLineCount);
+    });
   } catch (const FileFailure& failure) {
     throw EInOutError(failure.code);
   }
-  return firm;
-}
-
-TFirm FirmFromBytes(std::string_view bytes) {
-  TFirm firm;
-  LineReader(firm).Feed(bytes);
-  return firm;
+  return TFirm(std::move(bytes));
 }
 
 std::string FirmToBytes(const TFirm& firm) {
+  TStringSink sink;
   std::size_t size = 0;
-  for (int n = 1; n <= TFirm::kLineCount; ++n) size += firm.Line(n).size() + 2;
-  std::string bytes;
-  bytes.reserve(size);
-  for (int n = 1; n <= TFirm::kLineCount; ++n) {
-    bytes += firm.Line(n);
-    bytes += "\r\n";
-  }
-  return bytes;
+  for (int n = 1; n <= TFirm::kLineCount; ++n) size += firm.Line(n).size() + kLineEnd.size();
+  sink.Bytes().reserve(size);
+  WriteLines(firm, sink);
+  return std::move(sink.Bytes());
 }
 
 void SaveFirm(const TFirm& firm, const std::string& fileName) {
   try {
-    WriteFileAtomically(fileName, FirmToBytes(firm));
+    WriteFileAtomically(fileName, [&firm](TByteSink& sink) { WriteLines(firm, sink); });
   } catch (const FileFailure& failure) {
     throw EInOutError(failure.code);
   }

@@ -1,38 +1,78 @@
 // The firmware held as the 15432 text lines of its Intel HEX file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/sys_file.h"
+
 namespace vk {
 
+// One line of a firmware file's bytes, as the line reader finds it.
+struct TFileLine {
+  std::string_view bytes;  // the line's bytes, without its LF
+  bool ended = false;      // false for a last line that the end of the file ends
+};
+
+// Splits a firmware file's bytes into lines: LF ends a line; the end of the file ends the last
+// one. The text held for a line comes from LineText.
+class TLineReader {
+ public:
+  explicit TLineReader(std::string_view bytes) : rest_(bytes) {}
+  // The next line; false once the bytes are used up.
+  bool Next(TFileLine& line);
+
+ private:
+  std::string_view rest_;
+};
+
+// The text held for a line's bytes: cut at the first byte 26 (Ctrl-Z), every CR dropped (one
+// before LF belongs to the line end, a lone one is no text). A view into `bytes` where nothing
+// inside is dropped, else a view of `own`, which it fills.
+std::string_view LineText(std::string_view bytes, std::string& own);
+
 // Exactly 15432 lines, addressed 1..15432, each the bytes of that line without its line end.
+// The lines read from a file are views into its bytes, held once; a line replaced afterwards
+// keeps its own text. Copies share the file's bytes.
 class TFirm {
  public:
   static constexpr int kLineCount = 15432;
 
-  TFirm() : lines_(kLineCount) {}
+  // All lines empty.
+  TFirm();
+  // The lines of a firmware file's bytes, read by the rules of TLineReader and LineText;
+  // lines after the 15432nd are not held, missing ones are empty.
+  explicit TFirm(TBytes bytes);
+  explicit TFirm(std::string_view bytes) : TFirm(TBytes(bytes)) {}
 
-  // Line n, 1 <= n <= kLineCount.
-  const std::string& Line(int n) const { return lines_.at(static_cast<std::size_t>(n - 1)); }
-  std::string& Line(int n) { return lines_.at(static_cast<std::size_t>(n - 1)); }
-  void SetLine(int n, std::string text) { Line(n) = std::move(text); }
+  // Line n, 1 <= n <= kLineCount; valid until the line is replaced.
+  std::string_view Line(int n) const;
+  void SetLine(int n, std::string text);
 
-  friend bool operator==(const TFirm&, const TFirm&) = default;
+  friend bool operator==(const TFirm& a, const TFirm& b);
 
  private:
-  std::vector<std::string> lines_;
+  // Where a line's text is: bytes [at, at + size) of the file, or, with kOwned set in `at`,
+  // owned_[at & ~kOwned].
+  struct TSpan {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+  };
+  static constexpr std::uint32_t kOwned = 0x80000000u;
+
+  TBytes file_;
+  std::vector<TSpan> spans_;
+  std::vector<std::string> owned_;
 };
 
-// Reads the first 15432 lines of the named file into a new TFirm. LF ends a line; every CR is
-// dropped; a byte 26 ends the text of its line; missing lines are empty. The file is never
-// created or changed. Raises EInOutError. The program's held store is a std::optional<TFirm>
-// (`Firm`) that is assigned only when a load succeeded, so a failed load leaves it as it was.
+// Reads the first 15432 lines of the named file into a new TFirm. At most kMaxReadBytes are
+// read; a larger file fails with code 223 "Fichier trop volumineux". The file is never created
+// or changed. Raises EInOutError. The program's held store is a std::optional<TFirm> (`Firm`)
+// that is assigned only when a load succeeded, so a failed load leaves it as it was.
 TFirm LoadFirm(const std::string& fileName);
-
-// The lines of a firmware file's bytes, read by the rules of LoadFirm.
-TFirm FirmFromBytes(std::string_view bytes);
 
 // The bytes SaveFirm writes: the 15432 lines, each followed by CR LF.
 std::string FirmToBytes(const TFirm& firm);

@@ -55,7 +55,8 @@ std::string ByteBitsToHex(const TByteBits& b) {
   for (int last : {3, 7}) {
     int sum = 0;
     for (int j = 0; j < 4; ++j) {
-      if (b[static_cast<std::size_t>(last - j)]) sum += kDigitWeights[static_cast<std::size_t>(3 - j)];
+      if (b[static_cast<std::size_t>(last - j)])
+        sum += kDigitWeights[static_cast<std::size_t>(3 - j)];
     }
     text += NibbleToHexChar(sum);
   }

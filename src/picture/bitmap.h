@@ -22,9 +22,7 @@ class TBitmap {
   bool Empty() const { return width_ == 0 || height_ == 0; }
 
   // The colour at (x, y); white outside the picture, never a failure.
-  TColor Pixel(int x, int y) const {
-    return Contains(x, y) ? pixels_[Index(x, y)] : kWhite;
-  }
+  TColor Pixel(int x, int y) const { return Contains(x, y) ? pixels_[Index(x, y)] : kWhite; }
   // Sets the colour at (x, y); outside the picture nothing happens.
   void SetPixel(int x, int y, TColor c) {
     if (Contains(x, y)) pixels_[Index(x, y)] = c;

@@ -1,13 +1,11 @@
 #include "picture/bmp_file.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
-#include <cstdint>
-#include <vector>
+#include <optional>
+#include <unordered_map>
 
 #include "base/errors.h"
-#include "base/sys_file.h"
 
 namespace vk {
 namespace {
@@ -17,10 +15,12 @@ constexpr std::uint64_t kFileHeaderSize = 14;
 constexpr std::uint64_t kPixelOffsetField = 10;
 constexpr std::uint64_t kInfoStart = kFileHeaderSize;
 
-// Information header sizes: the old core form, the usual one, and the forms holding masks.
+// Information header sizes: the old core form, the usual one, the forms holding masks, and the
+// longest (V5), of which no field past the masks is read.
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kRgbMasksHeaderSize = 52;  // red, green and blue masks inside
+constexpr std::uint32_t kLongestHeaderSize = 124;
 constexpr std::uint32_t kHeaderSizeFieldBytes = 4;
 
 // Fields of the core header, from the start of the information header.
@@ -49,7 +49,7 @@ constexpr std::uint64_t kRgbMaskCount = 3;
 constexpr std::uint64_t kRgbaMaskCount = 4;
 constexpr std::uint64_t kCoreEntrySize = 3;  // blue, green, red
 constexpr std::uint64_t kInfoEntrySize = 4;  // blue, green, red, reserved
-constexpr std::uint32_t kMaxColours = 256;
+constexpr std::uint32_t kMaxTableBits = 8;
 
 // Default channel masks: 5-5-5 for 16 bits, 8-8-8 for 24 and 32 bits.
 constexpr std::array<std::uint32_t, 3> kMasks555{0x7C00, 0x03E0, 0x001F};
@@ -63,11 +63,6 @@ constexpr std::uint8_t kRleDelta = 2;
 // Rows are padded to a multiple of this many bytes.
 constexpr std::uint64_t kRowAlignment = 4;
 
-// What EncodeBmp writes: 32 bits per pixel, no colour table, rows right after the headers.
-constexpr std::uint32_t kPixelOffset =
-    static_cast<std::uint32_t>(kFileHeaderSize) + kInfoHeaderSize;
-constexpr std::uint16_t kWrittenBits = 32;
-
 // Little-endian fields; the caller has checked that they lie inside `b`.
 std::uint32_t Le16(std::string_view b, std::uint64_t at) {
   return static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at])) |
@@ -77,15 +72,23 @@ std::uint32_t Le32(std::string_view b, std::uint64_t at) {
   return Le16(b, at) | Le16(b, at + 2) << 16;
 }
 
-void PutLe16(std::string& out, std::uint16_t v) {
+void PutLe16(std::string& out, std::uint32_t v) {
   out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>(v >> 8);
+  out += static_cast<char>((v >> 8) & 0xFF);
 }
 void PutLe32(std::string& out, std::uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((v >> shift) & 0xFF);
+  PutLe16(out, v & 0xFFFF);
+  PutLe16(out, v >> 16);
 }
 
 TColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r << 16 | g << 8 | b; }
+std::uint32_t Red(TColor c) { return (c >> 16) & 0xFF; }
+std::uint32_t Green(TColor c) { return (c >> 8) & 0xFF; }
+std::uint32_t Blue(TColor c) { return c & 0xFF; }
+
+std::uint64_t Stride(std::uint64_t width, std::uint64_t bits) {
+  return (width * bits + 8 * kRowAlignment - 1) / (8 * kRowAlignment) * kRowAlignment;
+}
 
 // One colour channel given by a mask: its value is scaled so that a full channel is 255.
 class TChannel {
@@ -103,6 +106,17 @@ class TChannel {
     const std::uint32_t v = (pixel & mask_) >> shift_;
     return table_.empty() ? Scale(v) : table_[v];
   }
+  // The channel bits that read back as `level` (0 to 255), if there are any.
+  std::optional<std::uint32_t> Bits(std::uint32_t level) const {
+    if (max_ == 0) return level == 0 ? std::optional<std::uint32_t>(0) : std::nullopt;
+    const std::uint64_t nearest = (std::uint64_t{level} * max_ + 127) / 255;
+    for (std::uint64_t v : {nearest, nearest + 1, nearest - 1}) {
+      if (v <= max_ && Scale(static_cast<std::uint32_t>(v)) == level) {
+        return static_cast<std::uint32_t>(v) << shift_;
+      }
+    }
+    return std::nullopt;
+  }
 
  private:
   // Channels up to 12 bits wide are looked up in a table instead of divided for every pixel.
@@ -119,16 +133,17 @@ class TChannel {
   std::vector<std::uint8_t> table_;
 };
 
-// What the headers say, checked.
-struct TBmpLayout {
-  std::int64_t width = 0;
-  std::int64_t height = 0;
-  bool topDown = false;
-  std::uint32_t bits = 0;
-  std::uint32_t compression = kBiRgb;
-  std::array<std::uint32_t, 3> masks{};
-  std::array<TColor, kMaxColours> palette{};  // entries past the file's table stay black
-  std::uint64_t pixelStart = 0;
+struct TChannels {
+  explicit TChannels(const std::array<std::uint32_t, 3>& masks)
+      : red(masks[0]), green(masks[1]), blue(masks[2]) {}
+  TColor Of(std::uint32_t v) const { return Rgb(red.Of(v), green.Of(v), blue.Of(v)); }
+  // The pixel value that reads back as `c`, if the channels hold it.
+  std::optional<std::uint32_t> Bits(TColor c) const {
+    const auto r = red.Bits(Red(c)), g = green.Bits(Green(c)), b = blue.Bits(Blue(c));
+    if (!r || !g || !b) return std::nullopt;
+    return *r | *g | *b;
+  }
+  TChannel red, green, blue;
 };
 
 bool KnownBits(std::uint32_t bits) {
@@ -151,94 +166,22 @@ bool CompressionFits(std::uint32_t compression, std::uint32_t bits) {
   }
 }
 
-TBmpLayout ReadLayout(std::string_view b, long long maxPixels) {
-  const std::uint64_t size = b.size();
-  if (size < kFileHeaderSize) throw EReadError();
-  if (b[0] != 'B' || b[1] != 'M') throw EInvalidGraphic();
-  const std::uint64_t pixelOffset = Le32(b, kPixelOffsetField);
-
-  if (size < kInfoStart + kHeaderSizeFieldBytes) throw EReadError();
-  const std::uint32_t headerSize = Le32(b, kInfoStart);
-  if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize) throw EInvalidGraphic();
-  const std::uint64_t headerEnd = kInfoStart + headerSize;
-  if (size < headerEnd) throw EReadError();
-
-  TBmpLayout l;
-  const bool core = headerSize == kCoreHeaderSize;
-  std::uint32_t planes = 0;
-  std::uint32_t coloursUsed = 0;
-  if (core) {
-    l.width = Le16(b, kInfoStart + kCoreWidth);
-    l.height = Le16(b, kInfoStart + kCoreHeight);
-    planes = Le16(b, kInfoStart + kCorePlanes);
-    l.bits = Le16(b, kInfoStart + kCoreBits);
-  } else {
-    l.width = static_cast<std::int32_t>(Le32(b, kInfoStart + kInfoWidth));
-    l.height = static_cast<std::int32_t>(Le32(b, kInfoStart + kInfoHeight));
-    planes = Le16(b, kInfoStart + kInfoPlanes);
-    l.bits = Le16(b, kInfoStart + kInfoBits);
-    l.compression = Le32(b, kInfoStart + kInfoCompression);
-    coloursUsed = Le32(b, kInfoStart + kInfoColoursUsed);
-  }
-  if (planes != 1 || !KnownBits(l.bits) || !CompressionFits(l.compression, l.bits) || l.width < 0 ||
-      coloursUsed > kMaxColours) {
-    throw EInvalidGraphic();
-  }
-  if (l.height < 0) {
-    l.topDown = true;
-    l.height = -l.height;
-  }
-
-  // Bit-field masks lie inside the longer headers, or follow a 40-byte one.
-  std::uint64_t tableStart = headerEnd;
-  const bool bitfields = l.compression == kBiBitfields || l.compression == kBiAlphaBitfields;
-  l.masks = l.bits == 16 ? kMasks555 : kMasks888;
-  if (bitfields) {
-    std::uint64_t at = kInfoStart + kInfoMasks;
-    if (headerSize < kRgbMasksHeaderSize) {
-      const std::uint64_t count =
-          l.compression == kBiAlphaBitfields ? kRgbaMaskCount : kRgbMaskCount;
-      at = headerEnd;
-      tableStart = headerEnd + count * kMaskBytes;
-      if (size < tableStart) throw EReadError();
-    }
-    for (std::uint64_t i = 0; i < kRgbMaskCount; ++i) l.masks[i] = Le32(b, at + i * kMaskBytes);
-  }
-
-  // The colour table: 0 colours used means the full table; the rows begin where the file says,
-  // and a table reaching past that offset ends there.
-  const std::uint64_t entrySize = core ? kCoreEntrySize : kInfoEntrySize;
-  std::uint64_t entries = coloursUsed;
-  if (l.bits <= 8 && (core || coloursUsed == 0)) entries = std::uint64_t{1} << l.bits;
-  const std::uint64_t tableEnd = tableStart + entries * entrySize;
-  if (pixelOffset >= tableStart && pixelOffset < tableEnd) {
-    entries = (pixelOffset - tableStart) / entrySize;
-  }
-  // An offset pointing into the headers is taken as rows right after the colour table.
-  l.pixelStart = pixelOffset >= tableStart ? pixelOffset : tableEnd;
-  if (l.bits <= 8) {
-    if (size < tableStart + entries * entrySize) throw EReadError();
-    for (std::uint64_t i = 0; i < entries && i < kMaxColours; ++i) {
-      const std::uint64_t at = tableStart + i * entrySize;
-      l.palette[i] = Rgb(static_cast<std::uint8_t>(b[at + 2]), static_cast<std::uint8_t>(b[at + 1]),
-                         static_cast<std::uint8_t>(b[at]));
-    }
-  }
-
-  maxPixels = std::min(maxPixels, kMaxBmpPixels);
-  if (l.width > maxPixels || l.height > maxPixels || l.width * l.height > maxPixels) {
-    throw EOSError(kErrNotEnoughMemory);
-  }
-  return l;
-}
+// What the rows are made of.
+struct TRowsLayout {
+  std::int64_t width;
+  std::int64_t height;
+  bool topDown;
+  std::uint32_t bits;
+  std::array<std::uint32_t, 3> masks;
+  const std::array<TColor, 256>& palette;
+};
 
 // Uncompressed rows; rows or pixels that the data do not reach stay white.
-void DecodeRows(const TBmpLayout& l, std::string_view data, TBitmap& picture) {
+void DecodeRows(const TRowsLayout& l, std::string_view data, TBitmap& picture) {
   const std::uint64_t width = static_cast<std::uint64_t>(l.width);
-  const std::uint64_t stride =
-      (width * l.bits + 8 * kRowAlignment - 1) / (8 * kRowAlignment) * kRowAlignment;
+  const std::uint64_t stride = Stride(width, l.bits);
   const std::uint64_t bytesPerPixel = l.bits / 8;
-  const TChannel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
+  const TChannels channels(l.masks);
   const bool plain32 = l.bits == 32 && l.masks == kMasks888;
   for (std::int64_t r = 0; r < l.height; ++r) {
     const std::uint64_t rowStart = static_cast<std::uint64_t>(r) * stride;
@@ -270,20 +213,15 @@ void DecodeRows(const TBmpLayout& l, std::string_view data, TBitmap& picture) {
         break;
       case 16:
         for (std::uint64_t x = 0; x < count; ++x) {
-          const std::uint32_t v = row[2 * x] | static_cast<std::uint32_t>(row[2 * x + 1]) << 8;
-          out[x] = Rgb(red.Of(v), green.Of(v), blue.Of(v));
+          out[x] = channels.Of(row[2 * x] | static_cast<std::uint32_t>(row[2 * x + 1]) << 8);
         }
         break;
       case 32:
         for (std::uint64_t x = 0; x < count; ++x) {
           const std::uint8_t* p = row + 4 * x;
-          if (plain32) {
-            out[x] = Rgb(p[2], p[1], p[0]);
-          } else {
-            const std::uint32_t v =
-                p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-            out[x] = Rgb(red.Of(v), green.Of(v), blue.Of(v));
-          }
+          out[x] = plain32 ? Rgb(p[2], p[1], p[0])
+                           : channels.Of(p[0] | p[1] << 8 | p[2] << 16 |
+                                         static_cast<std::uint32_t>(p[3]) << 24);
         }
         break;
     }
@@ -292,7 +230,7 @@ void DecodeRows(const TBmpLayout& l, std::string_view data, TBitmap& picture) {
 
 // Run-length rows of 8 or 4 bits. Pixels outside the picture are dropped; pixels the codes
 // never reach stay white; data ending without its end code ends the picture there.
-void DecodeRle(const TBmpLayout& l, std::string_view data, TBitmap& picture) {
+void DecodeRle(const TRowsLayout& l, std::string_view data, TBitmap& picture) {
   const bool four = l.bits == 4;
   const auto* d = reinterpret_cast<const std::uint8_t*>(data.data());
   const std::uint64_t n = data.size();
@@ -340,75 +278,332 @@ void DecodeRle(const TBmpLayout& l, std::string_view data, TBitmap& picture) {
   }
 }
 
-}  // namespace
-
-TBitmap LoadBmpFile(const std::string& path) {
-  std::string bytes;
-  try {
-    bytes = ReadWholeFile(path);
-  } catch (const FileFailure& failure) {
-    if (failure.stage == FileFailure::Stage::Open) throw EFOpenError(path, failure.code);
-    throw EReadError();
-  }
-  return DecodeBmp(bytes);
+bool IsRle(const TBmpFormat& format) {
+  return format.compression == TBmpCompression::Rle8 || format.compression == TBmpCompression::Rle4;
 }
 
-TBitmap DecodeBmp(std::string_view bytes, long long maxPixels) {
-  if (bytes.empty()) return TBitmap();
-  const TBmpLayout layout = ReadLayout(bytes, maxPixels);
-  TBitmap picture(static_cast<int>(layout.width), static_cast<int>(layout.height));
-  if (picture.Empty()) return picture;
-  // A pixel offset at or past the end of the file reads as rows stopping at once: all white.
-  const std::string_view data =
-      layout.pixelStart < bytes.size() ? bytes.substr(layout.pixelStart) : std::string_view();
-  if (layout.compression == kBiRle8 || layout.compression == kBiRle4) {
-    DecodeRle(layout, data, picture);
-  } else {
-    DecodeRows(layout, data, picture);
-  }
-  return picture;
+std::array<std::uint32_t, 3> MasksOf(const TBmpFormat& format) {
+  if (format.compression == TBmpCompression::Bitfields) return format.masks;
+  return format.bits == 16 ? kMasks555 : kMasks888;
 }
 
-std::string EncodeBmp(const TBitmap& picture) {
-  const long long pixels = static_cast<long long>(picture.Width()) * picture.Height();
-  if (pixels > kMaxBmpPixels) throw EOSError(kErrNotEnoughMemory);
-  const auto rowBytes = static_cast<std::uint32_t>(picture.BytesPerLine());
-  const std::uint32_t imageSize = rowBytes * static_cast<std::uint32_t>(picture.Height());
-  std::string out;
-  out.reserve(kPixelOffset + imageSize);
-  out += "BM";
-  PutLe32(out, kPixelOffset + imageSize);
-  PutLe32(out, 0);  // two reserved words
-  PutLe32(out, kPixelOffset);
-  PutLe32(out, kInfoHeaderSize);
-  PutLe32(out, static_cast<std::uint32_t>(picture.Width()));
-  PutLe32(out, static_cast<std::uint32_t>(picture.Height()));  // positive: bottom-up
-  PutLe16(out, 1);                                             // planes
-  PutLe16(out, kWrittenBits);
-  PutLe32(out, kBiRgb);
-  PutLe32(out, imageSize);
-  PutLe32(out, 0);  // horizontal resolution
-  PutLe32(out, 0);  // vertical resolution
-  PutLe32(out, 0);  // colours used
-  PutLe32(out, 0);  // important colours
-  out.resize(kPixelOffset + imageSize);
-  auto* at = reinterpret_cast<std::uint8_t*>(out.data() + kPixelOffset);
-  for (int y = picture.Height() - 1; y >= 0; --y) {
-    const TColor* row = picture.Row(y);
-    for (int x = 0; x < picture.Width(); ++x, at += 4) {
-      at[0] = static_cast<std::uint8_t>(row[x]);
-      at[1] = static_cast<std::uint8_t>(row[x] >> 8);
-      at[2] = static_cast<std::uint8_t>(row[x] >> 16);
-      at[3] = 0;  // no alpha
+// Colour table indices by colour: the first entry of each colour. A black that the table lacks
+// takes the first index past the table, which reads as black, while there is one.
+class TIndexOf {
+ public:
+  explicit TIndexOf(const TBmpFormat& format) {
+    if (format.bits > static_cast<int>(kMaxTableBits)) return;
+    for (std::size_t i = 0; i < format.palette.size(); ++i) {
+      index_.emplace(format.palette[i], static_cast<std::uint8_t>(i));
+    }
+    if (format.palette.size() < (std::size_t{1} << format.bits)) {
+      index_.emplace(kBlack, static_cast<std::uint8_t>(format.palette.size()));
     }
   }
-  return out;
+  std::optional<std::uint8_t> Of(TColor c) const {
+    const auto found = index_.find(c);
+    if (found == index_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::unordered_map<TColor, std::uint8_t> index_;
+};
+
+// Every pixel of `picture` passes `holds`.
+template <class F>
+bool AllPixels(const TBitmap& picture, F holds) {
+  TColor last = kBlack;
+  bool lastHeld = false;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const TColor* row = picture.Row(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (lastHeld && row[x] == last) continue;
+      last = row[x];
+      lastHeld = holds(last);
+      if (!lastHeld) return false;
+    }
+  }
+  return true;
 }
 
-void SaveBmpFile(const TBitmap& picture, const std::string& path) {
-  const std::string bytes = EncodeBmp(picture);
+// One row of `picture` in `format`, padded.
+void EncodeRow(const TColor* row, int width, const TBmpFormat& format, const TIndexOf& index,
+               const TChannels& channels, std::string& out) {
+  out.assign(Stride(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(format.bits)),
+             '\0');
+  auto* at = reinterpret_cast<std::uint8_t*>(out.data());
+  for (int x = 0; x < width; ++x) {
+    const TColor c = row[x];
+    switch (format.bits) {
+      case 1:
+        at[x / 8] = static_cast<std::uint8_t>(at[x / 8] | *index.Of(c) << (7 - x % 8));
+        break;
+      case 4:
+        at[x / 2] = static_cast<std::uint8_t>(at[x / 2] | *index.Of(c) << (x % 2 ? 0 : 4));
+        break;
+      case 8:
+        at[x] = *index.Of(c);
+        break;
+      case 16: {
+        const std::uint32_t v = *channels.Bits(c);
+        at[2 * x] = static_cast<std::uint8_t>(v);
+        at[2 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+        break;
+      }
+      case 24:
+        at[3 * x] = static_cast<std::uint8_t>(Blue(c));
+        at[3 * x + 1] = static_cast<std::uint8_t>(Green(c));
+        at[3 * x + 2] = static_cast<std::uint8_t>(Red(c));
+        break;
+      case 32: {
+        const std::uint32_t v = *channels.Bits(c);
+        for (int i = 0; i < 4; ++i) at[4 * x + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TBmpReader::TBmpReader(TByteSource& source, long long maxPixels) : source_(source) {
+  ReadHeaders(maxPixels);
+}
+
+bool TBmpReader::Reaches(std::uint64_t end) {
+  return end == 0 || source_.Read(end - 1, 1).size() == 1;
+}
+
+void TBmpReader::ReadHeaders(long long maxPixels) {
+  const std::string b = source_.Read(0, kInfoStart + kLongestHeaderSize);
+  if (b.empty()) return;  // a 0-byte file: an empty picture
+  const std::uint64_t size = b.size();
+  if (size < kFileHeaderSize) throw EReadError();
+  if (b[0] != 'B' || b[1] != 'M') throw EInvalidGraphic();
+  const std::uint64_t pixelOffset = Le32(b, kPixelOffsetField);
+
+  if (size < kInfoStart + kHeaderSizeFieldBytes) throw EReadError();
+  const std::uint32_t headerSize = Le32(b, kInfoStart);
+  if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize) throw EInvalidGraphic();
+  const std::uint64_t headerEnd = kInfoStart + headerSize;
+  if (!Reaches(headerEnd)) throw EReadError();
+
+  const bool core = headerSize == kCoreHeaderSize;
+  std::uint32_t planes = 0;
+  std::uint32_t compression = kBiRgb;
+  std::uint32_t coloursUsed = 0;
+  std::uint32_t bits = 0;
+  if (core) {
+    width_ = Le16(b, kInfoStart + kCoreWidth);
+    height_ = Le16(b, kInfoStart + kCoreHeight);
+    planes = Le16(b, kInfoStart + kCorePlanes);
+    bits = Le16(b, kInfoStart + kCoreBits);
+  } else {
+    width_ = static_cast<std::int32_t>(Le32(b, kInfoStart + kInfoWidth));
+    height_ = static_cast<std::int32_t>(Le32(b, kInfoStart + kInfoHeight));
+    planes = Le16(b, kInfoStart + kInfoPlanes);
+    bits = Le16(b, kInfoStart + kInfoBits);
+    compression = Le32(b, kInfoStart + kInfoCompression);
+    coloursUsed = Le32(b, kInfoStart + kInfoColoursUsed);
+  }
+  if (planes != 1 || !KnownBits(bits) || !CompressionFits(compression, bits) || width_ < 0) {
+    throw EInvalidGraphic();
+  }
+  if (height_ < 0) {
+    topDown_ = true;
+    height_ = -height_;
+  }
+  format_.bits = static_cast<int>(bits);
+  format_.compression = compression == kBiRle8   ? TBmpCompression::Rle8
+                        : compression == kBiRle4 ? TBmpCompression::Rle4
+                        : compression == kBiRgb  ? TBmpCompression::None
+                                                 : TBmpCompression::Bitfields;
+
+  // Bit-field masks lie inside the longer headers, or follow a 40-byte one.
+  std::uint64_t tableStart = headerEnd;
+  format_.masks = bits == 16 ? kMasks555 : kMasks888;
+  if (format_.compression == TBmpCompression::Bitfields) {
+    std::string masks;
+    if (headerSize >= kRgbMasksHeaderSize) {
+      masks = b.substr(kInfoStart + kInfoMasks, kRgbMaskCount * kMaskBytes);
+    } else {
+      const std::uint64_t count = compression == kBiAlphaBitfields ? kRgbaMaskCount : kRgbMaskCount;
+      tableStart = headerEnd + count * kMaskBytes;
+      masks = source_.Read(headerEnd, count * kMaskBytes);
+      if (masks.size() < count * kMaskBytes) throw EReadError();
+    }
+    for (std::uint64_t i = 0; i < kRgbMaskCount; ++i)
+      format_.masks[i] = Le32(masks, i * kMaskBytes);
+  }
+
+  ReadColourTable(tableStart, pixelOffset, coloursUsed, core);
+
+  maxPixels = std::min(maxPixels, kMaxBmpPixels);
+  if (width_ > maxPixels || height_ > maxPixels || width_ * height_ > maxPixels) {
+    throw EOSError(kErrNotEnoughMemory);
+  }
+}
+
+void TBmpReader::ReadColourTable(std::uint64_t tableStart, std::uint64_t pixelOffset,
+                                 std::uint64_t coloursUsed, bool core) {
+  // 0 colours used means the full table; a table whose length is given must lie within the
+  // file, even where the pixel offset cuts it short.
+  const std::uint64_t entrySize = core ? kCoreEntrySize : kInfoEntrySize;
+  const auto bits = static_cast<std::uint32_t>(format_.bits);
+  const std::uint64_t full = bits <= kMaxTableBits ? std::uint64_t{1} << bits : 0;
+  const std::uint64_t declared =
+      bits <= kMaxTableBits && (core || coloursUsed == 0) ? full : coloursUsed;
+  if (!core && coloursUsed != 0 && !Reaches(tableStart + declared * entrySize)) {
+    throw EReadError();
+  }
+  // The rows begin where the file says; an offset pointing into the headers is taken as rows
+  // right after the table, and a table reaching past the offset ends there. Of a longer table
+  // than the bits can index, the first entries are used; past 8 bits the table is skipped.
+  std::uint64_t used = std::min(declared, full);
+  if (pixelOffset >= tableStart && pixelOffset < tableStart + used * entrySize) {
+    used = (pixelOffset - tableStart) / entrySize;
+  }
+  pixelStart_ = pixelOffset >= tableStart ? pixelOffset : tableStart + declared * entrySize;
+  if (used == 0) return;
+  const std::string table = source_.Read(tableStart, used * entrySize);
+  if (table.size() < used * entrySize) throw EReadError();
+  for (std::uint64_t i = 0; i < used; ++i) {
+    const std::uint64_t at = i * entrySize;
+    palette_[i] =
+        Rgb(static_cast<std::uint8_t>(table[at + 2]), static_cast<std::uint8_t>(table[at + 1]),
+            static_cast<std::uint8_t>(table[at]));
+    format_.palette.push_back(palette_[i]);
+  }
+}
+
+TBmpPicture TBmpReader::Read() {
+  TBmpPicture result{TBitmap(Width(), Height()), format_};
+  if (result.picture.Empty()) return result;
+  const TRowsLayout layout{
+      width_, height_, topDown_, static_cast<std::uint32_t>(format_.bits), format_.masks, palette_};
+  if (IsRle(format_)) {
+    // A run-length file is kept whole, to be written back as it was read.
+    std::string file = source_.Read(0, kMaxReadBytes);
+    const std::string_view data =
+        pixelStart_ < file.size() ? std::string_view(file).substr(pixelStart_) : std::string_view();
+    DecodeRle(layout, data, result.picture);
+    if (file.size() < kMaxReadBytes) result.format.fileBytes = std::move(file);
+  } else {
+    const std::uint64_t bytes = Stride(static_cast<std::uint64_t>(width_), format_.bits) *
+                                static_cast<std::uint64_t>(height_);
+    DecodeRows(layout, source_.Read(pixelStart_, static_cast<std::size_t>(bytes)), result.picture);
+  }
+  return result;
+}
+
+TBmpFile::TBmpFile(const std::string& path) {
   try {
-    WriteFileAtomically(path, bytes);
+    file_ = std::make_unique<TInputFile>(path);
+    reader_ = std::make_unique<TBmpReader>(*file_);
+  } catch (const FileFailure& failure) {
+    if (failure.stage == FileFailure::Stage::Open) throw EFOpenError(path, failure.code);
+    if (failure.code == kErrFileTooLarge) throw EInOutError(failure.code);
+    throw EReadError();
+  }
+}
+
+TBmpFile::~TBmpFile() = default;
+
+TBmpPicture TBmpFile::Read() {
+  try {
+    return reader_->Read();
+  } catch (const FileFailure& failure) {
+    if (failure.code == kErrFileTooLarge) throw EInOutError(failure.code);
+    throw EReadError();
+  }
+}
+
+TBitmap LoadBmpFile(const std::string& path) { return TBmpFile(path).Read().picture; }
+
+TBitmap DecodeBmp(std::string_view bytes, long long maxPixels) {
+  TMemorySource source(bytes);
+  return TBmpReader(source, maxPixels).Read().picture;
+}
+
+bool FormatHolds(const TBmpFormat& format, const TBitmap& picture) {
+  if (format.bits <= static_cast<int>(kMaxTableBits)) {
+    const TIndexOf index(format);
+    return AllPixels(picture, [&index](TColor c) { return index.Of(c).has_value(); });
+  }
+  if (format.bits == 24 || (format.bits == 32 && format.compression == TBmpCompression::None)) {
+    return true;
+  }
+  const TChannels channels(MasksOf(format));
+  return AllPixels(picture, [&channels](TColor c) { return channels.Bits(c).has_value(); });
+}
+
+void WriteBmp(const TBitmap& picture, const TBmpFormat& requested, TByteSink& sink) {
+  const long long pixels = static_cast<long long>(picture.Width()) * picture.Height();
+  if (pixels > kMaxBmpPixels) throw EOSError(kErrNotEnoughMemory);
+  if (IsRle(requested) && !requested.fileBytes.empty()) {
+    sink.Write(requested.fileBytes);
+    return;
+  }
+  TBmpFormat format;  // 32 bits, for a picture the requested form cannot hold
+  if (FormatHolds(requested, picture)) {
+    format.bits = requested.bits;
+    format.compression = requested.compression == TBmpCompression::Bitfields
+                             ? TBmpCompression::Bitfields
+                             : TBmpCompression::None;
+    format.palette = requested.palette;
+    format.masks = requested.masks;
+  }
+  const bool bitfields = format.compression == TBmpCompression::Bitfields;
+  const auto entries = static_cast<std::uint32_t>(format.palette.size());
+  const auto width = static_cast<std::uint32_t>(picture.Width());
+  const auto height = static_cast<std::uint32_t>(picture.Height());
+  const auto stride =
+      static_cast<std::uint32_t>(Stride(width, static_cast<std::uint64_t>(format.bits)));
+  const std::uint32_t imageSize = stride * height;
+  const std::uint32_t pixelOffset = static_cast<std::uint32_t>(
+      kFileHeaderSize + kInfoHeaderSize + (bitfields ? kRgbMaskCount * kMaskBytes : 0) +
+      entries * kInfoEntrySize);
+
+  std::string head = "BM";
+  PutLe32(head, pixelOffset + imageSize);
+  PutLe32(head, 0);  // two reserved words
+  PutLe32(head, pixelOffset);
+  PutLe32(head, kInfoHeaderSize);
+  PutLe32(head, width);
+  PutLe32(head, height);  // positive: bottom-up
+  PutLe16(head, 1);       // planes
+  PutLe16(head, static_cast<std::uint32_t>(format.bits));
+  PutLe32(head, bitfields ? kBiBitfields : kBiRgb);
+  PutLe32(head, imageSize);
+  PutLe32(head, 0);  // horizontal resolution
+  PutLe32(head, 0);  // vertical resolution
+  PutLe32(head, entries);
+  PutLe32(head, 0);  // important colours
+  if (bitfields) {
+    for (std::uint32_t mask : format.masks) PutLe32(head, mask);
+  }
+  for (TColor c : format.palette) PutLe32(head, c);  // blue, green, red, 0
+  sink.Write(head);
+
+  const TIndexOf index(format);
+  const TChannels channels(MasksOf(format));
+  std::string row;
+  for (int y = picture.Height() - 1; y >= 0; --y) {
+    EncodeRow(picture.Row(y), picture.Width(), format, index, channels, row);
+    sink.Write(row);
+  }
+}
+
+std::string EncodeBmp(const TBitmap& picture, const TBmpFormat& format) {
+  TStringSink sink;
+  WriteBmp(picture, format, sink);
+  return std::move(sink.Bytes());
+}
+
+void SaveBmpFile(const TBitmap& picture, const std::string& path, const TBmpFormat& format) {
+  try {
+    WriteFileAtomically(path, [&](TByteSink& sink) { WriteBmp(picture, format, sink); });
   } catch (const FileFailure& failure) {
     if (failure.stage == FileFailure::Stage::Open) throw EFCreateError(path, failure.code);
     throw EWriteError();

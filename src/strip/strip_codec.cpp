@@ -3,7 +3,9 @@
 #include <string>
 
 #include "base/errors.h"
+#include "base/messages.h"
 #include "firmware/hex_bits.h"
+#include "firmware/hex_record.h"
 
 namespace vk {
 namespace {
@@ -24,14 +26,11 @@ void DecodeStrip(const TFirm& firm, TBitmap& strip) {
   for (const TStripBand& band : StripBands) {
     for (int r = 0; r < band.LineCount; ++r) {
       const int lineNumber = band.FirstLine + r;
-      const std::string& line = firm.Line(lineNumber);
-      if (line.size() < static_cast<std::size_t>(kRecordLength)) {
-        throw EConvertError("Ligne " + std::to_string(lineNumber) +
-                            " : enregistrement trop court");
-      }
-      const std::string_view data = std::string_view(line).substr(kDataOffset, kDataDigits);
+      const std::optional<std::string_view> data =
+          DataDigits(firm.Line(lineNumber), kRecordDataBytes);
+      if (!data) throw EConvertError(ShortRecordText(lineNumber));
       for (int j = 0; j < kRecordDataBytes; ++j) {
-        const TByteBits bits = HexToByteBits(data.substr(static_cast<std::size_t>(2 * j), 2));
+        const TByteBits bits = HexToByteBits(data->substr(static_cast<std::size_t>(2 * j), 2));
         for (int k = 0; k < 8; ++k) {
           if (bits[IndexOfBit(k)]) strip.SetPixel(ColumnOf(band, r, j), RowOf(j, k), kBlack);
         }
@@ -43,20 +42,25 @@ void DecodeStrip(const TFirm& firm, TBitmap& strip) {
 void EncodeStrip(TFirm& firm, const TBitmap& strip) {
   for (const TStripBand& band : StripBands) {
     for (int r = 0; r < band.LineCount; ++r) {
-      std::string& line = firm.Line(band.FirstLine + r);
-      if (line.size() > static_cast<std::size_t>(kHeadLength)) line.resize(kHeadLength);
-      std::array<char, kDataDigits> digits;
+      const int lineNumber = band.FirstLine + r;
+      std::string line(firm.Line(lineNumber).substr(0, kHeadLength));
+      line.reserve(RecordLength(kRecordDataBytes));
       for (int j = 0; j < kRecordDataBytes; ++j) {
         TByteBits bits{};
         for (int k = 0; k < 8; ++k) {
           bits[IndexOfBit(k)] = strip.Pixel(ColumnOf(band, r, j), RowOf(j, k)) == kBlack;
         }
-        const std::string hex = ByteBitsToHex(bits);
-        digits[static_cast<std::size_t>(2 * j)] = hex[0];
-        digits[static_cast<std::size_t>(2 * j + 1)] = hex[1];
+        line += ByteBitsToHex(bits);
       }
-      line.append(digits.data(), digits.size());
-      line += RecordChecksum(line);
+      std::string checksum;
+      try {
+        checksum = RecordChecksum(line);
+      } catch (const EConvertError&) {
+        // The line keeps its head and new data, without a checksum; a later save rebuilds it.
+        firm.SetLine(lineNumber, std::move(line));
+        throw;
+      }
+      firm.SetLine(lineNumber, std::move(line) + checksum);
     }
   }
 }

@@ -9,15 +9,8 @@
 namespace vk {
 
 inline constexpr int kStripHeight = 16;
-inline constexpr int kCellWidth = 16;       // strip columns per record
+inline constexpr int kCellWidth = 16;        // strip columns per record: one 16 x 16 cell
 inline constexpr int kRecordDataBytes = 32;  // data bytes per band record
-
-// Record text layout, positions counted from 0.
-inline constexpr int kHeadLength = 9;  // start code, byte count, address, record type
-inline constexpr int kDataOffset = kHeadLength;
-inline constexpr int kDataDigits = 2 * kRecordDataBytes;
-inline constexpr int kChecksumOffset = kDataOffset + kDataDigits;
-inline constexpr int kRecordLength = kChecksumOffset + 2;  // 75
 
 // One run of consecutive band records.
 struct TStripBand {
@@ -26,16 +19,44 @@ struct TStripBand {
   int FirstColumn;  // strip column where the run's first record begins
 };
 
-inline constexpr std::array<TStripBand, 2> StripBands{{
-    {1380, 149, 0},
-    {1531, 274, 149 * kCellWidth},
-}};
+namespace detail {
+// The bands from their lines: each begins in the column after the previous one ends.
+constexpr std::array<TStripBand, 2> BandsOf(std::array<std::array<int, 2>, 2> runs) {
+  std::array<TStripBand, 2> bands{};
+  int column = 0;
+  for (std::size_t b = 0; b < runs.size(); ++b) {
+    bands[b] = {runs[b][0], runs[b][1], column};
+    column += kCellWidth * runs[b][1];
+  }
+  return bands;
+}
+}  // namespace detail
+
+// Lines 1380 to 1528 and 1531 to 1804.
+inline constexpr std::array<TStripBand, 2> StripBands =
+    detail::BandsOf({{{1380, 149}, {1531, 274}}});
 
 inline constexpr int kStripWidth =
-    kCellWidth * (StripBands[0].LineCount + StripBands[1].LineCount);  // 6768
-static_assert(StripBands[1].FirstColumn == StripBands[0].FirstColumn +
-                                               kCellWidth * StripBands[0].LineCount);
+    StripBands[1].FirstColumn + kCellWidth * StripBands[1].LineCount;  // 6768
+inline constexpr int kStripCells = kStripWidth / kCellWidth;           // 423
 static_assert(kStripWidth == 6768);
+
+// The last line of a band.
+constexpr int LastLine(const TStripBand& band) { return band.FirstLine + band.LineCount - 1; }
+
+// Whether line n holds a cell of the strip.
+constexpr bool IsBandLine(int n) {
+  for (const TStripBand& band : StripBands) {
+    if (n >= band.FirstLine && n <= LastLine(band)) return true;
+  }
+  return false;
+}
+
+// The line holding strip column x, 0 <= x < kStripWidth.
+constexpr int LineOfColumn(int x) {
+  const TStripBand& band = x < StripBands[1].FirstColumn ? StripBands[0] : StripBands[1];
+  return band.FirstLine + (x - band.FirstColumn) / kCellWidth;
+}
 
 // Paints black every pixel whose bit is set in the band records of `firm`; `strip` is expected
 // white at kStripWidth x kStripHeight. Raises EConvertError at the first data digit that is not

@@ -1,16 +1,19 @@
 #include "dialogs.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <clocale>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
 #include <QStringList>
 #include <QTranslator>
+#include <clocale>
+
+#include "messages.h"
 
 namespace vk {
 namespace {
@@ -18,7 +21,7 @@ namespace {
 enum class TPlace { OverParent, ScreenCentre };
 
 void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent, TPlace place) {
-  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
+  QMessageBox box(icon, QString::fromUtf8(text::kApplicationTitle), text, QMessageBox::Ok, parent);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   if (place == TPlace::ScreenCentre && box.screen() != nullptr) {
@@ -29,12 +32,34 @@ void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent, TPlac
   box.exec();
 }
 
+// Qt's file dialog keeps its last folder and history in a settings file at every close; this
+// program keeps nothing between runs. Settings put under a path that is no folder can be neither
+// read nor written.
+constexpr char kNoSettingsFolder[] = "/dev/null";
+
 }  // namespace
 
+QIcon TFileTypes::icon(const QFileInfo& info) const {
+  return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder
+                                              : QFileIconProvider::File);
+}
+
+QString TFileTypes::type(const QFileInfo& info) const {
+  if (info.isDir()) return QString::fromUtf8(text::kFolderType);
+  const QString suffix = info.suffix();
+  if (suffix.compare(u"hex", Qt::CaseInsensitive) == 0)
+    return QString::fromUtf8(text::kHexFileType);
+  if (suffix.compare(u"bmp", Qt::CaseInsensitive) == 0)
+    return QString::fromUtf8(text::kBmpFileType);
+  return QString::fromUtf8(text::kFileType);
+}
+
 bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
+  static TFileTypes types;
   QFileDialog box(parent);
   box.setOption(QFileDialog::DontUseNativeDialog);
   box.setOption(QFileDialog::DontConfirmOverwrite);
+  box.setIconProvider(&types);
   box.setAcceptMode(dialog.Kind() == TDialogKind::Open ? QFileDialog::AcceptOpen
                                                        : QFileDialog::AcceptSave);
   // Also for opening: a missing file is reported by the command that reads it.
@@ -66,7 +91,12 @@ void UseFrenchLocale() {
 bool SetUpApplication(QCoreApplication& app) {
   // Where the system does have the French locale, the C library keeps its plain numbers.
   std::setlocale(LC_NUMERIC, "C");
-  QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(format, scope, QString::fromUtf8(kNoSettingsFolder));
+    }
+  }
+  QCoreApplication::setApplicationName(QString::fromUtf8(text::kApplicationTitle));
   QGuiApplication::setDesktopFileName(QStringLiteral("vornakelpid"));
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   auto* translator = new QTranslator(&app);

@@ -1,15 +1,14 @@
 // The file dialogs and the two boxes of the window, behind an interface that tests replace.
 #pragma once
 
+#include <QFileIconProvider>
 #include <QString>
 
 class QCoreApplication;
+class QFileInfo;
 class QWidget;
 
 namespace vk {
-
-// Caption of the error box and the message box.
-inline constexpr char kApplicationTitle[] = "Vornakelpid";
 
 enum class TDialogKind { Open, Save };
 
@@ -51,13 +50,24 @@ class TQtFormUi : public TFormUi {
   void ShowMessage(const QString& text, QWidget* parent) override;
 };
 
+// What the file dialogs show of a file, from its name alone: they never read a file's content to
+// list it (a content type guessed from /proc/kmsg would wait for ever). The type column reads
+// "Dossier", "Fichier HEX", "Image BMP" or "Fichier".
+class TFileTypes : public QFileIconProvider {
+ public:
+  QIcon icon(const QFileInfo& info) const override;
+  QString type(const QFileInfo& info) const override;
+  using QFileIconProvider::icon;
+};
+
 // Called before the application object exists: Qt then writes sizes and dates (in the file
 // dialogs) the French way, whatever the system language.
 void UseFrenchLocale();
 
 // The program's settings on the application object: its name and desktop file (no display name,
 // which Qt would append to the caption), French as the default locale and Qt's own French
-// translation, whatever the system language. Answers false when the translation file is missing.
+// translation, whatever the system language, and no settings file read or written. Answers false
+// when the translation file is missing.
 bool SetUpApplication(QCoreApplication& app);
 
 }  // namespace vk

@@ -14,17 +14,15 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/sys_file.h"
+#include "messages.h"
 
 namespace vk {
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kLeft = 278;
 constexpr int kTop = 215;
-// The system's code for "not enough memory".
-constexpr int kNotEnoughMemory = 8;
 
 // Strip colours are 0x00RRGGBB; the display picture wants its top byte set.
 constexpr QRgb kOpaque = 0xFF000000u;
@@ -57,7 +55,7 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint),
       ui_(ui) {
-  setWindowTitle(u"Vornakelpid... par Vusk"_s);
+  setWindowTitle(QString::fromUtf8(text::kCaption));
 
   auto* client = new QWidget(this);
   client->setFixedSize(kClientWidth, kClientHeight);
@@ -89,33 +87,31 @@ void TForm1::createActions() {
   MainMenu1 = menuBar();
   // The menu stays inside the window, where the layout expects it.
   MainMenu1->setNativeMenuBar(false);
-  Fichier1 = MainMenu1->addMenu(u"&Fichier"_s);
+  Fichier1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuFichier));
 
-  const auto add = [this](const QString& text, void (TForm1::*handler)()) {
-    auto* action = new QAction(text, this);
+  const auto add = [this](const char* caption, void (TForm1::*handler)()) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
     connect(action, &QAction::triggered, this, handler);
     Fichier1->addAction(action);
     return action;
   };
-  Ouvrirfirmware1 = add(u"&Ouvrir Firmware"_s, &TForm1::Ouvrirfirmware1Click);
-  ExporterFirmware1 = add(u"&Exporter en Bmp"_s, &TForm1::ExporterFirmware1Click);
+  Ouvrirfirmware1 = add(text::kOuvrirFirmware, &TForm1::Ouvrirfirmware1Click);
+  ExporterFirmware1 = add(text::kExporterEnBmp, &TForm1::ExporterFirmware1Click);
   N1 = Fichier1->addSeparator();
-  ImporterBmp1 = add(u"&Importer Bmp"_s, &TForm1::ImporterBmp1Click);
-  SauverFirmware1 = add(u"&Sauver Firmware"_s, &TForm1::SauverFirmware1Click);
+  ImporterBmp1 = add(text::kImporterBmp, &TForm1::ImporterBmp1Click);
+  SauverFirmware1 = add(text::kSauverFirmware, &TForm1::SauverFirmware1Click);
 }
 
 void TForm1::updateActions() {
   // Everything but opening needs a firmware; once one is held it stays held.
-  const bool held = Firm.has_value();
+  const bool held = Document.IsOpen();
   ExporterFirmware1->setEnabled(held);
   ImporterBmp1->setEnabled(held);
   SauverFirmware1->setEnabled(held);
 }
 
 void TForm1::FormCreate() {
-  StripBitmap = TBitmap(kStripWidth, kStripHeight);
   ViewBitmap = TBitmap(kViewColumns, kStripHeight);
-  ImportBitmap = TBitmap();
   updateActions();
   ScrollBar1Change();
 }
@@ -123,8 +119,9 @@ void TForm1::FormCreate() {
 void TForm1::ScrollBar1Change() {
   Guarded([this] {
     const int position = ScrollBar1->value();
+    const TBitmap& strip = Document.StripBitmap();
     for (int y = 0; y < kStripHeight; ++y) {
-      std::copy_n(StripBitmap.Row(y) + position, kViewColumns, ViewBitmap.Row(y));
+      std::copy_n(strip.Row(y) + position, kViewColumns, ViewBitmap.Row(y));
     }
 
     QImage& picture = Image->Picture();
@@ -147,12 +144,14 @@ void TForm1::ShowCurrentError() noexcept {
   std::string message;
   try {
     throw;
+  } catch (const EVornakelpidError& e) {
+    message = e.Message();
   } catch (const std::bad_alloc&) {
-    message = EOSError(kNotEnoughMemory).what();
+    message = OsErrorText(kErrNotEnoughMemory);
   } catch (const std::exception& e) {
     message = e.what();
   } catch (...) {
-    message = "Erreur inattendue";
+    message = kUnexpectedErrorText;
   }
   ui_.ShowError(QString::fromUtf8(ErrorBoxText(message)), this);
 }

@@ -6,10 +6,9 @@
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QWidget>
-#include <optional>
 
 #include "dialogs.h"
-#include "firmware/firm_store.h"
+#include "document/strip_document.h"
 #include "picture/bitmap.h"
 #include "strip/strip_codec.h"
 
@@ -69,7 +68,7 @@ class TForm1 : public QMainWindow {
   explicit TForm1(TFormUi& ui, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // Makes the three pictures, greys the commands that need a firmware, draws the blank view.
+  // Makes the view's picture, greys the commands that need a firmware, draws the blank view.
   void FormCreate();
   // The view refresh: strip columns P..P+159, P the scroll position, enlarged into the view.
   void ScrollBar1Change();
@@ -103,13 +102,10 @@ class TForm1 : public QMainWindow {
   QAction* N1 = nullptr;
   TFileDialog SaveDialog1{TDialogKind::Save};
 
-  // The strip (kStripWidth x kStripHeight), the view's columns (kViewColumns x kStripHeight)
-  // and the picture an import loads into (it becomes the strip when its size is right).
-  TBitmap StripBitmap;
+  // The open firmware and its strip, which the four commands work on.
+  TStripDocument Document;
+  // The view's columns of the strip, kViewColumns x kStripHeight.
   TBitmap ViewBitmap;
-  TBitmap ImportBitmap;
-  // The lines of the firmware last opened; empty until an open succeeds.
-  std::optional<TFirm> Firm;
 
  private:
   void createActions();

@@ -19,6 +19,7 @@
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
 #include "picture/bmp_file.h"
+#include "support/firm_edit.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -99,7 +100,7 @@ TFirm DemoFirm() { return demo::FirmwareFromStrip(demo::DemoStrip()); }
 
 // A line of `firm` with the character at position `position` (counted from 1) replaced.
 TFirm WithChar(TFirm firm, int line, std::size_t position, char c) {
-  firm.Line(line).at(position - 1) = c;
+  test::EditLine(firm, line, [&](std::string& l) { l.at(position - 1) = c; });
   return firm;
 }
 
@@ -131,7 +132,8 @@ const std::string& Bytes(Fixture f) {
     (*m)[Fixture::FirmDemo] = FirmToBytes(demo);
     (*m)[Fixture::FirmOther] = FirmToBytes(demo::FirmwareFromStrip(OtherStrip()));
     (*m)[Fixture::FirmLowerCase] = FirmToBytes(WithChar(demo, 1400, 12, 'a'));
-    (*m)[Fixture::FirmShortBand] = FirmToBytes(WithLine(demo, 1500, demo.Line(1500).substr(0, 40)));
+    (*m)[Fixture::FirmShortBand] =
+        FirmToBytes(WithLine(demo, 1500, std::string(demo.Line(1500).substr(0, 40))));
     (*m)[Fixture::FirmBadHead] = FirmToBytes(WithChar(demo, 1531, 3, 'G'));
     (*m)[Fixture::BmpDemo] = EncodeBmp(demo::DemoStrip());
     (*m)[Fixture::BmpOther] = EncodeBmp(OtherStrip());
@@ -356,7 +358,7 @@ TEST(CliJobs, FileSizeLimitFailsCleanly) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadBytes(dir.File("err.txt")), "Erreur E/S 223.\n");
+  EXPECT_EQ(ReadBytes(dir.File("err.txt")), "Fichier trop volumineux.\n");
   ::unlink(dir.File("err.txt").c_str());
   EXPECT_EQ(dir.Listing(), before);
 }
@@ -380,7 +382,7 @@ TEST(CliJobs, ImportKeepsEveryLineOutsideTheBandsAsRead) {
   firm.SetLine(1529, "; pas un enregistrement");
   firm.SetLine(20, "   :10abcdef");
   std::string lf;
-  for (int n = 1; n <= TFirm::kLineCount; ++n) lf += firm.Line(n) + "\n";
+  for (int n = 1; n <= TFirm::kLineCount; ++n) (lf += firm.Line(n)) += "\n";
   TempDir dir;
   WriteBytes(dir.File("fw.hex"), lf);
   WriteBytes(dir.File("pic.bmp"), Bytes(Fixture::BmpOther));
@@ -469,19 +471,19 @@ std::string CrLf(const TFirm& firm) { return FirmToBytes(firm); }
 std::string DemoLines(int count, const std::string& ending) {
   const TFirm firm = DemoFirm();
   std::string bytes;
-  for (int n = 1; n <= count; ++n) bytes += firm.Line(n) + ending;
+  for (int n = 1; n <= count; ++n) (bytes += firm.Line(n)) += ending;
   return bytes;
 }
 
 // The demo firmware's record at `line` with its checksum changed.
 std::string WrongChecksum(int line) {
-  std::string text = DemoFirm().Line(line);
+  std::string text(DemoFirm().Line(line));
   text.replace(text.size() - 2, 2, text.substr(text.size() - 2) == "00" ? "01" : "00");
   return text;
 }
 
 std::string ChecksumReport(int line) {
-  const std::string good = DemoFirm().Line(line);
+  const std::string good(DemoFirm().Line(line));
   const std::string wrong = WrongChecksum(line);
   return "Ligne " + std::to_string(line) + " : somme de contrôle incorrecte (lue " +
          wrong.substr(wrong.size() - 2) + ", attendue " + good.substr(good.size() - 2) + ")\n";
@@ -530,9 +532,9 @@ const std::vector<CheckCase> kCheckCases = {
     {"RecordsOfBadForm",
      [] {
        TFirm firm = DemoFirm();
-       firm.Line(40).front() = ';';
+       test::EditLine(firm, 40, [](std::string& l) { l.front() = ';'; });
        firm.SetLine(50, "");
-       firm.Line(60).pop_back();
+       test::EditLine(firm, 60, [](std::string& l) { l.pop_back(); });
        firm.SetLine(70, ":0000");
        firm.SetLine(80, MislabelledRecord());
        return CrLf(firm);

@@ -356,6 +356,10 @@ EncodedBmp EncodeTestBmp(const TBitmap& source, const BmpForm& form) {
       data += row;
     }
   }
+  // A direct-colour form with a colour count carries a table that no pixel uses.
+  if (form.bits > 8 && form.coloursUsed > 0) {
+    palette.assign(static_cast<std::size_t>(form.coloursUsed), kUnusedEntry);
+  }
   result.bytes = AssembleBmp(form, w, h, palette, data);
   result.pixelOffset = result.bytes.size() - data.size();
   return result;

@@ -15,7 +15,7 @@ std::string MessageOf(const std::function<void()>& call) {
   try {
     call();
   } catch (const E& e) {
-    return e.what();
+    return e.Message();
   }
   return "(no error)";
 }

@@ -10,6 +10,7 @@
 #include "demo_firmware.h"
 #include "firmware/firm_store.h"
 #include "picture/bmp_file.h"
+#include "support/firm_edit.h"
 #include "window_fixture.h"
 
 namespace vk::test {
@@ -29,7 +30,7 @@ TBitmap Diagonals(int step, int width = kStripWidth, int height = kStripHeight) 
 // The demo firmware with line `n` replaced.
 std::string DemoWithLine(int n, const std::function<void(std::string&)>& edit) {
   TFirm firm = LoadFirm(VK_SOURCE_DIR "/examples/demo.hex");
-  edit(firm.Line(n));
+  EditLine(firm, n, edit);
   return FirmToBytes(firm);
 }
 
@@ -46,8 +47,8 @@ struct State {
 class FileCommandsTest : public WindowTest {
  protected:
   State Snapshot() const {
-    return {form.Firm,
-            form.StripBitmap,
+    return {form.Document.Firm(),
+            form.Document.StripBitmap(),
             Shown(),
             {form.Ouvrirfirmware1->isEnabled(), form.ExporterFirmware1->isEnabled(),
              form.ImporterBmp1->isEnabled(), form.SauverFirmware1->isEnabled()},
@@ -55,8 +56,8 @@ class FileCommandsTest : public WindowTest {
             form.SaveDialog1.FileName};
   }
   void ExpectUnchanged(const State& before) const {
-    EXPECT_TRUE(form.Firm == before.firm) << "held lines changed";
-    EXPECT_TRUE(form.StripBitmap == before.strip) << "strip changed";
+    EXPECT_TRUE(form.Document.Firm() == before.firm) << "held lines changed";
+    EXPECT_TRUE(form.Document.StripBitmap() == before.strip) << "strip changed";
     EXPECT_EQ(FirstDifference(Shown(), before.shown), "") << "view changed";
     EXPECT_EQ(Snapshot().enabled, before.enabled);
   }
@@ -83,7 +84,7 @@ TEST_F(FileCommandsTest, OpenShowsTheStripAndEnablesTheOtherCommands) {
   EXPECT_EQ(form.ScrollBar1->value(), 4321);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(StripOf(DemoPath()), 4321)), "");
   EXPECT_EQ(Snapshot().enabled, (std::vector<bool>{true, true, true, true}));
-  EXPECT_TRUE(form.Firm == LoadFirm(DemoPath()));
+  EXPECT_TRUE(form.Document.Firm() == LoadFirm(DemoPath()));
 }
 
 TEST_F(FileCommandsTest, FailedOpenAfterAGoodOneChangesNothing) {
@@ -133,7 +134,7 @@ TEST_F(FileCommandsTest, ImportOfTheWrongSizeKeepsTheStrip) {
   const TBitmap imported = Diagonals(5);
   Choose(form.ImporterBmp1, WriteBmp(imported, "right.bmp"));
   ASSERT_TRUE(ui.errors.empty());
-  ASSERT_TRUE(form.StripBitmap == imported);
+  ASSERT_TRUE(form.Document.StripBitmap() == imported);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(imported, 77)), "");
 
   const State before = Snapshot();
@@ -179,7 +180,7 @@ TEST_F(FileCommandsTest, ExportImportSaveGivesTheFirmwareBack) {
   TFirm expected = LoadFirm(DemoPath());
   EncodeStrip(expected, StripOf(DemoPath()));
   EXPECT_EQ(ReadBytes(out), FirmToBytes(expected));
-  EXPECT_TRUE(form.Firm == expected);
+  EXPECT_TRUE(form.Document.Firm() == expected);
 }
 
 TEST_F(FileCommandsTest, SaveWritesAnEditedPicture) {
@@ -192,7 +193,7 @@ TEST_F(FileCommandsTest, SaveWritesAnEditedPicture) {
 
   // The demo firmware is built around its strip the same way.
   EXPECT_EQ(ReadBytes(out), FirmToBytes(demo::FirmwareFromStrip(edited)));
-  EXPECT_TRUE(form.Firm == LoadFirm(out));
+  EXPECT_TRUE(form.Document.Firm() == LoadFirm(out));
 }
 
 // The held lines take the encoded picture only once the file is written.
@@ -203,13 +204,13 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheHeldLines) {
   WriteBytes(firmware, DemoWithLine(1380, [](std::string& l) { l[3] = 'a'; }));
   Choose(form.Ouvrirfirmware1, firmware);
   ASSERT_TRUE(ui.errors.empty());
-  const TFirm loaded = *form.Firm;
+  const TFirm loaded = *form.Document.Firm();
   Choose(form.ImporterBmp1, WriteBmp(Diagonals(9), "edited.bmp"));
 
   Choose(form.SauverFirmware1, dir.File("out.hex"));
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(ui.errors[0], QString::fromUtf8("'a' n'est pas une valeur entière correcte."));
-  EXPECT_TRUE(*form.Firm == loaded);
+  EXPECT_TRUE(*form.Document.Firm() == loaded);
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.hex")));
 
   // A firmware that encodes, saved where no file can be made.
@@ -219,13 +220,13 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheHeldLines) {
   Choose(form.SauverFirmware1, dir.File("no-such-folder/out.hex"));
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(ui.errors[0], QString::fromUtf8("Nom de fichier incorrect."));
-  EXPECT_TRUE(*form.Firm == LoadFirm(DemoPath()));
+  EXPECT_TRUE(*form.Document.Firm() == LoadFirm(DemoPath()));
 
   ui.errors.clear();
   Choose(form.SauverFirmware1, dir.File("out.hex"));
   EXPECT_TRUE(ui.errors.empty());
-  EXPECT_TRUE(*form.Firm == LoadFirm(dir.File("out.hex")));
-  EXPECT_FALSE(*form.Firm == LoadFirm(DemoPath()));
+  EXPECT_TRUE(*form.Document.Firm() == LoadFirm(dir.File("out.hex")));
+  EXPECT_FALSE(*form.Document.Firm() == LoadFirm(DemoPath()));
 }
 
 TEST_F(FileCommandsTest, FailedExportShowsTheError) {

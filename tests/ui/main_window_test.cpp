@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "demo_firmware.h"
 #include "window_fixture.h"
 
 namespace vk::test {
@@ -35,9 +36,8 @@ TEST_F(WindowTest, StartsWhiteWithOnlyOpenAvailable) {
   EXPECT_FALSE(form.ExporterFirmware1->isEnabled());
   EXPECT_FALSE(form.ImporterBmp1->isEnabled());
   EXPECT_FALSE(form.SauverFirmware1->isEnabled());
-  EXPECT_FALSE(form.Firm.has_value());
-  EXPECT_EQ(form.StripBitmap, TBitmap(kStripWidth, kStripHeight));
-  EXPECT_TRUE(form.ImportBitmap.Empty());
+  EXPECT_FALSE(form.Document.IsOpen());
+  EXPECT_EQ(form.Document.StripBitmap(), TBitmap(kStripWidth, kStripHeight));
   EXPECT_EQ(form.ScrollBar1->value(), 0);
 }
 
@@ -148,14 +148,18 @@ TEST_F(WindowTest, MovingToThePresentPositionDoesNotRefresh) {
   form.ScrollBar1->setValue(100);
   const QImage before = Shown();
 
-  // Changed behind the view's back: only a refresh can show it.
-  for (int y = 0; y < kStripHeight; ++y) form.StripBitmap.SetPixel(100, y, 0x123456);
+  // Another strip opened behind the view's back: only a refresh can show it.
+  const std::string other = dir.File("other.hex");
+  TBitmap black(kStripWidth, kStripHeight);
+  for (int y = 0; y < kStripHeight; ++y) black.SetPixel(100, y, kBlack);
+  SaveFirm(demo::FirmwareFromStrip(black), other);
+  form.Document.Open(other);
   form.ScrollBar1->setValue(100);
   form.ScrollBar1->setSliderPosition(100);
   EXPECT_EQ(FirstDifference(Shown(), before), "");
 
   form.ScrollBar1->setValue(99);
-  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(form.StripBitmap, 99)), "");
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(black, 99)), "");
 }
 
 // An error leaving a command reaches the error box with a full stop after a message that ends in

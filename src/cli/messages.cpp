@@ -1,0 +1,199 @@
+#include "cli/messages.h"
+
+#include <cstdio>
+
+#include "base/messages.h"
+#include "base/sys_file.h"
+#include "firmware/firm_store.h"
+#include "strip/strip_codec.h"
+
+namespace vk::cli {
+namespace {
+
+const std::string kLines = std::to_string(TFirm::kLineCount);
+
+// "1 octet", "0 octet", "32 octets": French puts the plural from 2 on.
+std::string Count(std::size_t n, std::string_view noun) {
+  std::string text = std::to_string(n) + ' ' + std::string(noun);
+  if (n >= 2) text += 's';
+  return text;
+}
+
+std::string Hex2(int value) {
+  char text[3];
+  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+  return text;
+}
+
+// "1380 à 1528, 1531 à 1804".
+std::string BandLines() {
+  std::string text;
+  for (const TStripBand& band : StripBands) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(band.FirstLine) + " à " + std::to_string(LastLine(band));
+  }
+  return text;
+}
+
+std::string NotADigitText(char c, std::size_t position, bool lowerCase) {
+  const std::string at = " en position " + std::to_string(position);
+  if (lowerCase) {
+    return "chiffre hexadécimal en minuscule '" + std::string(1, c) + "'" + at +
+           " (seuls 0-9 et A-F sont lus)";
+  }
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x20 && byte < 0x7F) {
+    return "caractère '" + std::string(1, c) + "'" + at + ", qui n'est pas un chiffre hexadécimal";
+  }
+  return "octet 0x" + Hex2(byte) + at + ", qui n'est pas un chiffre hexadécimal";
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Utilisation :\n"
+         "  vornakelpid-cli export FIRMWARE.hex IMAGE.bmp\n"
+         "  vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n"
+         "  vornakelpid-cli check FIRMWARE.hex\n"
+         "  vornakelpid-cli --help | --version\n";
+}
+
+std::string HelpText() {
+  const std::string strip = std::to_string(kStripWidth) + " x " + std::to_string(kStripHeight);
+  return "\n"
+         "Les commandes du menu Fichier de Vornakelpid, sans fenêtre, avec les mêmes messages.\n"
+         "\n"
+         "  export  ouvre FIRMWARE.hex (\"Ouvrir Firmware\") et écrit sa bande d'image de\n"
+         "          " +
+         strip +
+         " points dans IMAGE.bmp (\"Exporter en Bmp\").\n"
+         "  import  ouvre FIRMWARE.hex, prend IMAGE.bmp pour nouvelle bande (\"Importer Bmp\")\n"
+         "          et écrit le firmware dans SORTIE.hex (\"Sauver Firmware\"). L'image doit\n"
+         "          mesurer " +
+         strip +
+         " points. SORTIE.hex peut être FIRMWARE.hex lui-même.\n"
+         "  check   vérifie FIRMWARE.hex et écrit, une ligne chacun sur la sortie standard :\n"
+         "          - chaque ligne dont la somme de contrôle est incorrecte ;\n"
+         "          - chaque ligne qui n'est pas un enregistrement bien formé (':' puis des\n"
+         "            chiffres hexadécimaux en nombre pair, dont le nombre d'octets annoncé\n"
+         "            correspond à la longueur) ;\n"
+         "          - un nombre de lignes autre que " +
+         kLines +
+         " (une ligne se termine par LF ; une\n"
+         "            dernière ligne sans LF compte, sauf si elle commence par l'octet 26) ;\n"
+         "          - chaque ligne de l'image (" +
+         BandLines() +
+         ") qui n'est pas un\n"
+         "            enregistrement de données de " +
+         std::to_string(kRecordDataBytes) +
+         " octets ;\n"
+         "          - une dernière ligne qui n'est pas l'enregistrement de fin de fichier ;\n"
+         "          puis une ligne de bilan. Seuls 0-9 et A-F sont des chiffres\n"
+         "          hexadécimaux : une minuscule (a à f) rend l'enregistrement mal formé,\n"
+         "          comme elle empêche d'ouvrir le firmware quand elle est dans une ligne\n"
+         "          de l'image. Les lignes sont lues comme à l'ouverture : CR ignoré, texte\n"
+         "          arrêté à l'octet 26, lignes au-delà de la " +
+         kLines +
+         "e ignorées.\n"
+         "\n"
+         "Un fichier écrit l'est en entier ou pas du tout : après un échec, aucun fichier\n"
+         "n'a été créé ni modifié. Un fichier lu est refusé au-delà de " +
+         std::to_string(kMaxReadBytes >> 20) +
+         " Mio.\n"
+         "\n"
+         "Code de sortie : 0 si le travail est fait (check : aucune anomalie), 1 s'il a échoué\n"
+         "(message sur la sortie d'erreur) ou si check a trouvé une anomalie, 2 si la ligne\n"
+         "de commande est incorrecte.\n"
+         "\n"
+         "  --help     affiche cette aide\n"
+         "  --version  affiche la version\n";
+}
+
+std::string VersionText(std::string_view version) {
+  return std::string(kProgram) + " " + std::string(version) + "\n";
+}
+
+std::string UsageErrorText(std::string_view problem) {
+  return std::string(kProgram) + " : " + std::string(problem);
+}
+
+std::string UnknownCommandText(std::string_view command) {
+  return "commande inconnue \"" + VisiblePath(command) + "\"";
+}
+
+std::string UnknownOptionText(std::string_view option) {
+  return "option inconnue \"" + VisiblePath(option) + "\"";
+}
+
+std::string OperandCountText(std::string_view command, int wanted, int given) {
+  return "\"" + std::string(command) + "\" attend " +
+         Count(static_cast<std::size_t>(wanted), "fichier") + ", reçu " + std::to_string(given);
+}
+
+std::string AloneText(std::string_view option) {
+  return "\"" + std::string(option) + "\" s'emploie seul";
+}
+
+std::string LineCountText(std::size_t fileLines) {
+  std::string text = "Le fichier a " + Count(fileLines, "ligne") + " au lieu de " + kLines;
+  if (fileLines > static_cast<std::size_t>(TFirm::kLineCount)) {
+    text += " ; le programme ignore les lignes après la " + kLines + "e";
+  }
+  return text;
+}
+
+std::string AtLineText(int line, std::string_view finding) {
+  return "Ligne " + std::to_string(line) + " : " + std::string(finding);
+}
+
+std::string RecordDefectText(const THexRecord& record, std::string_view line) {
+  switch (record.defect) {
+    case TRecordDefect::None:
+      return {};
+    case TRecordDefect::Empty:
+      return "ligne vide";
+    case TRecordDefect::NoStartCode:
+      return "ne commence pas par ':'";
+    case TRecordDefect::LowerCaseDigit:
+    case TRecordDefect::NotADigit:
+      return NotADigitText(line[record.defectAt], record.defectAt + 1,
+                           record.defect == TRecordDefect::LowerCaseDigit);
+    case TRecordDefect::OddDigitCount:
+      return "nombre impair de chiffres hexadécimaux (" + std::to_string(record.defectAt) + ")";
+    case TRecordDefect::TooShort:
+      return "enregistrement trop court (" + Count(record.defectAt, "octet") +
+             ", il en faut au moins " + std::to_string(kFrameBytes) + ")";
+    case TRecordDefect::CountMismatch:
+      return "longueur annoncée de " + Count(static_cast<std::size_t>(record.byteCount), "octet") +
+             ", mais " + Count(record.dataBytes, "octet") + " de données";
+  }
+  return {};
+}
+
+std::string ChecksumText(std::string_view read, std::string_view expected) {
+  return "somme de contrôle incorrecte (lue " + std::string(read) + ", attendue " +
+         std::string(expected) + ")";
+}
+
+std::string NotACellText(int type, std::size_t dataBytes) {
+  return "ligne de l'image qui n'est pas un enregistrement de données de " +
+         Count(static_cast<std::size_t>(kRecordDataBytes), "octet") + " (type " + Hex2(type) +
+         ", " + Count(dataBytes, "octet") + ")";
+}
+
+std::string NotTheEndRecordText() {
+  return "la dernière ligne n'est pas l'enregistrement de fin de fichier (:00000001FF)";
+}
+
+std::string MissingBandLinesText(int first, int last) {
+  return "Lignes " + std::to_string(first) + " à " + std::to_string(last) +
+         " : lignes de l'image absentes du fichier";
+}
+
+std::string CheckSummaryText(std::size_t findings, std::size_t linesChecked) {
+  const std::string found = findings == 0 ? "aucune anomalie" : Count(findings, "anomalie");
+  return "Bilan : " + found + " sur " + Count(linesChecked, "ligne") + " lue" +
+         (linesChecked >= 2 ? "s" : "");
+}
+
+}  // namespace vk::cli
