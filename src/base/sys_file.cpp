@@ -269,9 +269,8 @@ TBytes::TBytes(std::string_view bytes) : TBytes(ForWriting(bytes.size())) {
 
 TBytes TBytes::ForWriting(std::size_t size) {
   TBytes bytes;
-  bytes.data_ = std::make_shared_for_overwrite<char[]>(size);
+  bytes.data_ = LargeBuffer(size);
   bytes.size_ = size;
-  PreparePages(bytes.data_.get(), size);
   return bytes;
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "base/errors.h"
-#include "base/pages.h"
 #include "base/sys_file.h"
 
 namespace vk {
@@ -58,38 +58,45 @@ std::string_view LineText(std::string_view bytes, std::string& own) {
   return own;
 }
 
-TFirm::TFirm() : spans_(kLineCount) {}
+TFirm::TFirm(TBytes bytes) : file_(std::move(bytes)) {}
 
-TFirm::TFirm(TBytes bytes) : file_(std::move(bytes)) {
-  spans_.reserve(kLineCount);
-  PreparePages(spans_.data(), kLineCount * sizeof(TSpan));
-  spans_.resize(kLineCount);
+const TFirm::TSpan& TFirm::Span(int n) const {
+  if (n < 1 || n > kLineCount) throw std::out_of_range("TFirm: no line " + std::to_string(n));
+  const auto wanted = static_cast<std::size_t>(n);
+  if (spans_.size() >= wanted) return spans_[wanted - 1];
+  if (spans_.empty()) spans_.reserve(kLineCount);
   const std::string_view file = file_.View();
-  TLineReader reader(file);
+  TLineReader reader(file.substr(unread_));
   TFileLine line;
   std::string own;
-  for (TSpan& span : spans_) {
-    if (!reader.Next(line)) break;
+  while (spans_.size() < wanted) {
+    if (!reader.Next(line)) {
+      spans_.resize(wanted);  // lines the file does not have are empty
+      break;
+    }
     const std::string_view text = LineText(line.bytes, own);
     const auto at = static_cast<std::size_t>(text.data() - file.data());
     if (text.data() == own.data() || at + text.size() >= kOwned) {
-      span.at = kOwned | static_cast<std::uint32_t>(owned_.size());
+      spans_.push_back({kOwned | static_cast<std::uint32_t>(owned_.size()), 0});
       owned_.emplace_back(text);
     } else {
-      span = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(text.size())};
+      spans_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(text.size())});
     }
   }
+  unread_ = file.size() - reader.Rest().size();
+  return spans_[wanted - 1];
 }
 
 std::string_view TFirm::Line(int n) const {
-  const TSpan& span = spans_.at(static_cast<std::size_t>(n - 1));
+  const TSpan& span = Span(n);
   if ((span.at & kOwned) != 0) return owned_[span.at & ~kOwned];
   if (span.size == 0) return {};
   return file_.View().substr(span.at, span.size);
 }
 
 void TFirm::SetLine(int n, std::string text) {
-  TSpan& span = spans_.at(static_cast<std::size_t>(n - 1));
+  Span(n);
+  TSpan& span = spans_[static_cast<std::size_t>(n - 1)];
   if ((span.at & kOwned) != 0) {
     owned_[span.at & ~kOwned] = std::move(text);
     return;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class TLineReader {
   explicit TLineReader(std::string_view bytes) : rest_(bytes) {}
   // The next line; false once the bytes are used up.
   bool Next(TFileLine& line);
+  // The bytes after the lines read so far.
+  std::string_view Rest() const { return rest_; }
 
  private:
   std::string_view rest_;
@@ -35,20 +38,22 @@ class TLineReader {
 std::string_view LineText(std::string_view bytes, std::string& own);
 
 // Exactly 15432 lines, addressed 1..15432, each the bytes of that line without its line end.
-// The lines read from a file are views into its bytes, held once; a line replaced afterwards
-// keeps its own text. Copies share the file's bytes.
+// The lines read from a file are views into its bytes, held once, and are found as they are first
+// asked for; a line replaced afterwards keeps its own text. Copies share the file's bytes. Not
+// for use from two threads at once.
 class TFirm {
  public:
   static constexpr int kLineCount = 15432;
 
   // All lines empty.
-  TFirm();
+  TFirm() = default;
   // The lines of a firmware file's bytes, read by the rules of TLineReader and LineText;
   // lines after the 15432nd are not held, missing ones are empty.
   explicit TFirm(TBytes bytes);
   explicit TFirm(std::string_view bytes) : TFirm(TBytes(bytes)) {}
 
-  // Line n, 1 <= n <= kLineCount; valid until the line is replaced.
+  // Line n, 1 <= n <= kLineCount; valid until the line is replaced. Throws std::out_of_range
+  // for another n.
   std::string_view Line(int n) const;
   void SetLine(int n, std::string text);
 
@@ -63,9 +68,13 @@ class TFirm {
   };
   static constexpr std::uint32_t kOwned = 0x80000000u;
 
+  // Finds the lines up to line n.
+  const TSpan& Span(int n) const;
+
   TBytes file_;
-  std::vector<TSpan> spans_;
-  std::vector<std::string> owned_;
+  mutable std::vector<TSpan> spans_;       // of the lines found so far
+  mutable std::size_t unread_ = 0;         // where the line after them starts in file_
+  mutable std::deque<std::string> owned_;  // a deque: a line's text never moves
 };
 
 // Reads the first 15432 lines of the named file into a new TFirm. At most kMaxReadBytes are

@@ -62,6 +62,8 @@ constexpr std::uint8_t kRleDelta = 2;
 
 // Rows are padded to a multiple of this many bytes.
 constexpr std::uint64_t kRowAlignment = 4;
+// Uncompressed rows are read about this many bytes at a time.
+constexpr std::uint64_t kRowChunk = 1 << 16;
 
 // Little-endian fields; the caller has checked that they lie inside `b`.
 std::uint32_t Le16(std::string_view b, std::uint64_t at) {
@@ -176,15 +178,16 @@ struct TRowsLayout {
   const std::array<TColor, 256>& palette;
 };
 
-// Uncompressed rows; rows or pixels that the data do not reach stay white.
-void DecodeRows(const TRowsLayout& l, std::string_view data, TBitmap& picture) {
+// Uncompressed rows from row `first` on, in file order; rows or pixels that the data do not reach
+// stay white.
+void DecodeRows(const TRowsLayout& l, std::string_view data, std::int64_t first, TBitmap& picture) {
   const std::uint64_t width = static_cast<std::uint64_t>(l.width);
   const std::uint64_t stride = Stride(width, l.bits);
   const std::uint64_t bytesPerPixel = l.bits / 8;
   const TChannels channels(l.masks);
   const bool plain32 = l.bits == 32 && l.masks == kMasks888;
-  for (std::int64_t r = 0; r < l.height; ++r) {
-    const std::uint64_t rowStart = static_cast<std::uint64_t>(r) * stride;
+  for (std::int64_t r = first; r < l.height; ++r) {
+    const std::uint64_t rowStart = static_cast<std::uint64_t>(r - first) * stride;
     if (rowStart >= data.size()) return;
     const std::uint64_t rowBytes = std::min<std::uint64_t>(stride, data.size() - rowStart);
     const auto* row = reinterpret_cast<const std::uint8_t*>(data.data() + rowStart);
@@ -490,9 +493,19 @@ TBmpPicture TBmpReader::Read() {
     DecodeRle(layout, data, result.picture);
     if (file.size() < kMaxReadBytes) result.format.fileBytes = std::move(file);
   } else {
-    const std::uint64_t bytes = Stride(static_cast<std::uint64_t>(width_), format_.bits) *
-                                static_cast<std::uint64_t>(height_);
-    DecodeRows(layout, source_.Read(pixelStart_, static_cast<std::size_t>(bytes)), result.picture);
+    // Read a few rows at a time into one reused buffer.
+    const std::uint64_t stride = Stride(static_cast<std::uint64_t>(width_), format_.bits);
+    const std::int64_t rows =
+        static_cast<std::int64_t>(std::max<std::uint64_t>(1, kRowChunk / stride));
+    for (std::int64_t first = 0; first < height_; first += rows) {
+      const std::int64_t count = std::min(rows, height_ - first);
+      const std::uint64_t wanted = static_cast<std::uint64_t>(count) * stride;
+      const std::string data =
+          source_.Read(pixelStart_ + static_cast<std::uint64_t>(first) * stride,
+                       static_cast<std::size_t>(wanted));
+      DecodeRows(layout, data, first, result.picture);
+      if (data.size() < wanted) break;
+    }
   }
   return result;
 }
