@@ -18,6 +18,7 @@
 #include "demo_firmware.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_forms.h"
+#include "support/bmp_reader.h"
 #include "support/bmp_writer.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
@@ -555,6 +556,72 @@ TEST(BmpFile, SpoiltBytesNeverCrash) {
       check(good.substr(0, i), form.name + " cut at " + std::to_string(i));
     }
   }
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// A form is kept on writing only where it holds every colour exactly; else 32 bits.
+TEST(BmpWriter, KeepsAFormOnlyWhereItHoldsEveryColour) {
+  const auto picture = [](std::vector<TColor> colours) {
+    TBitmap p(static_cast<int>(colours.size()), 1);
+    for (int x = 0; x < p.Width(); ++x) p.SetPixel(x, 0, colours[static_cast<std::size_t>(x)]);
+    return p;
+  };
+  const auto palette = [](int bits, std::vector<TColor> table) {
+    TBmpFormat f;
+    f.bits = bits;
+    f.palette = std::move(table);
+    return f;
+  };
+  const auto fields = [](int bits, std::array<std::uint32_t, 3> masks) {
+    TBmpFormat f;
+    f.bits = bits;
+    f.compression = TBmpCompression::Bitfields;
+    f.masks = masks;
+    return f;
+  };
+  TBmpFormat rgb555;
+  rgb555.bits = 16;
+  const struct {
+    const char* what;
+    TBmpFormat format;
+    TBitmap picture;
+    int bits;
+  } cases[] = {
+      {"colours in the table", palette(8, {kWhite, kBlack, 0x123456}),
+       picture({kBlack, 0x123456, kWhite}), 8},
+      {"a colour the table lacks", palette(8, {kWhite, kBlack}), picture({kBlack, 0xFF0000}), 32},
+      {"black past a short table", palette(4, {kWhite, 0xFF0000}), picture({kBlack, kWhite}), 4},
+      {"black past a full table", palette(1, {kWhite, 0xFF0000}), picture({kBlack, kWhite}), 32},
+      {"5-5-5 levels", rgb555, picture({0x080808, kWhite, kBlack}), 16},
+      {"between 5-5-5 levels", rgb555, picture({0x010101}), 32},
+      {"a channel without bits", fields(16, {0xF800, 0x07E0, 0}), picture({0xFFFF00, 0x080400}), 16},
+      {"a colour in it", fields(16, {0xF800, 0x07E0, 0}), picture({0xFFFF01}), 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = EncodeBmp(c.picture, c.format);
+    EXPECT_EQ(test::ReadTestBmp(bytes).bits, c.bits);
+    EXPECT_TRUE(DecodeBmp(bytes) == c.picture);
+  }
+}
+
+TEST(BmpWriter, ARunLengthFormWritesItsFileOrItsBitsUncompressed) {
+  const BmpForm form = test::Form("", BmpHeader::Info, 8, BmpCompression::Rle8);
+  const test::EncodedBmp bmp = test::EncodeTestBmp(test::PatternPicture(40, 3, 5), form);
+  TMemorySource source(bmp.bytes);
+  TBmpPicture read = TBmpReader(source).Read();
+  EXPECT_TRUE(EncodeBmp(read.picture, read.format) == bmp.bytes);
+
+  read.format.fileBytes.clear();
+  const test::ReadBack back = test::ReadTestBmp(EncodeBmp(read.picture, read.format));
+  EXPECT_EQ(back.bits, 8);
+  EXPECT_EQ(back.compression, 0u);
+  EXPECT_TRUE(back.picture == bmp.expected);
 }
 
 }  // namespace

@@ -19,18 +19,27 @@
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
 #include "picture/bmp_file.h"
+#include "support/command_cases.h"
 #include "support/firm_edit.h"
 #include "support/temp_dir.h"
 
 namespace vk {
 namespace {
 
+using test::CommandCase;
+using test::Expected;
+using test::Fixture;
+using test::FixtureBytes;
+using test::Given;
+using test::Job;
+using test::OtherStrip;
 using test::ReadBytes;
 using test::TempDir;
+using test::Told;
+using test::WithChar;
+using test::WithDir;
+using test::WithLine;
 using test::WriteBytes;
-
-constexpr int kWidth = 6768;
-constexpr int kHeight = 16;
 
 struct Outcome {
   int status = -1;  // exit status; -1 when the program did not exit normally
@@ -77,248 +86,26 @@ std::string Canonical(const std::filesystem::path& p) {
   return std::filesystem::canonical(p).string();
 }
 
-// Replaces every "{dir}" in `text` with `dir`.
-std::string WithDir(std::string text, const std::string& dir) {
-  for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
-    text.replace(at, 5, dir);
-  }
-  return text;
-}
-
-// A strip unlike the demo one: diagonal strokes, and dark grey and red pixels, which are no set
-// bits since only pure black is.
-TBitmap OtherStrip() {
-  TBitmap strip(kWidth, kHeight);
-  for (int x = 0; x < kWidth; ++x) {
-    strip.SetPixel(x, x % kHeight, kBlack);
-    strip.SetPixel(x, (x / 3) % kHeight, x % 7 == 0 ? 0x010101 : x % 11 == 0 ? 0xFF0000 : kBlack);
-  }
-  return strip;
-}
-
 TFirm DemoFirm() { return demo::FirmwareFromStrip(demo::DemoStrip()); }
 
-// A line of `firm` with the character at position `position` (counted from 1) replaced.
-TFirm WithChar(TFirm firm, int line, std::size_t position, char c) {
-  test::EditLine(firm, line, [&](std::string& l) { l.at(position - 1) = c; });
-  return firm;
-}
-
-TFirm WithLine(TFirm firm, int line, std::string text) {
-  firm.SetLine(line, std::move(text));
-  return firm;
-}
-
-// The files the cases use, by name.
-enum class Fixture {
-  FirmDemo,       // the demo firmware
-  FirmOther,      // the demo firmware with OtherStrip in its band records
-  FirmLowerCase,  // a lower-case data digit in band line 1400
-  FirmShortBand,  // band line 1500 cut to 40 characters
-  FirmBadHead,    // a non-digit in the byte count of band line 1531
-  BmpDemo,        // the demo strip as the program writes it
-  BmpOther,       // OtherStrip
-  BmpNarrow,      // 6767 x 16
-  BmpTall,        // 6768 x 17
-  EmptyFile,      // 0 bytes
-  TextFile,       // not a picture
-  Old,            // an earlier file that a failed job must leave alone
-};
-
-const std::string& Bytes(Fixture f) {
-  static const auto* all = [] {
-    auto* m = new std::map<Fixture, std::string>;
-    const TFirm demo = DemoFirm();
-    (*m)[Fixture::FirmDemo] = FirmToBytes(demo);
-    (*m)[Fixture::FirmOther] = FirmToBytes(demo::FirmwareFromStrip(OtherStrip()));
-    (*m)[Fixture::FirmLowerCase] = FirmToBytes(WithChar(demo, 1400, 12, 'a'));
-    (*m)[Fixture::FirmShortBand] =
-        FirmToBytes(WithLine(demo, 1500, std::string(demo.Line(1500).substr(0, 40))));
-    (*m)[Fixture::FirmBadHead] = FirmToBytes(WithChar(demo, 1531, 3, 'G'));
-    (*m)[Fixture::BmpDemo] = EncodeBmp(demo::DemoStrip());
-    (*m)[Fixture::BmpOther] = EncodeBmp(OtherStrip());
-    (*m)[Fixture::BmpNarrow] = EncodeBmp(TBitmap(kWidth - 1, kHeight));
-    (*m)[Fixture::BmpTall] = EncodeBmp(TBitmap(kWidth, kHeight + 1));
-    (*m)[Fixture::EmptyFile] = "";
-    (*m)[Fixture::TextFile] = "Ceci n'est pas une image.\n";
-    (*m)[Fixture::Old] = "contenu d'avant\n";
-    return m;
-  }();
-  return all->at(f);
-}
-
-struct Given {
-  std::string name;
-  Fixture content;
-  bool readOnly = false;
-};
-
-struct Expected {
-  std::string name;
-  std::optional<Fixture> content;  // nullopt: the file must not exist
-};
-
-struct JobCase {
-  std::string title;
-  std::vector<Given> given;
-  std::vector<std::string> args;
-  int status;
-  std::string err;  // "{dir}" stands for the work folder's full path
-  std::vector<Expected> after;
-};
-
-void PrintTo(const JobCase& c, std::ostream* os) { *os << c.title; }
-
-const std::string kWrongSize = "Taille de l'image incorrecte\n";
-
-const std::vector<JobCase> kJobCases = {
-    // export
-    {"ExportWritesTheDecodedStrip",
-     {{"fw.hex", Fixture::FirmDemo}},
-     {"export", "fw.hex", "out.bmp"},
-     0,
-     "",
-     {{"out.bmp", Fixture::BmpDemo}, {"fw.hex", Fixture::FirmDemo}}},
-    {"ExportReplacesAnExistingPicture",
-     {{"fw.hex", Fixture::FirmDemo}, {"out.bmp", Fixture::Old}},
-     {"export", "fw.hex", "out.bmp"},
-     0,
-     "",
-     {{"out.bmp", Fixture::BmpDemo}}},
-    {"ExportIgnoresBandHeadsItDoesNotRead",
-     {{"fw.hex", Fixture::FirmBadHead}},
-     {"export", "fw.hex", "out.bmp"},
-     0,
-     "",
-     {{"out.bmp", Fixture::BmpDemo}}},
-    {"ExportOfMissingFirmware",
-     {},
-     {"export", "absent.hex", "out.bmp"},
-     1,
-     "Fichier introuvable.\n",
-     {{"out.bmp", std::nullopt}}},
-    {"ExportOfFirmwareInMissingFolder",
-     {},
-     {"export", "nulle-part/fw.hex", "out.bmp"},
-     1,
-     "Nom de fichier incorrect.\n",
-     {{"out.bmp", std::nullopt}}},
-    {"ExportIntoMissingFolder",
-     {{"fw.hex", Fixture::FirmDemo}},
-     {"export", "fw.hex", "nulle-part/out.bmp"},
-     1,
-     "Impossible de créer le fichier \"{dir}/nulle-part/out.bmp\". "
-     "Le chemin d'accès spécifié est introuvable.\n",
-     {{"nulle-part", std::nullopt}}},
-    {"ExportOverReadOnlyPicture",
-     {{"fw.hex", Fixture::FirmDemo}, {"out.bmp", Fixture::Old, true}},
-     {"export", "fw.hex", "out.bmp"},
-     1,
-     "Impossible de créer le fichier \"{dir}/out.bmp\". Accès refusé.\n",
-     {{"out.bmp", Fixture::Old}}},
-    {"ExportOfLowerCaseBandDigitLeavesOldPicture",
-     {{"fw.hex", Fixture::FirmLowerCase}, {"out.bmp", Fixture::Old}},
-     {"export", "fw.hex", "out.bmp"},
-     1,
-     "'a' n'est pas une valeur entière correcte.\n",
-     {{"out.bmp", Fixture::Old}}},
-    {"ExportOfShortBandLine",
-     {{"fw.hex", Fixture::FirmShortBand}},
-     {"export", "fw.hex", "out.bmp"},
-     1,
-     "Ligne 1500 : enregistrement trop court.\n",
-     {{"out.bmp", std::nullopt}}},
-
-    // import
-    {"ImportEncodesThePictureIntoANewFile",
-     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
-     {"import", "fw.hex", "pic.bmp", "out.hex"},
-     0,
-     "",
-     {{"out.hex", Fixture::FirmOther}, {"fw.hex", Fixture::FirmDemo}}},
-    {"ImportOverTheFirmwareItself",
-     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
-     {"import", "fw.hex", "pic.bmp", "fw.hex"},
-     0,
-     "",
-     {{"fw.hex", Fixture::FirmOther}}},
-    {"ImportOfNarrowPicture",
-     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpNarrow}, {"out.hex", Fixture::Old}},
-     {"import", "fw.hex", "pic.bmp", "out.hex"},
-     1,
-     kWrongSize,
-     {{"out.hex", Fixture::Old}}},
-    {"ImportOfTallPicture",
-     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpTall}},
-     {"import", "fw.hex", "pic.bmp", "fw.hex"},
-     1,
-     kWrongSize,
-     {{"fw.hex", Fixture::FirmDemo}}},
-    {"ImportOfEmptyPictureFile",
-     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::EmptyFile}},
-     {"import", "fw.hex", "pic.bmp", "out.hex"},
-     1,
-     kWrongSize,
-     {{"out.hex", std::nullopt}}},
-    {"ImportOfTextFile",
-     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::TextFile}},
-     {"import", "fw.hex", "pic.bmp", "fw.hex"},
-     1,
-     "Image bitmap incorrecte.\n",
-     {{"fw.hex", Fixture::FirmDemo}}},
-    {"ImportOfMissingPicture",
-     {{"fw.hex", Fixture::FirmDemo}},
-     {"import", "fw.hex", "absent.bmp", "out.hex"},
-     1,
-     "Impossible d'ouvrir le fichier \"{dir}/absent.bmp\". Le fichier spécifié est introuvable.\n",
-     {{"out.hex", std::nullopt}}},
-    {"ImportOfMissingFirmware",
-     {{"pic.bmp", Fixture::BmpOther}},
-     {"import", "absent.hex", "pic.bmp", "out.hex"},
-     1,
-     "Fichier introuvable.\n",
-     {{"out.hex", std::nullopt}}},
-    {"ImportOfFirmwareThatDoesNotOpen",
-     {{"fw.hex", Fixture::FirmLowerCase}, {"pic.bmp", Fixture::BmpOther}},
-     {"import", "fw.hex", "pic.bmp", "out.hex"},
-     1,
-     "'a' n'est pas une valeur entière correcte.\n",
-     {{"out.hex", std::nullopt}}},
-    {"ImportOfFirmwareWhoseBandHeadCannotBeEncoded",
-     {{"fw.hex", Fixture::FirmBadHead}, {"pic.bmp", Fixture::BmpOther}},
-     {"import", "fw.hex", "pic.bmp", "fw.hex"},
-     1,
-     "'G' n'est pas une valeur entière correcte.\n",
-     {{"fw.hex", Fixture::FirmBadHead}}},
-    {"ImportIntoMissingFolder",
-     {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
-     {"import", "fw.hex", "pic.bmp", "nulle-part/out.hex"},
-     1,
-     "Nom de fichier incorrect.\n",
-     {{"nulle-part", std::nullopt}}},
-    {"ImportOverReadOnlyFile",
-     {{"fw.hex", Fixture::FirmDemo, true}, {"pic.bmp", Fixture::BmpOther}},
-     {"import", "fw.hex", "pic.bmp", "fw.hex"},
-     1,
-     "Accès au fichier refusé.\n",
-     {{"fw.hex", Fixture::FirmDemo}}},
-};
-
-class CliJob : public ::testing::TestWithParam<JobCase> {};
+// The file commands' table, through the command line.
+class CliJob : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(CliJob, StatusMessageAndFiles) {
-  const JobCase& c = GetParam();
+  const CommandCase& c = GetParam();
   TempDir dir;
   for (const Given& g : c.given) {
-    WriteBytes(dir.File(g.name), Bytes(g.content));
+    WriteBytes(dir.File(g.name), FixtureBytes(g.content));
     if (g.readOnly) ::chmod(dir.File(g.name).c_str(), 0444);
   }
   const std::string before = dir.Listing();
+  std::vector<std::string> args = {c.job == Job::Export ? "export" : "import"};
+  args.insert(args.end(), c.files.begin(), c.files.end());
 
-  const Outcome run = RunCli(dir.Path().string(), c.args);
+  const Outcome run = RunCli(dir.Path().string(), args);
 
-  EXPECT_EQ(run.status, c.status);
-  EXPECT_EQ(run.err, WithDir(c.err, Canonical(dir.Path())));
+  EXPECT_EQ(run.status, c.told == Told::Nothing ? 0 : 1);
+  EXPECT_EQ(run.err, c.told == Told::Nothing ? "" : WithDir(c.text, Canonical(dir.Path())) + "\n");
   EXPECT_EQ(run.out, "");
   for (const Expected& e : c.after) {
     const std::string path = dir.File(e.name);
@@ -326,32 +113,32 @@ TEST_P(CliJob, StatusMessageAndFiles) {
       EXPECT_FALSE(std::filesystem::exists(path)) << e.name;
     } else {
       // Compared by equality first so that a failure does not print a megabyte.
-      EXPECT_TRUE(ReadBytes(path) == Bytes(*e.content)) << e.name << " differs";
+      EXPECT_TRUE(ReadBytes(path) == FixtureBytes(*e.content)) << e.name << " differs";
     }
   }
   // A failed job leaves the folder as it found it: no new file, no temporary file left over.
-  if (c.status != 0) {
+  if (c.told != Told::Nothing) {
     EXPECT_EQ(dir.Listing(), before);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliJob, ::testing::ValuesIn(kJobCases),
+INSTANTIATE_TEST_SUITE_P(Cases, CliJob, ::testing::ValuesIn(test::CommandCases()),
                          [](const auto& info) { return info.param.title; });
 
 TEST(CliJobs, ExportedPictureImportsBackToTheSameFirmware) {
   TempDir dir;
-  WriteBytes(dir.File("fw.hex"), Bytes(Fixture::FirmOther));
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmOther));
   ASSERT_EQ(RunCli(dir.Path().string(), {"export", "fw.hex", "pic.bmp"}).status, 0);
   const Outcome run = RunCli(dir.Path().string(), {"import", "fw.hex", "pic.bmp", "out.hex"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == Bytes(Fixture::FirmOther));
+  EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == FixtureBytes(Fixture::FirmOther));
 }
 
 TEST(CliJobs, FileSizeLimitFailsCleanly) {
   // Under a 100 KiB file size limit the 1.2 MB firmware cannot be written: a failed job, no file.
   TempDir dir;
-  WriteBytes(dir.File("fw.hex"), Bytes(Fixture::FirmOther));
-  WriteBytes(dir.File("pic.bmp"), Bytes(Fixture::BmpOther));
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmOther));
+  WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpOther));
   const std::string before = dir.Listing();
   const std::string command = "cd '" + dir.Path().string() + "' && ulimit -f 100 && exec '" +
                               VK_CLI_PATH + "' import fw.hex pic.bmp out.hex 2>err.txt";
@@ -365,7 +152,7 @@ TEST(CliJobs, FileSizeLimitFailsCleanly) {
 
 TEST(CliJobs, ExportToAPipe) {
   TempDir dir;
-  WriteBytes(dir.File("fw.hex"), Bytes(Fixture::FirmOther));
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmOther));
   ASSERT_EQ(RunCli(dir.Path().string(), {"export", "fw.hex", "file.bmp"}).status, 0);
   // A pipe cannot be replaced by a renamed file: the picture is written into it.
   const std::string command = "cd '" + dir.Path().string() + "' && '" + VK_CLI_PATH +
@@ -385,7 +172,7 @@ TEST(CliJobs, ImportKeepsEveryLineOutsideTheBandsAsRead) {
   for (int n = 1; n <= TFirm::kLineCount; ++n) (lf += firm.Line(n)) += "\n";
   TempDir dir;
   WriteBytes(dir.File("fw.hex"), lf);
-  WriteBytes(dir.File("pic.bmp"), Bytes(Fixture::BmpOther));
+  WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpOther));
 
   const Outcome run = RunCli(dir.Path().string(), {"import", "fw.hex", "pic.bmp", "fw.hex"});
 
@@ -420,7 +207,7 @@ TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(c.firstLine);
     TempDir dir;
-    WriteBytes(dir.File("fw.hex"), Bytes(Fixture::FirmDemo));
+    WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
     const Outcome run = RunCli(dir.Path().string(), c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");

@@ -1,4 +1,4 @@
-// Test helper: one line of a firmware changed in place.
+// Test helpers: firmware lines changed.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,18 @@ inline void EditLine(TFirm& firm, int n, const std::function<void(std::string&)>
   std::string text(firm.Line(n));
   edit(text);
   firm.SetLine(n, std::move(text));
+}
+
+// `firm` with the character at `position` (counted from 1) of line n replaced.
+inline TFirm WithChar(TFirm firm, int n, std::size_t position, char c) {
+  EditLine(firm, n, [&](std::string& l) { l.at(position - 1) = c; });
+  return firm;
+}
+
+// `firm` with line n replaced.
+inline TFirm WithLine(TFirm firm, int n, std::string text) {
+  firm.SetLine(n, std::move(text));
+  return firm;
 }
 
 }  // namespace vk::test

@@ -1,8 +1,10 @@
 // The four file commands through the menu, their dialogs answered by a script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QScrollBar>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "demo_firmware.h"
 #include "firmware/firm_store.h"
 #include "picture/bmp_file.h"
+#include "support/command_cases.h"
 #include "support/firm_edit.h"
 #include "window_fixture.h"
 
@@ -155,19 +158,6 @@ TEST_F(FileCommandsTest, ImportOfTheWrongSizeKeepsTheStrip) {
   EXPECT_TRUE(ui.errors.empty());
 }
 
-TEST_F(FileCommandsTest, ImportOfATextFileShowsAnError) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  const State before = Snapshot();
-  const std::string path = dir.File("notes.bmp");
-  WriteBytes(path, "Ceci n'est pas une image.\n");
-
-  Choose(form.ImporterBmp1, path);
-  ASSERT_EQ(ui.errors.size(), 1u);
-  EXPECT_EQ(ui.errors[0], QString::fromUtf8("Image bitmap incorrecte."));
-  EXPECT_TRUE(ui.messages.empty());
-  ExpectUnchanged(before);
-}
-
 TEST_F(FileCommandsTest, ExportImportSaveGivesTheFirmwareBack) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   const std::string bmp = dir.File("strip.bmp");
@@ -183,20 +173,6 @@ TEST_F(FileCommandsTest, ExportImportSaveGivesTheFirmwareBack) {
   EXPECT_TRUE(form.Document.Firm() == expected);
 }
 
-TEST_F(FileCommandsTest, SaveWritesAnEditedPicture) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  const TBitmap edited = Diagonals(11);
-  Choose(form.ImporterBmp1, WriteBmp(edited, "edited.bmp"));
-  const std::string out = dir.File("edited.hex");
-  Choose(form.SauverFirmware1, out);
-  ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
-
-  // The demo firmware is built around its strip the same way.
-  EXPECT_EQ(ReadBytes(out), FirmToBytes(demo::FirmwareFromStrip(edited)));
-  EXPECT_TRUE(form.Document.Firm() == LoadFirm(out));
-}
-
-// The held lines take the encoded picture only once the file is written.
 TEST_F(FileCommandsTest, FailedSaveKeepsTheHeldLines) {
   // A band record whose address holds a lower-case digit decodes, since only its data digits
   // are read, but cannot be encoded again: its checksum covers the address.
@@ -227,18 +203,6 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheHeldLines) {
   EXPECT_TRUE(ui.errors.empty());
   EXPECT_TRUE(*form.Document.Firm() == LoadFirm(dir.File("out.hex")));
   EXPECT_FALSE(*form.Document.Firm() == LoadFirm(DemoPath()));
-}
-
-TEST_F(FileCommandsTest, FailedExportShowsTheError) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  const State before = Snapshot();
-  const std::string path = dir.File("no-such-folder/strip.bmp");
-  Choose(form.ExporterFirmware1, path);
-  ASSERT_EQ(ui.errors.size(), 1u);
-  EXPECT_EQ(ui.errors[0],
-            QString::fromStdString("Impossible de créer le fichier \"" + path +
-                                   "\". Le chemin d'accès spécifié est introuvable."));
-  ExpectUnchanged(before);
 }
 
 TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
@@ -287,6 +251,56 @@ TEST_F(FileCommandsTest, CancelChangesNothing) {
   EXPECT_TRUE(ui.errors.empty());
   EXPECT_TRUE(ui.messages.empty());
 }
+
+// The file commands' table, through the menu: the same files, the same texts, the same files
+// left behind as on the command line; a step that fails changes nothing in the window.
+class WindowJob : public FileCommandsTest, public testing::WithParamInterface<CommandCase> {
+ protected:
+  // Chooses `item` with `name`; true when it told the user nothing. A command that told the
+  // user something has changed nothing.
+  bool Step(QAction* item, const std::string& name) {
+    const State before = Snapshot();
+    Choose(item, dir.File(name));
+    if (ui.errors.empty() && ui.messages.empty()) return true;
+    ExpectUnchanged(before);
+    return false;
+  }
+};
+
+TEST_P(WindowJob, ToldAndFiles) {
+  const CommandCase& c = GetParam();
+  for (const Given& g : c.given) {
+    WriteBytes(dir.File(g.name), FixtureBytes(g.content));
+    if (g.readOnly) ::chmod(dir.File(g.name).c_str(), 0444);
+  }
+  const std::string before = dir.Listing();
+
+  if (Step(form.Ouvrirfirmware1, c.files[0])) {
+    if (c.job == Job::Export) {
+      Step(form.ExporterFirmware1, c.files[1]);
+    } else if (Step(form.ImporterBmp1, c.files[1])) {
+      Step(form.SauverFirmware1, c.files[2]);
+    }
+  }
+
+  const std::vector<QString> text = {QString::fromStdString(WithDir(c.text, dir.Path().string()))};
+  EXPECT_EQ(ui.errors, c.told == Told::Error ? text : std::vector<QString>());
+  EXPECT_EQ(ui.messages, c.told == Told::Message ? text : std::vector<QString>());
+  for (const Expected& e : c.after) {
+    const std::string path = dir.File(e.name);
+    if (!e.content) {
+      EXPECT_FALSE(std::filesystem::exists(path)) << e.name;
+    } else {
+      EXPECT_TRUE(ReadBytes(path) == FixtureBytes(*e.content)) << e.name << " differs";
+    }
+  }
+  if (c.told != Told::Nothing) {
+    EXPECT_EQ(dir.Listing(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowJob, testing::ValuesIn(CommandCases()),
+                         [](const auto& info) { return info.param.title; });
 
 }  // namespace
 }  // namespace vk::test

@@ -1,0 +1,257 @@
+#include "support/command_cases.h"
+
+#include <map>
+
+#include "demo_firmware.h"
+#include "picture/bmp_file.h"
+#include "strip/strip_codec.h"
+#include "support/firm_edit.h"
+
+namespace vk::test {
+namespace {
+
+const std::string kWrongSize = "Taille de l'image incorrecte";
+
+}  // namespace
+
+TBitmap OtherStrip() {
+  TBitmap strip(kStripWidth, kStripHeight);
+  for (int x = 0; x < kStripWidth; ++x) {
+    strip.SetPixel(x, x % kStripHeight, kBlack);
+    strip.SetPixel(x, (x / 3) % kStripHeight,
+                   x % 7 == 0    ? 0x010101
+                   : x % 11 == 0 ? 0xFF0000
+                                 : kBlack);
+  }
+  return strip;
+}
+
+const std::string& FixtureBytes(Fixture fixture) {
+  static const auto* all = [] {
+    auto* m = new std::map<Fixture, std::string>;
+    const TFirm demo = demo::FirmwareFromStrip(demo::DemoStrip());
+    (*m)[Fixture::FirmDemo] = FirmToBytes(demo);
+    (*m)[Fixture::FirmOther] = FirmToBytes(demo::FirmwareFromStrip(OtherStrip()));
+    (*m)[Fixture::FirmLowerCase] = FirmToBytes(WithChar(demo, 1400, 12, 'a'));
+    (*m)[Fixture::FirmNul] = FirmToBytes(WithChar(demo, 1400, 12, '\0'));
+    (*m)[Fixture::FirmControl] = FirmToBytes(WithChar(demo, 1400, 12, '\x1b'));
+    (*m)[Fixture::FirmLatin] = FirmToBytes(WithChar(demo, 1400, 12, '\xe9'));
+    (*m)[Fixture::FirmEuro] = FirmToBytes(WithChar(demo, 1400, 12, '\x80'));
+    (*m)[Fixture::FirmUndefined] = FirmToBytes(WithChar(demo, 1400, 12, '\x81'));
+    (*m)[Fixture::FirmShortBand] =
+        FirmToBytes(WithLine(demo, 1500, std::string(demo.Line(1500).substr(0, 40))));
+    (*m)[Fixture::FirmBadHead] = FirmToBytes(WithChar(demo, 1531, 3, 'G'));
+    (*m)[Fixture::BmpDemo] = EncodeBmp(demo::DemoStrip());
+    (*m)[Fixture::BmpOther] = EncodeBmp(OtherStrip());
+    (*m)[Fixture::BmpNarrow] = EncodeBmp(TBitmap(kStripWidth - 1, kStripHeight));
+    (*m)[Fixture::BmpTall] = EncodeBmp(TBitmap(kStripWidth, kStripHeight + 1));
+    (*m)[Fixture::EmptyFile] = "";
+    (*m)[Fixture::TextFile] = "Ceci n'est pas une image.\n";
+    (*m)[Fixture::Old] = "contenu d'avant\n";
+    return m;
+  }();
+  return all->at(fixture);
+}
+
+std::string WithDir(std::string text, const std::string& dir) {
+  for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
+    text.replace(at, 5, dir);
+  }
+  return text;
+}
+
+const std::vector<CommandCase>& CommandCases() {
+  static const std::vector<CommandCase> cases = {
+      // export
+      {"ExportWritesTheDecodedStrip",
+       {{"fw.hex", Fixture::FirmDemo}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Nothing,
+       "",
+       {{"out.bmp", Fixture::BmpDemo}, {"fw.hex", Fixture::FirmDemo}}},
+      {"ExportReplacesAnExistingPicture",
+       {{"fw.hex", Fixture::FirmDemo}, {"out.bmp", Fixture::Old}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Nothing,
+       "",
+       {{"out.bmp", Fixture::BmpDemo}}},
+      {"ExportIgnoresBandHeadsItDoesNotRead",
+       {{"fw.hex", Fixture::FirmBadHead}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Nothing,
+       "",
+       {{"out.bmp", Fixture::BmpDemo}}},
+      {"ExportOfMissingFirmware",
+       {},
+       Job::Export,
+       {"absent.hex", "out.bmp"},
+       Told::Error,
+       "Fichier introuvable.",
+       {{"out.bmp", std::nullopt}}},
+      {"ExportOfFirmwareInMissingFolder",
+       {},
+       Job::Export,
+       {"nulle-part/fw.hex", "out.bmp"},
+       Told::Error,
+       "Nom de fichier incorrect.",
+       {{"out.bmp", std::nullopt}}},
+      {"ExportIntoMissingFolder",
+       {{"fw.hex", Fixture::FirmDemo}},
+       Job::Export,
+       {"fw.hex", "nulle-part/out.bmp"},
+       Told::Error,
+       "Impossible de créer le fichier \"{dir}/nulle-part/out.bmp\". "
+       "Le chemin d'accès spécifié est introuvable.",
+       {{"nulle-part", std::nullopt}}},
+      {"ExportOverReadOnlyPicture",
+       {{"fw.hex", Fixture::FirmDemo}, {"out.bmp", Fixture::Old, true}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Error,
+       "Impossible de créer le fichier \"{dir}/out.bmp\". Accès refusé.",
+       {{"out.bmp", Fixture::Old}}},
+      {"ExportOfLowerCaseBandDigitLeavesOldPicture",
+       {{"fw.hex", Fixture::FirmLowerCase}, {"out.bmp", Fixture::Old}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Error,
+       "'a' n'est pas une valeur entière correcte.",
+       {{"out.bmp", Fixture::Old}}},
+      {"ExportOfShortBandLine",
+       {{"fw.hex", Fixture::FirmShortBand}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Error,
+       "Ligne 1500 : enregistrement trop court.",
+       {{"out.bmp", std::nullopt}}},
+
+      // A band digit that is no printable ASCII, shown as the window shows it.
+      {"ExportOfNulInABandLine",
+       {{"fw.hex", Fixture::FirmNul}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Error,
+       "'\\x00' n'est pas une valeur entière correcte.",
+       {{"out.bmp", std::nullopt}}},
+      {"ExportOfControlByteInABandLine",
+       {{"fw.hex", Fixture::FirmControl}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Error,
+       "'\\x1B' n'est pas une valeur entière correcte.",
+       {{"out.bmp", std::nullopt}}},
+      {"ExportOfLatinLetterInABandLine",
+       {{"fw.hex", Fixture::FirmLatin}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Error,
+       "'é' n'est pas une valeur entière correcte.",
+       {{"out.bmp", std::nullopt}}},
+      {"ExportOfEuroSignInABandLine",
+       {{"fw.hex", Fixture::FirmEuro}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Error,
+       "'€' n'est pas une valeur entière correcte.",
+       {{"out.bmp", std::nullopt}}},
+      {"ExportOfUndefinedByteInABandLine",
+       {{"fw.hex", Fixture::FirmUndefined}},
+       Job::Export,
+       {"fw.hex", "out.bmp"},
+       Told::Error,
+       "'\\x81' n'est pas une valeur entière correcte.",
+       {{"out.bmp", std::nullopt}}},
+
+      // import
+      {"ImportEncodesThePictureIntoANewFile",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "out.hex"},
+       Told::Nothing,
+       "",
+       {{"out.hex", Fixture::FirmOther}, {"fw.hex", Fixture::FirmDemo}}},
+      {"ImportOverTheFirmwareItself",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "fw.hex"},
+       Told::Nothing,
+       "",
+       {{"fw.hex", Fixture::FirmOther}}},
+      {"ImportOfNarrowPicture",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpNarrow}, {"out.hex", Fixture::Old}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "out.hex"},
+       Told::Message,
+       kWrongSize,
+       {{"out.hex", Fixture::Old}}},
+      {"ImportOfTallPicture",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpTall}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "fw.hex"},
+       Told::Message,
+       kWrongSize,
+       {{"fw.hex", Fixture::FirmDemo}}},
+      {"ImportOfEmptyPictureFile",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::EmptyFile}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "out.hex"},
+       Told::Message,
+       kWrongSize,
+       {{"out.hex", std::nullopt}}},
+      {"ImportOfTextFile",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::TextFile}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "fw.hex"},
+       Told::Error,
+       "Image bitmap incorrecte.",
+       {{"fw.hex", Fixture::FirmDemo}}},
+      {"ImportOfMissingPicture",
+       {{"fw.hex", Fixture::FirmDemo}},
+       Job::Import,
+       {"fw.hex", "absent.bmp", "out.hex"},
+       Told::Error,
+       "Impossible d'ouvrir le fichier \"{dir}/absent.bmp\". Le fichier spécifié est introuvable.",
+       {{"out.hex", std::nullopt}}},
+      {"ImportOfMissingFirmware",
+       {{"pic.bmp", Fixture::BmpOther}},
+       Job::Import,
+       {"absent.hex", "pic.bmp", "out.hex"},
+       Told::Error,
+       "Fichier introuvable.",
+       {{"out.hex", std::nullopt}}},
+      {"ImportOfFirmwareThatDoesNotOpen",
+       {{"fw.hex", Fixture::FirmLowerCase}, {"pic.bmp", Fixture::BmpOther}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "out.hex"},
+       Told::Error,
+       "'a' n'est pas une valeur entière correcte.",
+       {{"out.hex", std::nullopt}}},
+      {"ImportOfFirmwareWhoseBandHeadCannotBeEncoded",
+       {{"fw.hex", Fixture::FirmBadHead}, {"pic.bmp", Fixture::BmpOther}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "fw.hex"},
+       Told::Error,
+       "'G' n'est pas une valeur entière correcte.",
+       {{"fw.hex", Fixture::FirmBadHead}}},
+      {"ImportIntoMissingFolder",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "nulle-part/out.hex"},
+       Told::Error,
+       "Nom de fichier incorrect.",
+       {{"nulle-part", std::nullopt}}},
+      {"ImportOverReadOnlyFile",
+       {{"fw.hex", Fixture::FirmDemo, true}, {"pic.bmp", Fixture::BmpOther}},
+       Job::Import,
+       {"fw.hex", "pic.bmp", "fw.hex"},
+       Told::Error,
+       "Accès au fichier refusé.",
+       {{"fw.hex", Fixture::FirmDemo}}},
+  };
+  return cases;
+}
+
+}  // namespace vk::test
