@@ -599,7 +599,8 @@ TEST(BmpWriter, KeepsAFormOnlyWhereItHoldsEveryColour) {
       {"black past a full table", palette(1, {kWhite, 0xFF0000}), picture({kBlack, kWhite}), 32},
       {"5-5-5 levels", rgb555, picture({0x080808, kWhite, kBlack}), 16},
       {"between 5-5-5 levels", rgb555, picture({0x010101}), 32},
-      {"a channel without bits", fields(16, {0xF800, 0x07E0, 0}), picture({0xFFFF00, 0x080400}), 16},
+      {"a channel without bits", fields(16, {0xF800, 0x07E0, 0}), picture({0xFFFF00, 0x080400}),
+       16},
       {"a colour in it", fields(16, {0xF800, 0x07E0, 0}), picture({0xFFFF01}), 32},
   };
   for (const auto& c : cases) {

@@ -131,6 +131,7 @@ TEST(LoadFirm, FailuresCarryTheirCodeAndLeaveTheHeldLines) {
       {dir.File("missing.hex"), 2, "Fichier introuvable"},
       {dir.File("nofolder/missing.hex"), 3, "Nom de fichier incorrect"},
       {dir.File("folder"), 5, "Accès au fichier refusé"},
+      {"/dev/zero", 223, "Fichier trop volumineux"},  // read up to the limit, no further
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/errors.h"
+#include "base/messages.h"
 #include "support/error_text.h"
 
 namespace vk {
@@ -47,23 +48,40 @@ TEST(HexBits, AdderAndNegationMatchIntegerArithmetic) {
   }
 }
 
-TEST(HexBits, AdderResultMayReplaceAnArgument) {
-  TByteBits a = BitsOf(0x7F);
-  a = AddByteBits(a, BitsOf(0x01));
-  EXPECT_EQ(ValueOf(a), 0x80);
+// The checksum's own use: a running sum stored back into one of the adder's arguments.
+TEST(HexBits, RunningSumMatchesIntegerSum) {
+  TByteBits sum{};
+  int expected = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const int byte = (i * 37 + i / 7) % 256;
+    sum = AddByteBits(sum, BitsOf(byte));
+    expected = (expected + byte) % 256;
+    ASSERT_EQ(ValueOf(sum), expected) << i;
+  }
 }
 
-TEST(HexBits, SmallHelpers) {
+// Every character: the digits 0-9 and A-F have their value, anything else raises the conversion
+// error naming it.
+TEST(HexBits, OnlyDigitsAndUpperCaseLettersAreNibbles) {
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    const int value = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (value >= 0) {
+      EXPECT_EQ(HexCharToNibble(c), value) << code;
+    } else {
+      EXPECT_EQ(MessageOf<EConvertError>([c] { HexCharToNibble(c); }),
+                "'" + VisibleText(std::string(1, c)) + "' n'est pas une valeur entière correcte")
+          << code;
+    }
+  }
+}
+
+// Values outside 0..15 give the first character of their decimal text; powers of less than 0
+// are 1.
+TEST(HexBits, OutOfRangeValues) {
+  EXPECT_EQ(NibbleToHexChar(16), '1');
+  EXPECT_EQ(NibbleToHexChar(-3), '-');
   EXPECT_EQ(PowerOfTwo(-1), 1);
-  EXPECT_EQ(PowerOfTwo(0), 1);
-  EXPECT_EQ(PowerOfTwo(3), 8);
-  EXPECT_EQ(NibbleToHexChar(0), '0');
-  EXPECT_EQ(NibbleToHexChar(9), '9');
-  EXPECT_EQ(NibbleToHexChar(15), 'F');
-  EXPECT_EQ(NibbleToHexChar(16), '1');  // first character of "16"
-  EXPECT_EQ(NibbleToHexChar(-3), '-');  // first character of "-3"
-  EXPECT_EQ(HexCharToNibble('A'), 10);
-  EXPECT_EQ(HexCharToNibble('7'), 7);
 }
 
 TEST(RecordChecksum, KnownRecords) {

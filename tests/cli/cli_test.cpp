@@ -3,10 +3,12 @@
 // integer arithmetic, and from the core's BMP writer.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
 #include "picture/bmp_file.h"
+#include "support/bmp_writer.h"
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
 #include "support/temp_dir.h"
@@ -45,6 +48,7 @@ struct Outcome {
   int status = -1;  // exit status; -1 when the program did not exit normally
   std::string out;
   std::string err;
+  long peakKb = 0;  // the process's peak resident memory
 };
 
 // Runs the companion in `workDir` with `args`; standard output goes to `stdoutPath` when given.
@@ -74,9 +78,11 @@ Outcome RunCli(const std::string& workDir, const std::vector<std::string>& args,
   }
   Outcome outcome;
   int wstatus = 0;
-  if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
+  rusage usage{};
+  if (pid > 0 && ::wait4(pid, &wstatus, 0, &usage) == pid && WIFEXITED(wstatus)) {
     outcome.status = WEXITSTATUS(wstatus);
   }
+  outcome.peakKb = usage.ru_maxrss;
   if (stdoutPath.empty()) outcome.out = ReadBytes(outPath);
   outcome.err = ReadBytes(errPath);
   return outcome;
@@ -162,6 +168,102 @@ TEST(CliJobs, ExportToAPipe) {
   EXPECT_EQ(ReadBytes(dir.File("piped.bmp")).size(), 433206u);
 }
 
+// Whether `text` is valid UTF-8.
+bool IsUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC2 ? 2
+                                              : 0;
+    if (length == 0 || lead > 0xF4 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Inputs that no real file is like: devices that never end, a huge sparse file, a picture header
+// that claims a huge picture. Each command, in each of its input slots, answers with a message
+// instead of filling the memory.
+TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
+  WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpOther));
+  {
+    const int fd = ::open(dir.File("sparse").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
+    ::close(fd);
+  }
+  std::string huge = FixtureBytes(Fixture::BmpOther).substr(0, 54);
+  test::PutLe32(huge, test::kBmpWidthAt, 16384);
+  test::PutLe32(huge, test::kBmpHeightAt, 16384);
+  WriteBytes(dir.File("huge.bmp"), huge);
+
+  const std::string tooLarge = "Fichier trop volumineux.\n";
+  const std::string invalid = "Image bitmap incorrecte.\n";
+  const std::nullopt_t any = std::nullopt;  // a message that depends on the random bytes read
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::optional<std::string> err;
+  } cases[] = {
+      {{"check", "/dev/zero"}, 1, tooLarge},
+      {{"check", "/dev/urandom"}, 1, tooLarge},
+      {{"check", "sparse"}, 1, tooLarge},
+      {{"check", "huge.bmp"}, 1, ""},  // a report of what is wrong with it
+      {{"export", "/dev/zero", "out"}, 1, tooLarge},
+      {{"export", "/dev/urandom", "out"}, 1, any},
+      {{"export", "sparse", "out"}, 1, tooLarge},
+      {{"export", "huge.bmp", "out"}, 1, "Ligne 1380 : enregistrement trop court.\n"},
+      {{"import", "/dev/zero", "pic.bmp", "out"}, 1, tooLarge},
+      {{"import", "/dev/urandom", "pic.bmp", "out"}, 1, any},
+      {{"import", "sparse", "pic.bmp", "out"}, 1, tooLarge},
+      {{"import", "fw.hex", "/dev/zero", "out"}, 1, invalid},
+      {{"import", "fw.hex", "/dev/urandom", "out"}, 1, any},
+      {{"import", "fw.hex", "sparse", "out"}, 1, invalid},
+      {{"import", "fw.hex", "huge.bmp", "out"}, 1, "Taille de l'image incorrecte\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + (c.args.size() > 3 ? " " + c.args[2] : ""));
+    const Outcome run = RunCli(dir.Path().string(), c.args);
+    EXPECT_EQ(run.status, c.status);
+    if (c.err) {
+      EXPECT_EQ(run.err, *c.err);
+    } else {
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_TRUE(IsUtf8(run.err)) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(run.peakKb, 64 * 1024);
+#endif
+  }
+}
+
+// A closed pipe ends the job as a failed write, with a message while standard error is open.
+TEST(CliPipes, AClosedPipeIsAFailedJob) {
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
+  // Every line wrong: a report far longer than a pipe holds.
+  std::string bad;
+  for (int n = 0; n < TFirm::kLineCount; ++n) bad += "x\n";
+  WriteBytes(dir.File("bad.hex"), bad);
+  for (const std::string command :
+       {"export fw.hex /dev/stdout 2>err | head -c 10", "check bad.hex 2>err | head -n 1"}) {
+    SCOPED_TRACE(command);
+    WriteBytes(dir.File("pipe.sh"), "'" + std::string(VK_CLI_PATH) + "' " + command +
+                                        " >/dev/null; echo ${PIPESTATUS[0]} >status\n");
+    ASSERT_EQ(std::system(("cd '" + dir.Path().string() + "' && bash pipe.sh").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.File("status")), "1\n");
+    EXPECT_EQ(ReadBytes(dir.File("err")), "Erreur d'écriture dans le flux.\n");
+  }
+}
+
 TEST(CliJobs, ImportKeepsEveryLineOutsideTheBandsAsRead) {
   // LF line ends, a comment-like line 1529 and a lower-case line outside the bands: all of them
   // leave as read, with CR LF; only the band records are rebuilt.
@@ -203,6 +305,9 @@ TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
       {{"check", "fw.hex", "fw.hex"}, "vornakelpid-cli : \"check\" attend 1 fichier, reçu 2"},
       {{"--help", "export"}, "vornakelpid-cli : \"--help\" s'emploie seul"},
       {{"--version", "x"}, "vornakelpid-cli : \"--version\" s'emploie seul"},
+      // Bytes of the command line shown as the window would show them, in UTF-8.
+      {{"\xe9t\xe9"}, "vornakelpid-cli : commande inconnue \"été\""},
+      {{"-\x1b[31m"}, "vornakelpid-cli : option inconnue \"-\\x1B[31m\""},
   };
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(c.firstLine);

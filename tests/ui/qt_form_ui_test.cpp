@@ -1,20 +1,25 @@
 // The program's real dialogs and boxes, driven while they are open.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "dialogs.h"
+#include "qstring_print.h"
 #include "support/temp_dir.h"
 
 namespace vk::test {
@@ -71,6 +76,9 @@ void AcceptOn(QFileDialog* dialog, const QString& path) {
   static_cast<QDialog*>(dialog)->accept();
   if (dialog->isVisible()) ADD_FAILURE() << "the dialog refused " << path.toStdString();
 }
+
+// The file model's type column.
+constexpr int kTypeColumn = 2;
 
 class QtFormUiTest : public ::testing::Test {
  protected:
@@ -172,6 +180,72 @@ TEST_F(QtFormUiTest, BoxesHaveTheTitleOneOkButtonAndTheirIcon) {
                  box->buttons()[0]->click();
                });
   }
+}
+
+// Files the dialogs list, with the type the type column shows: from the name alone, never from
+// what a file holds.
+TEST_F(QtFormUiTest, TypesComeFromTheNameAlone) {
+  ::mkdir(dir.File("dossier").c_str(), 0755);
+  WriteBytes(dir.File("a.hex"), ":00000001FF\r\n");
+  WriteBytes(dir.File("B.HEX"), "");
+  WriteBytes(dir.File("c.bmp"), "BM");
+  WriteBytes(dir.File("d.png"), "\x89PNG\r\n\x1a\n");      // a PNG by its content
+  WriteBytes(dir.File("e"), "%PDF-1.4\n");                 // a PDF by its content
+  ASSERT_EQ(::mkfifo(dir.File("tube").c_str(), 0644), 0);  // no writer: reading it would wait
+  const struct {
+    const char* name;
+    const char* type;
+  } cases[] = {
+      {"dossier", "Dossier"}, {"a.hex", "Fichier HEX"}, {"B.HEX", "Fichier HEX"},
+      {"c.bmp", "Image BMP"}, {"d.png", "Fichier"},     {"e", "Fichier"},
+      {"tube", "Fichier"},
+  };
+  TFileTypes types;
+  for (const auto& c : cases) {
+    EXPECT_EQ(types.type(QFileInfo(InDir(c.name))), QString::fromUtf8(c.type)) << c.name;
+  }
+
+  // The real dialog lists the folder with these types and goes on answering; it does not show
+  // the FIFO.
+  TFileDialog open(TDialogKind::Open);
+  open.Filter = QString::fromUtf8("Tous (*)");
+  open.FileName = InDir("a.hex");
+  WhileModal([&] { ui.Execute(open, nullptr); },
+             [&](QWidget* modal) {
+               auto* model = modal->findChild<QFileSystemModel*>();
+               ASSERT_NE(model, nullptr);
+               for (const auto& c : cases) {
+                 if (std::string_view(c.name) == "tube") continue;
+                 SCOPED_TRACE(c.name);
+                 const QModelIndex index = model->index(InDir(c.name), kTypeColumn);
+                 QString shown;
+                 for (int i = 0; i < 500 && shown.isEmpty(); ++i) {
+                   QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                   shown = model->data(model->index(InDir(c.name), kTypeColumn)).toString();
+                 }
+                 EXPECT_TRUE(index.isValid());
+                 EXPECT_EQ(shown, QString::fromUtf8(c.type));
+               }
+               modal->close();
+             });
+}
+
+// The program keeps nothing between runs: a dialog that has been used leaves no settings file.
+TEST_F(QtFormUiTest, ADialogLeavesNoSettingsFile) {
+  TFileDialog save(TDialogKind::Save);
+  save.Filter = QString::fromUtf8("Bmp (*.bmp)");
+  WhileModal([&] { ui.Execute(save, nullptr); },
+             [&](QWidget* modal) { AcceptOn(qobject_cast<QFileDialog*>(modal), InDir("x.bmp")); });
+  EXPECT_EQ(save.FileName, InDir("x.bmp"));
+  // The suite runs with a home of its own (see test_main.cpp).
+  const std::filesystem::path config = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+  ASSERT_TRUE(config.string().starts_with(std::filesystem::temp_directory_path().string()));
+  std::vector<std::string> written;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(config, ignored)) {
+    written.push_back(entry.path().string());
+  }
+  EXPECT_TRUE(written.empty()) << written.front();
 }
 
 TEST(Translation, QtSpeaksFrench) {

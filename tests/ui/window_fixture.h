@@ -16,6 +16,7 @@
 #include "firmware/firm_store.h"
 #include "main_window.h"
 #include "picture/bitmap.h"
+#include "qstring_print.h"
 #include "strip/strip_codec.h"
 #include "support/temp_dir.h"
 
