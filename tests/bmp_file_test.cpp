@@ -602,6 +602,13 @@ TEST(BmpWriter, KeepsAFormOnlyWhereItHoldsEveryColour) {
       {"a channel without bits", fields(16, {0xF800, 0x07E0, 0}), picture({0xFFFF00, 0x080400}),
        16},
       {"a colour in it", fields(16, {0xF800, 0x07E0, 0}), picture({0xFFFF01}), 32},
+      // Red in bits 0 and 2 only: levels 0, 51, 204 and 255, and no 102, which would need bit 1.
+      {"a mask with a gap", fields(16, {0x0005, 0x0F00, 0xF000}), picture({0x330000, 0xFF0000}),
+       16},
+      {"a level in the gap", fields(16, {0x0005, 0x0F00, 0xF000}), picture({0x660000}), 32},
+      // A red mask above a 16-bit pixel's bits: red is always 0 there.
+      {"a mask past the pixel", fields(16, {0x01000000, 0x07E0, 0x001F}), picture({0x00FFFF}), 16},
+      {"red past the pixel", fields(16, {0x01000000, 0x07E0, 0x001F}), picture({0xFFFFFF}), 32},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

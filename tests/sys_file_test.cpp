@@ -79,6 +79,7 @@ TEST(SysFile, TooManyOpenFilesIsCode4) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    { TInputFile warm(dir.File("file")); }  // the sanitizers' checks of the type, done once
     const rlimit limit{3, 3};  // standard input, output and error: nothing more
     ::setrlimit(RLIMIT_NOFILE, &limit);
     const auto failure = FailureOf([&] { TInputFile file(dir.File("file")); });

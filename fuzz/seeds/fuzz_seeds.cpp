@@ -9,6 +9,7 @@
 #include "demo_firmware.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_writer.h"
+#include "support/firm_edit.h"
 
 namespace {
 
@@ -93,13 +94,24 @@ int main(int argc, char** argv) {
   const vk::TFirm demo = vk::demo::FirmwareFromStrip(vk::demo::DemoStrip());
   const int lastBandLine = vk::StripBands[1].FirstLine + vk::StripBands[1].LineCount - 1;
   Write(root / "firm_fuzz" / "bands.hex", CompactFirmware(demo, lastBandLine + 1));
-  vk::TFirm spoilt = demo;
-  spoilt.Line(1400)[20] = 'g';
-  Write(root / "firm_fuzz" / "bad_digit.hex", CompactFirmware(spoilt, lastBandLine));
-  vk::TFirm shortLine = demo;
-  shortLine.Line(1600).resize(40);
-  Write(root / "firm_fuzz" / "short_record.hex", CompactFirmware(shortLine, lastBandLine));
-  Write(root / "firm_fuzz" / "records.hex",
-        demo.Line(1) + "\r\n" + demo.Line(2) + "\n" + demo.Line(vk::TFirm::kLineCount) + "\x1a\n");
+  Write(root / "firm_fuzz" / "bad_digit.hex",
+        CompactFirmware(vk::test::WithChar(demo, 1400, 21, 'g'), lastBandLine));
+  Write(root / "firm_fuzz" / "short_record.hex",
+        CompactFirmware(vk::test::WithLine(demo, 1600, std::string(demo.Line(1600).substr(0, 40))),
+                        lastBandLine));
+  const std::string first(demo.Line(1)), second(demo.Line(2)),
+      last(demo.Line(vk::TFirm::kLineCount));
+  Write(root / "firm_fuzz" / "records.hex", first + "\r\n" + second + "\n" + last + "\x1a\n");
+
+  // Single records for the record routines, and line ends of every kind for the line reader.
+  std::filesystem::create_directories(root / "record_fuzz");
+  std::filesystem::create_directories(root / "line_fuzz");
+  const std::vector<std::pair<std::string, std::string>> records = {
+      {"data", std::string(demo.Line(1400))}, {"end", last},         {"address", first},
+      {"lower", ":0400100001020a04E2"},      {"count", ":2000000001FF"}, {"odd", ":0000001"},
+  };
+  for (const auto& [name, line] : records) Write(root / "record_fuzz" / (name + ".txt"), line);
+  Write(root / "line_fuzz" / "ends.txt", first + "\r\n" + second + "\n\rx\ry\r\r\n\x1a" + last);
+  Write(root / "line_fuzz" / "ctrl_z.txt", "ab\x1a" "cd\r\nef\n\x1a");
   return 0;
 }

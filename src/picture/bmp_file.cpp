@@ -135,17 +135,26 @@ class TChannel {
   std::vector<std::uint8_t> table_;
 };
 
+// The three channels of pixels `bits` wide.
 struct TChannels {
-  explicit TChannels(const std::array<std::uint32_t, 3>& masks)
-      : red(masks[0]), green(masks[1]), blue(masks[2]) {}
+  TChannels(const std::array<std::uint32_t, 3>& masks, std::uint32_t bits)
+      : red(masks[0]),
+        green(masks[1]),
+        blue(masks[2]),
+        pixelMask(bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1) {}
   TColor Of(std::uint32_t v) const { return Rgb(red.Of(v), green.Of(v), blue.Of(v)); }
-  // The pixel value that reads back as `c`, if the channels hold it.
+  // The pixel value that reads back as `c`, if the channels hold it. Masks with gaps, that
+  // overlap or that reach past the pixel's bits hold fewer colours than their widths say: the
+  // value is read back to be sure.
   std::optional<std::uint32_t> Bits(TColor c) const {
     const auto r = red.Bits(Red(c)), g = green.Bits(Green(c)), b = blue.Bits(Blue(c));
     if (!r || !g || !b) return std::nullopt;
-    return *r | *g | *b;
+    const std::uint32_t v = (*r | *g | *b) & pixelMask;
+    if (Of(v) != c) return std::nullopt;
+    return v;
   }
   TChannel red, green, blue;
+  std::uint32_t pixelMask;
 };
 
 bool KnownBits(std::uint32_t bits) {
@@ -184,7 +193,7 @@ void DecodeRows(const TRowsLayout& l, std::string_view data, std::int64_t first,
   const std::uint64_t width = static_cast<std::uint64_t>(l.width);
   const std::uint64_t stride = Stride(width, l.bits);
   const std::uint64_t bytesPerPixel = l.bits / 8;
-  const TChannels channels(l.masks);
+  const TChannels channels(l.masks, l.bits);
   const bool plain32 = l.bits == 32 && l.masks == kMasks888;
   for (std::int64_t r = first; r < l.height; ++r) {
     const std::uint64_t rowStart = static_cast<std::uint64_t>(r - first) * stride;
@@ -547,7 +556,7 @@ bool FormatHolds(const TBmpFormat& format, const TBitmap& picture) {
   if (format.bits == 24 || (format.bits == 32 && format.compression == TBmpCompression::None)) {
     return true;
   }
-  const TChannels channels(MasksOf(format));
+  const TChannels channels(MasksOf(format), static_cast<std::uint32_t>(format.bits));
   return AllPixels(picture, [&channels](TColor c) { return channels.Bits(c).has_value(); });
 }
 
@@ -600,7 +609,7 @@ void WriteBmp(const TBitmap& picture, const TBmpFormat& requested, TByteSink& si
   sink.Write(head);
 
   const TIndexOf index(format);
-  const TChannels channels(MasksOf(format));
+  const TChannels channels(MasksOf(format), static_cast<std::uint32_t>(format.bits));
   std::string row;
   for (int y = picture.Height() - 1; y >= 0; --y) {
     EncodeRow(picture.Row(y), picture.Width(), format, index, channels, row);

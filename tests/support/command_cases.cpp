@@ -26,31 +26,60 @@ TBitmap OtherStrip() {
   return strip;
 }
 
+namespace {
+
+std::string MakeFixture(Fixture fixture) {
+  const auto demo = [] { return demo::FirmwareFromStrip(demo::DemoStrip()); };
+  const auto spoilt = [&demo](char c) { return FirmToBytes(WithChar(demo(), 1400, 12, c)); };
+  switch (fixture) {
+    case Fixture::FirmDemo:
+      return FirmToBytes(demo());
+    case Fixture::FirmOther:
+      return FirmToBytes(demo::FirmwareFromStrip(OtherStrip()));
+    case Fixture::FirmLowerCase:
+      return spoilt('a');
+    case Fixture::FirmNul:
+      return spoilt('\0');
+    case Fixture::FirmControl:
+      return spoilt('\x1b');
+    case Fixture::FirmLatin:
+      return spoilt('\xe9');
+    case Fixture::FirmEuro:
+      return spoilt('\x80');
+    case Fixture::FirmUndefined:
+      return spoilt('\x81');
+    case Fixture::FirmShortBand: {
+      const TFirm firm = demo();
+      return FirmToBytes(WithLine(firm, 1500, std::string(firm.Line(1500).substr(0, 40))));
+    }
+    case Fixture::FirmBadHead:
+      return FirmToBytes(WithChar(demo(), 1531, 3, 'G'));
+    case Fixture::BmpDemo:
+      return EncodeBmp(demo::DemoStrip());
+    case Fixture::BmpOther:
+      return EncodeBmp(OtherStrip());
+    case Fixture::BmpNarrow:
+      return EncodeBmp(TBitmap(kStripWidth - 1, kStripHeight));
+    case Fixture::BmpTall:
+      return EncodeBmp(TBitmap(kStripWidth, kStripHeight + 1));
+    case Fixture::EmptyFile:
+      return "";
+    case Fixture::TextFile:
+      return "Ceci n'est pas une image.\n";
+    case Fixture::Old:
+      return "contenu d'avant\n";
+  }
+  return {};
+}
+
+}  // namespace
+
 const std::string& FixtureBytes(Fixture fixture) {
-  static const auto* all = [] {
-    auto* m = new std::map<Fixture, std::string>;
-    const TFirm demo = demo::FirmwareFromStrip(demo::DemoStrip());
-    (*m)[Fixture::FirmDemo] = FirmToBytes(demo);
-    (*m)[Fixture::FirmOther] = FirmToBytes(demo::FirmwareFromStrip(OtherStrip()));
-    (*m)[Fixture::FirmLowerCase] = FirmToBytes(WithChar(demo, 1400, 12, 'a'));
-    (*m)[Fixture::FirmNul] = FirmToBytes(WithChar(demo, 1400, 12, '\0'));
-    (*m)[Fixture::FirmControl] = FirmToBytes(WithChar(demo, 1400, 12, '\x1b'));
-    (*m)[Fixture::FirmLatin] = FirmToBytes(WithChar(demo, 1400, 12, '\xe9'));
-    (*m)[Fixture::FirmEuro] = FirmToBytes(WithChar(demo, 1400, 12, '\x80'));
-    (*m)[Fixture::FirmUndefined] = FirmToBytes(WithChar(demo, 1400, 12, '\x81'));
-    (*m)[Fixture::FirmShortBand] =
-        FirmToBytes(WithLine(demo, 1500, std::string(demo.Line(1500).substr(0, 40))));
-    (*m)[Fixture::FirmBadHead] = FirmToBytes(WithChar(demo, 1531, 3, 'G'));
-    (*m)[Fixture::BmpDemo] = EncodeBmp(demo::DemoStrip());
-    (*m)[Fixture::BmpOther] = EncodeBmp(OtherStrip());
-    (*m)[Fixture::BmpNarrow] = EncodeBmp(TBitmap(kStripWidth - 1, kStripHeight));
-    (*m)[Fixture::BmpTall] = EncodeBmp(TBitmap(kStripWidth, kStripHeight + 1));
-    (*m)[Fixture::EmptyFile] = "";
-    (*m)[Fixture::TextFile] = "Ceci n'est pas une image.\n";
-    (*m)[Fixture::Old] = "contenu d'avant\n";
-    return m;
-  }();
-  return all->at(fixture);
+  // Each made once, when first asked for.
+  static std::map<Fixture, std::string> made;
+  auto found = made.find(fixture);
+  if (found == made.end()) found = made.emplace(fixture, MakeFixture(fixture)).first;
+  return found->second;
 }
 
 std::string WithDir(std::string text, const std::string& dir) {
