@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTranslator>
+#include <QTreeView>
 #include <clocale>
 
 #include "messages.h"
@@ -36,6 +38,9 @@ void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent, TPlac
 // program keeps nothing between runs. Settings put under a path that is no folder can be neither
 // read nor written.
 constexpr char kNoSettingsFolder[] = "/dev/null";
+
+// The file list's type column.
+constexpr int kTypeColumn = 2;
 
 }  // namespace
 
@@ -66,6 +71,12 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
   box.setFileMode(QFileDialog::AnyFile);
   box.setNameFilter(dialog.Filter);
   if (!dialog.FileName.isEmpty()) box.selectFile(dialog.FileName);
+  // Room for the longest type, which Qt's default width cuts short.
+  if (auto* list = box.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    const QString longest = QString::fromUtf8(text::kHexFileType);
+    list->header()->resizeSection(kTypeColumn, list->fontMetrics().horizontalAdvance(longest) +
+                                                   2 * list->fontMetrics().averageCharWidth());
+  }
 
   if (box.exec() != QDialog::Accepted) return false;
   const QStringList chosen = box.selectedFiles();
