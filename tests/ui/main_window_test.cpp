@@ -162,32 +162,16 @@ TEST_F(WindowTest, MovingToThePresentPositionDoesNotRefresh) {
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(black, 99)), "");
 }
 
-// An error leaving a command reaches the error box with a full stop after a message that ends in
-// a byte sorting after '.'.
-TEST_F(WindowTest, ErrorBoxAddsAFullStopByTheLastByte) {
-  struct Case {
-    const char* message;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"Fichier introuvable", "Fichier introuvable."},
-      {"Erreur système.  Code : 8", "Erreur système.  Code : 8."},
-      {"Accès refusé", "Accès refusé."},  // the last byte belongs to "é"
-      {"chemin a/b", "chemin a/b."},      // '/' sorts right after '.'
-      {"Terminé.", "Terminé."},
-      {"(voir plus haut)", "(voir plus haut)"},
-      {"Attention!", "Attention!"},
-      {"fin ", "fin "},
-      {"trait-", "trait-"},  // '-' sorts before '.'
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    ui.errors.clear();
-    form.Guarded([&] { throw EConvertError(c.message); });
-    ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0], QString::fromUtf8(c.shown));
-  }
+// An error leaving a command reaches the error box as ErrorBoxText words it (its full stop rule
+// has its own test), whole: a message with a NUL in it is not cut there.
+TEST_F(WindowTest, ErrorsReachTheErrorBoxWithTheFullStopRule) {
+  form.Guarded([] { throw EConvertError("Fichier introuvable"); });
+  form.Guarded([] { throw EConvertError("(voir plus haut)"); });
+  form.Guarded([] { throw EConvertError(std::string("avant\0après", 12)); });
+  ASSERT_EQ(ui.errors.size(), 3u);
+  EXPECT_EQ(ui.errors[0], QString::fromUtf8("Fichier introuvable."));
+  EXPECT_EQ(ui.errors[1], QString::fromUtf8("(voir plus haut)"));
+  EXPECT_EQ(ui.errors[2], QString::fromUtf8("avant\0après.", 13));
   EXPECT_TRUE(ui.messages.empty());
 }
 
