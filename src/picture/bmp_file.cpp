@@ -339,43 +339,67 @@ bool AllPixels(const TBitmap& picture, F holds) {
   return true;
 }
 
-// One row of `picture` in `format`, padded.
-void EncodeRow(const TColor* row, int width, const TBmpFormat& format, const TIndexOf& index,
-               const TChannels& channels, std::string& out) {
-  out.assign(Stride(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(format.bits)),
-             '\0');
-  auto* at = reinterpret_cast<std::uint8_t*>(out.data());
-  for (int x = 0; x < width; ++x) {
-    const TColor c = row[x];
-    switch (format.bits) {
-      case 1:
-        at[x / 8] = static_cast<std::uint8_t>(at[x / 8] | *index.Of(c) << (7 - x % 8));
-        break;
-      case 4:
-        at[x / 2] = static_cast<std::uint8_t>(at[x / 2] | *index.Of(c) << (x % 2 ? 0 : 4));
-        break;
-      case 8:
-        at[x] = *index.Of(c);
-        break;
-      case 16: {
-        const std::uint32_t v = *channels.Bits(c);
-        at[2 * x] = static_cast<std::uint8_t>(v);
-        at[2 * x + 1] = static_cast<std::uint8_t>(v >> 8);
-        break;
-      }
-      case 24:
-        at[3 * x] = static_cast<std::uint8_t>(Blue(c));
-        at[3 * x + 1] = static_cast<std::uint8_t>(Green(c));
-        at[3 * x + 2] = static_cast<std::uint8_t>(Red(c));
-        break;
-      case 32: {
-        const std::uint32_t v = *channels.Bits(c);
-        for (int i = 0; i < 4; ++i) at[4 * x + i] = static_cast<std::uint8_t>(v >> (8 * i));
-        break;
+// Writes rows of a picture in a form that holds all its colours.
+class TRowEncoder {
+ public:
+  explicit TRowEncoder(const TBmpFormat& format)
+      : format_(format),
+        index_(format),
+        channels_(MasksOf(format), static_cast<std::uint32_t>(format.bits)),
+        plain_(format.bits == 32 && MasksOf(format) == kMasks888) {}
+
+  // One row, padded.
+  void Encode(const TColor* row, int width, std::string& out) {
+    out.assign(Stride(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(format_.bits)),
+               '\0');
+    auto* at = reinterpret_cast<std::uint8_t*>(out.data());
+    for (int x = 0; x < width; ++x) {
+      const TColor c = row[x];
+      switch (format_.bits) {
+        case 1:
+          at[x / 8] = static_cast<std::uint8_t>(at[x / 8] | Code(c) << (7 - x % 8));
+          break;
+        case 4:
+          at[x / 2] = static_cast<std::uint8_t>(at[x / 2] | Code(c) << (x % 2 ? 0 : 4));
+          break;
+        case 8:
+          at[x] = static_cast<std::uint8_t>(Code(c));
+          break;
+        case 24:
+          at[3 * x] = static_cast<std::uint8_t>(Blue(c));
+          at[3 * x + 1] = static_cast<std::uint8_t>(Green(c));
+          at[3 * x + 2] = static_cast<std::uint8_t>(Red(c));
+          break;
+        default: {  // 16 and 32 bits, little-endian
+          const std::uint32_t v = plain_ ? c : Code(c);
+          for (int i = 0; i < format_.bits / 8; ++i) {
+            at[format_.bits / 8 * x + i] = static_cast<std::uint8_t>(v >> (8 * i));
+          }
+        }
       }
     }
   }
-}
+
+ private:
+  // The table index or the pixel value of a colour; neighbouring pixels mostly share one.
+  std::uint32_t Code(TColor c) {
+    if (!known_ || c != lastColour_) {
+      lastColour_ = c;
+      lastCode_ =
+          format_.bits <= static_cast<int>(kMaxTableBits) ? *index_.Of(c) : *channels_.Bits(c);
+      known_ = true;
+    }
+    return lastCode_;
+  }
+
+  const TBmpFormat& format_;
+  const TIndexOf index_;
+  const TChannels channels_;
+  const bool plain_;
+  bool known_ = false;
+  TColor lastColour_ = 0;
+  std::uint32_t lastCode_ = 0;
+};
 
 }  // namespace
 
@@ -608,17 +632,21 @@ void WriteBmp(const TBitmap& picture, const TBmpFormat& requested, TByteSink& si
   for (TColor c : format.palette) PutLe32(head, c);  // blue, green, red, 0
   sink.Write(head);
 
-  const TIndexOf index(format);
-  const TChannels channels(MasksOf(format), static_cast<std::uint32_t>(format.bits));
+  TRowEncoder encoder(format);
   std::string row;
   for (int y = picture.Height() - 1; y >= 0; --y) {
-    EncodeRow(picture.Row(y), picture.Width(), format, index, channels, row);
+    encoder.Encode(picture.Row(y), picture.Width(), row);
     sink.Write(row);
   }
 }
 
 std::string EncodeBmp(const TBitmap& picture, const TBmpFormat& format) {
   TStringSink sink;
+  // Room for the largest form, 32 bits with masks and a full table: one allocation.
+  constexpr std::size_t kLargestHeaders = kFileHeaderSize + kInfoHeaderSize +
+                                          kRgbMaskCount * kMaskBytes + 256 * kInfoEntrySize;
+  sink.Bytes().reserve(kLargestHeaders + static_cast<std::size_t>(picture.BytesPerLine()) *
+                                             static_cast<std::size_t>(picture.Height()));
   WriteBmp(picture, format, sink);
   return std::move(sink.Bytes());
 }
