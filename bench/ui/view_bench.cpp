@@ -19,6 +19,7 @@ class NullUi : public vk::TFormUi {
   bool Execute(vk::TFileDialog&, QWidget*) override { return false; }
   void ShowError(const QString&, QWidget*) override {}
   void ShowMessage(const QString&, QWidget*) override {}
+  vk::TSaveAnswer AskSave(const QString&, QWidget*) override { return vk::TSaveAnswer::Discard; }
 };
 
 // The first window of the process, which also loads the style, the fonts and the menu bar's

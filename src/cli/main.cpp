@@ -65,6 +65,10 @@ int Import(const std::string& firmwarePath, const std::string& picturePath,
     Write(stderr, std::string(vk::kWrongPictureSizeText) + "\n");
     return kExitFailed;
   }
+  // The window tells this after the import too; the save goes on.
+  if (const long others = document.PointsSavedAsWhite(); others > 0) {
+    Write(stderr, vk::SavedAsWhiteText(others) + "\n");
+  }
   document.Save(outPath);
   return kExitDone;
 }

@@ -1,11 +1,43 @@
 #include "document/strip_document.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
+#include "firmware/hex_record.h"
 #include "strip/strip_codec.h"
 
 namespace vk {
+namespace {
+
+TStripPoint Clamped(TStripPoint p) {
+  return {std::clamp(p.x, 0, kStripWidth - 1), std::clamp(p.y, 0, kStripHeight - 1)};
+}
+
+// The pixels of the line from `a` to `b`, both included, without gaps (Bresenham).
+std::vector<TStripPoint> LineBetween(TStripPoint a, TStripPoint b) {
+  std::vector<TStripPoint> points;
+  const int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
+  const int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
+  int error = dx + dy;
+  for (TStripPoint p = a;;) {
+    points.push_back(p);
+    if (p == b) break;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      p.x += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      p.y += sy;
+    }
+  }
+  return points;
+}
+
+}  // namespace
 
 const TBitmap& TStripDocument::StripBitmap() const {
   static const TBitmap blank(kStripWidth, kStripHeight);
@@ -20,24 +52,31 @@ void TStripDocument::Open(const std::string& path) {
   strip_ = std::move(strip);
   format_ = TBmpFormat();
   fileName_ = path;
-  savedRevision_ = ++revision_;
+  history_.clear();
+  position_ = 0;
+  saved_ = 0;
+  stroke_.reset();
 }
 
 TImportOutcome TStripDocument::ImportBmp(const std::string& path) {
+  EndStroke();
   TBmpFile file(path);
   // The width is tested first; the message is the same for either.
   if (file.Width() != kStripWidth || file.Height() != kStripHeight) {
     return TImportOutcome::WrongSize;
   }
   TBmpPicture read = file.Read();
-  strip_ = std::move(read.picture);
-  format_ = std::move(read.format);
-  ++revision_;
+  if (strip_.Empty()) strip_ = StripBitmap();
+  TChange change;
+  change.strip = std::move(read.picture);
+  change.format = std::move(read.format);
+  Apply(change, true);
+  Record(std::move(change));
   return TImportOutcome::Imported;
 }
 
 void TStripDocument::ExportBmp(const std::string& path) const {
-  SaveBmpFile(strip_, path, format_);
+  SaveBmpFile(StripBitmap(), path, format_);
 }
 
 void TStripDocument::Save(const std::string& path) {
@@ -46,7 +85,102 @@ void TStripDocument::Save(const std::string& path) {
   EncodeStrip(encoded, strip_);
   SaveFirm(encoded, path);
   firm_ = std::move(encoded);
-  savedRevision_ = revision_;
+  saved_ = position_;
+}
+
+void TStripDocument::BeginStroke(TColor colour) {
+  if (!firm_) throw std::logic_error("a stroke without an open firmware");
+  EndStroke();
+  stroke_.emplace();
+  stroke_->format = format_;
+  strokeColour_ = colour;
+  last_.reset();
+}
+
+std::vector<TStripPoint> TStripDocument::StrokeTo(TStripPoint point) {
+  std::vector<TStripPoint> changed;
+  if (!stroke_) return changed;
+  point = Clamped(point);
+  for (const TStripPoint p : last_ ? LineBetween(*last_, point) : std::vector<TStripPoint>{point}) {
+    const TColor before = strip_.Pixel(p.x, p.y);
+    if (before == strokeColour_) continue;
+    strip_.SetPixel(p.x, p.y, strokeColour_);
+    stroke_->pixels.push_back(
+        {static_cast<std::size_t>(p.y) * kStripWidth + p.x, before, strokeColour_});
+    changed.push_back(p);
+  }
+  last_ = point;
+  return changed;
+}
+
+void TStripDocument::EndStroke() {
+  if (!stroke_) return;
+  std::optional<TChange> stroke = std::move(stroke_);
+  stroke_.reset();
+  if (stroke->pixels.empty()) return;
+  // A run-length file no longer holds the drawn strip: it is written uncompressed from now on.
+  format_.fileBytes.clear();
+  Record(std::move(*stroke));
+}
+
+void TStripDocument::Undo() {
+  EndStroke();
+  if (!CanUndo()) return;
+  Apply(history_[--position_], false);
+}
+
+void TStripDocument::Redo() {
+  EndStroke();
+  if (!CanRedo()) return;
+  Apply(history_[position_++], true);
+}
+
+void TStripDocument::Record(TChange change) {
+  history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(position_), history_.end());
+  if (saved_ && *saved_ > position_) saved_.reset();
+  history_.push_back(std::move(change));
+  ++position_;
+  if (history_.size() > kHistoryDepth) {
+    history_.pop_front();
+    --position_;
+    if (saved_) saved_ = *saved_ == 0 ? std::nullopt : std::optional<std::size_t>(*saved_ - 1);
+  }
+}
+
+void TStripDocument::Apply(TChange& change, bool forward) {
+  if (change.strip) {
+    std::swap(strip_, *change.strip);
+  } else {
+    TColor* pixels = strip_.Data();
+    for (const TChange::TPixel& p : change.pixels) pixels[p.at] = forward ? p.after : p.before;
+  }
+  std::swap(format_, change.format);
+}
+
+long TStripDocument::PointsSavedAsWhite() const {
+  const TBitmap& strip = StripBitmap();
+  const TColor* pixels = strip.Data();
+  const auto count =
+      static_cast<std::size_t>(strip.Width()) * static_cast<std::size_t>(strip.Height());
+  return static_cast<long>(
+      std::count_if(pixels, pixels + count, [](TColor c) { return c != kBlack && c != kWhite; }));
+}
+
+std::optional<std::uint32_t> TStripDocument::AddressOfLine(int n) const {
+  if (!firm_ || n < 1 || n > TFirm::kLineCount) return std::nullopt;
+  const THexRecord record = ReadHexRecord(firm_->Line(n));
+  if (record.defect != TRecordDefect::None) return std::nullopt;
+  for (int k = n - 1; k >= 1; --k) {
+    const THexRecord before = ReadHexRecord(firm_->Line(k));
+    if (before.defect != TRecordDefect::None || before.type != kExtendedLinearAddressRecord) {
+      continue;
+    }
+    if (before.dataBytes != 2) return std::nullopt;
+    const auto upper =
+        static_cast<std::uint32_t>(RecordByte(before.data, 0) << 8 | RecordByte(before.data, 2));
+    return upper << 16 | record.address;
+  }
+  return record.address;  // no extended address: the first 64 KiB
 }
 
 }  // namespace vk

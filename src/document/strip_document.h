@@ -1,10 +1,14 @@
 // The open firmware as one thing: its lines, the strip and the form the strip was read in, the
-// firmware file's name, and whether the strip has changed since it was opened or saved. The
-// window and the companion both run their file commands through it.
+// firmware file's name, and the history of the strip's changes, which tells whether it has
+// changed since it was opened or saved. The window and the companion both run their file
+// commands through it; the window draws on the strip through it.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
@@ -14,29 +18,54 @@ namespace vk {
 
 enum class TImportOutcome { Imported, WrongSize };
 
+// A strip pixel.
+struct TStripPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const TStripPoint&, const TStripPoint&) = default;
+};
+
 class TStripDocument {
  public:
+  // At most this many changes can be undone; older ones are forgotten.
+  static constexpr std::size_t kHistoryDepth = 256;
+
   // No firmware yet, and a white strip.
   TStripDocument() = default;
 
-  // "Ouvrir Firmware": reads the file's lines and paints the strip from them. All or nothing:
-  // a file that fails to load or decode leaves the document as it was. Raises EInOutError and
-  // EConvertError.
+  // "Ouvrir Firmware": reads the file's lines and paints the strip from them, and starts a new
+  // history. All or nothing: a file that fails to load or decode leaves the document as it was.
+  // Raises EInOutError and EConvertError.
   void Open(const std::string& path);
 
   // "Importer Bmp": a picture of exactly kStripWidth x kStripHeight becomes the strip, in the
-  // form it was read in. A picture of another size is read no further and changes nothing.
-  // Raises the errors of reading BMP files, with the document unchanged.
+  // form it was read in: one change, which can be undone. A picture of another size is read no
+  // further and changes nothing. Raises the errors of reading BMP files, with the document
+  // unchanged.
   TImportOutcome ImportBmp(const std::string& path);
 
   // "Exporter en Bmp": writes the strip as a BMP file in its form (32 bits for a strip painted
-  // from a firmware). Raises EFCreateError, EWriteError.
+  // from a firmware, and for a drawn strip that form cannot hold). Raises EFCreateError,
+  // EWriteError.
   void ExportBmp(const std::string& path) const;
 
   // "Sauver Firmware": encodes the strip into a copy of the lines and writes it; the document
   // takes the copy only once the file is written. Needs an open firmware. Raises EConvertError
   // and EInOutError, with the document unchanged.
   void Save(const std::string& path);
+
+  // A stroke paints strip pixels `colour` along the lines between its points; the whole stroke
+  // is one change. Needs an open firmware. Each point answers the pixels it changed; points
+  // outside the strip are brought to its nearest edge.
+  void BeginStroke(TColor colour);
+  std::vector<TStripPoint> StrokeTo(TStripPoint point);
+  void EndStroke();
+
+  // The history: undo and redo a change. Nothing happens when there is nothing to undo or redo.
+  bool CanUndo() const { return position_ > 0; }
+  bool CanRedo() const { return position_ < history_.size(); }
+  void Undo();
+  void Redo();
 
   bool IsOpen() const { return firm_.has_value(); }
   // The lines of the firmware last opened or saved; empty until an open succeeds.
@@ -47,15 +76,42 @@ class TStripDocument {
   // The firmware file that was opened, as given to Open.
   const std::string& FileName() const { return fileName_; }
   // Whether the strip has changed since the last open or save.
-  bool Modified() const { return revision_ != savedRevision_; }
+  bool Modified() const { return position_ != saved_; }
+  // How many pixels of the strip are neither pure black nor pure white: a save writes them white.
+  long PointsSavedAsWhite() const;
+  // The linear address of the record at line n: the last extended linear address record before
+  // it and the record's own address field; nothing where these cannot be read.
+  std::optional<std::uint32_t> AddressOfLine(int n) const;
 
  private:
+  // A change: the pixels a stroke changed, with their colours before and after; or, for an
+  // import, the strip it replaced. Undo and redo swap `format` with the document's.
+  struct TChange {
+    struct TPixel {
+      std::size_t at;  // index in the strip's pixels
+      TColor before;
+      TColor after;
+    };
+    std::vector<TPixel> pixels;
+    std::optional<TBitmap> strip;
+    TBmpFormat format;
+  };
+
+  // Adds a change after the present one, dropping those that were undone.
+  void Record(TChange change);
+  // Undoes (`forward` false) or redoes a change.
+  void Apply(TChange& change, bool forward);
+
   std::optional<TFirm> firm_;
-  TBitmap strip_;  // empty until the first open or import, which the companion makes at once
+  TBitmap strip_;
   TBmpFormat format_;
   std::string fileName_;
-  long revision_ = 0;
-  long savedRevision_ = 0;
+  std::deque<TChange> history_;
+  std::size_t position_ = 0;              // changes in effect
+  std::optional<std::size_t> saved_ = 0;  // the position that was saved; none once it is lost
+  std::optional<TChange> stroke_;         // the stroke under way
+  TColor strokeColour_ = kBlack;
+  std::optional<TStripPoint> last_;  // the stroke's last point, once it has one
 };
 
 }  // namespace vk

@@ -93,6 +93,21 @@ void TQtFormUi::ShowMessage(const QString& text, QWidget* parent) {
   ShowBox(QMessageBox::NoIcon, text, parent, TPlace::ScreenCentre);
 }
 
+TSaveAnswer TQtFormUi::AskSave(const QString& text, QWidget* parent) {
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(text::kApplicationTitle), text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return TSaveAnswer::Save;
+    case QMessageBox::No:
+      return TSaveAnswer::Discard;
+    default:
+      return TSaveAnswer::Cancel;
+  }
+}
+
 void UseFrenchLocale() {
   // Qt takes its locale from the environment and formats with its own data, so the system
   // need not have a French locale installed.

@@ -12,6 +12,9 @@ namespace vk {
 
 enum class TDialogKind { Open, Save };
 
+// The answers to "Enregistrer les modifications ?": Oui, Non, Annuler.
+enum class TSaveAnswer { Save, Discard, Cancel };
+
 // A file dialog as the window keeps it between uses: the commands set Filter before every use,
 // and FileName is the full path last chosen in this dialog (empty before the first choice).
 class TFileDialog {
@@ -39,6 +42,8 @@ class TFormUi {
   virtual void ShowError(const QString& text, QWidget* parent) = 0;
   // The message box: no icon, one OK button; `text` is shown as given.
   virtual void ShowMessage(const QString& text, QWidget* parent) = 0;
+  // The question before changes are dropped: "Oui", "Non" and "Annuler".
+  virtual TSaveAnswer AskSave(const QString& text, QWidget* parent) = 0;
 };
 
 // The program's own: Qt's widget file dialogs (not the desktop's), no question before replacing
@@ -48,6 +53,7 @@ class TQtFormUi : public TFormUi {
   bool Execute(TFileDialog& dialog, QWidget* parent) override;
   void ShowError(const QString& text, QWidget* parent) override;
   void ShowMessage(const QString& text, QWidget* parent) override;
+  TSaveAnswer AskSave(const QString& text, QWidget* parent) override;
 };
 
 // What the file dialogs show of a file, from its name alone: they never read a file's content to

@@ -17,6 +17,7 @@ std::string CorePath(const QString& path) { return QFile::encodeName(path).toStd
 
 void TForm1::Ouvrirfirmware1Click() {
   Guarded([this] {
+    if (!ChangesMayGo()) return;
     OpenDialog1.Filter = QString::fromUtf8(text::kFirmwareFilter);
     if (!ui_.Execute(OpenDialog1, this)) return;
     // All or nothing: a file that fails to load or decode leaves the document, the view and the
@@ -46,16 +47,39 @@ void TForm1::ImporterBmp1Click() {
       return;
     }
     ScrollBar1Change();
+    updateActions();
+    // Colours that a save writes as white are told once, after the import.
+    if (const long others = Document.PointsSavedAsWhite(); others > 0) {
+      ui_.ShowMessage(QString::fromStdString(SavedAsWhiteText(others)), this);
+    }
   });
 }
 
-void TForm1::SauverFirmware1Click() {
-  Guarded([this] {
+void TForm1::SauverFirmware1Click() { SaveFirmware(); }
+
+bool TForm1::SaveFirmware() {
+  bool saved = false;
+  Guarded([&] {
     if (!Document.IsOpen()) return;
     SaveDialog1.Filter = QString::fromUtf8(text::kFirmwareFilter);
     if (!ui_.Execute(SaveDialog1, this)) return;
     Document.Save(CorePath(SaveDialog1.FileName));
+    saved = true;
   });
+  return saved;
+}
+
+bool TForm1::ChangesMayGo() {
+  if (!Document.Modified()) return true;
+  switch (ui_.AskSave(QString::fromUtf8(text::kModifiedQuestion), this)) {
+    case TSaveAnswer::Save:
+      return SaveFirmware();
+    case TSaveAnswer::Discard:
+      return true;
+    case TSaveAnswer::Cancel:
+      return false;
+  }
+  return false;
 }
 
 }  // namespace vk

@@ -13,7 +13,10 @@
 #include "strip/strip_codec.h"
 
 class QAction;
+class QCloseEvent;
 class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 class QMenu;
 class QMenuBar;
 class QPaintEvent;
@@ -29,7 +32,8 @@ inline constexpr int kScrollBarHeight = 16;
 inline constexpr int kClientWidth = kViewWidth + 1;                   // the scroll bar's width
 inline constexpr int kClientHeight = kViewHeight + kScrollBarHeight;  // 96
 
-// The picture display: paints its display picture unscaled at its top left corner.
+// The picture display: paints its display picture unscaled at its top left corner, and the cell
+// grid over it when asked. It tells the window of the mouse in view blocks (0..159, 0..15).
 class TImageView : public QWidget {
   Q_OBJECT
 
@@ -40,11 +44,31 @@ class TImageView : public QWidget {
   const QImage& Picture() const { return picture_; }
   QImage& Picture() { return picture_; }
 
+  // A thin line before every strip column that begins a cell, `firstColumn` being the strip
+  // column of the view's first block. Drawn over the picture, not into it.
+  void SetGrid(bool shown, int firstColumn);
+
+ Q_SIGNALS:
+  // A button went down at a block; the block under the mouse as it moves; the button went up.
+  void Pressed(QPoint block, Qt::MouseButton button);
+  void Moved(QPoint block, bool buttonDown);
+  void Released();
+  // Whole wheel notches, positive towards the user; `fast` with Shift held.
+  void Wheeled(int notches, bool fast);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   QImage picture_;
+  bool grid_ = false;
+  int gridFirstColumn_ = 0;
+  int wheelRest_ = 0;  // the part of a notch that high-resolution wheels have turned
+  Qt::MouseButton drawing_ = Qt::NoButton;
 };
 
 // A horizontal scroll bar whose left and right arrow keys move the way they point. QScrollBar
@@ -77,6 +101,13 @@ class TForm1 : public QMainWindow {
   void ExporterFirmware1Click();
   void ImporterBmp1Click();
   void SauverFirmware1Click();
+  // The menu "Édition".
+  void Annuler1Click();
+  void Retablir1Click();
+  void Grilledescellules1Click();
+
+  // What the tooltip says of the strip pixel under view block `block`.
+  QString PointText(QPoint block) const;
 
   // Runs `command`; an error escaping it ends it and goes to the error box, so that no
   // exception reaches Qt's event loop.
@@ -100,6 +131,11 @@ class TForm1 : public QMainWindow {
   QAction* ExporterFirmware1 = nullptr;
   QAction* SauverFirmware1 = nullptr;
   QAction* N1 = nullptr;
+  QMenu* Edition1 = nullptr;
+  QAction* Annuler1 = nullptr;
+  QAction* Retablir1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* Grilledescellules1 = nullptr;
   TFileDialog SaveDialog1{TDialogKind::Save};
 
   // The open firmware and its strip, which the four commands work on.
@@ -107,9 +143,27 @@ class TForm1 : public QMainWindow {
   // The view's columns of the strip, kViewColumns x kStripHeight.
   TBitmap ViewBitmap;
 
+ protected:
+  // With unsaved changes, asks whether to save them first.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void createActions();
   void updateActions();
+  // "Sauver Firmware"; true once the firmware is saved.
+  bool SaveFirmware();
+  // With unsaved changes, asks whether to save them; true when the caller may go on: the
+  // changes were saved, or are to be dropped.
+  bool ChangesMayGo();
+  // The mouse on the view: a stroke while a button is down, the tooltip as it moves.
+  void ViewPressed(QPoint block, Qt::MouseButton button);
+  void ViewMoved(QPoint block, bool buttonDown);
+  void ViewReleased();
+  void ViewWheeled(int notches, bool fast);
+  // The strip pixel under a view block.
+  TStripPoint StripPointOf(QPoint block) const;
+  // Draws strip pixels again into the view's picture, where the view shows them.
+  void RepaintPoints(const std::vector<TStripPoint>& points);
   // Shows the exception being handled in the error box; called from a catch block only.
   void ShowCurrentError() noexcept;
 

@@ -2,6 +2,11 @@
 // document/messages.h.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
 namespace vk::text {
 
 inline constexpr char kCaption[] = "Vornakelpid... par Vusk";
@@ -12,6 +17,28 @@ inline constexpr char kOuvrirFirmware[] = "&Ouvrir Firmware";
 inline constexpr char kExporterEnBmp[] = "&Exporter en Bmp";
 inline constexpr char kImporterBmp[] = "&Importer Bmp";
 inline constexpr char kSauverFirmware[] = "&Sauver Firmware";
+
+inline constexpr char kMenuEdition[] = "&Édition";
+inline constexpr char kAnnuler[] = "&Annuler";
+inline constexpr char kRetablir[] = "&Rétablir";
+inline constexpr char kGrilleDesCellules[] = "&Grille des cellules";
+
+// Asked before closing or opening over changes not yet saved.
+inline constexpr char kModifiedQuestion[] =
+    "Le firmware a été modifié. Enregistrer les modifications ?";
+
+// The view's tooltip: "Colonne 1234, rangée 5 — cellule 77, ligne 1457 (adresse 0x0800F9A0)".
+inline std::string PointText(int column, int row, int cell, int line,
+                             std::optional<std::uint32_t> address) {
+  std::string text = "Colonne " + std::to_string(column) + ", rangée " + std::to_string(row) +
+                     " — cellule " + std::to_string(cell) + ", ligne " + std::to_string(line);
+  if (address) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", *address);
+    text += std::string(" (adresse ") + hex + ")";
+  }
+  return text;
+}
 
 // The dialogs' filters, in Qt's form.
 inline constexpr char kFirmwareFilter[] = "Firmware (*.hex)";

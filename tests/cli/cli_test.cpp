@@ -111,7 +111,10 @@ TEST_P(CliJob, StatusMessageAndFiles) {
   const Outcome run = RunCli(dir.Path().string(), args);
 
   EXPECT_EQ(run.status, c.told == Told::Nothing ? 0 : 1);
-  EXPECT_EQ(run.err, c.told == Told::Nothing ? "" : WithDir(c.text, Canonical(dir.Path())) + "\n");
+  EXPECT_EQ(run.err, (c.notice.empty() ? "" : c.notice + "\n") +
+                         (c.told == Told::Nothing
+                              ? ""
+                              : WithDir(c.text, Canonical(dir.Path())) + "\n"));
   EXPECT_EQ(run.out, "");
   for (const Expected& e : c.after) {
     const std::string path = dir.File(e.name);
@@ -151,7 +154,8 @@ TEST(CliJobs, FileSizeLimitFailsCleanly) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadBytes(dir.File("err.txt")), "Fichier trop volumineux.\n");
+  EXPECT_EQ(ReadBytes(dir.File("err.txt")),
+            "1495 points ni noirs ni blancs seront enregistrés en blanc\nFichier trop volumineux.\n");
   ::unlink(dir.File("err.txt").c_str());
   EXPECT_EQ(dir.Listing(), before);
 }

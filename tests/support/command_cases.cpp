@@ -11,6 +11,8 @@ namespace vk::test {
 namespace {
 
 const std::string kWrongSize = "Taille de l'image incorrecte";
+// OtherStrip's grey pixels (every 7th column) and red ones (every 11th that is not a 7th).
+const std::string kOtherNotice = "1495 points ni noirs ni blancs seront enregistrés en blanc";
 
 }  // namespace
 
@@ -201,14 +203,16 @@ const std::vector<CommandCase>& CommandCases() {
        {"fw.hex", "pic.bmp", "out.hex"},
        Told::Nothing,
        "",
-       {{"out.hex", Fixture::FirmOther}, {"fw.hex", Fixture::FirmDemo}}},
+       {{"out.hex", Fixture::FirmOther}, {"fw.hex", Fixture::FirmDemo}},
+       kOtherNotice},
       {"ImportOverTheFirmwareItself",
        {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
        Job::Import,
        {"fw.hex", "pic.bmp", "fw.hex"},
        Told::Nothing,
        "",
-       {{"fw.hex", Fixture::FirmOther}}},
+       {{"fw.hex", Fixture::FirmOther}},
+       kOtherNotice},
       {"ImportOfNarrowPicture",
        {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpNarrow}, {"out.hex", Fixture::Old}},
        Job::Import,
@@ -264,21 +268,24 @@ const std::vector<CommandCase>& CommandCases() {
        {"fw.hex", "pic.bmp", "fw.hex"},
        Told::Error,
        "'G' n'est pas une valeur entière correcte.",
-       {{"fw.hex", Fixture::FirmBadHead}}},
+       {{"fw.hex", Fixture::FirmBadHead}},
+       kOtherNotice},
       {"ImportIntoMissingFolder",
        {{"fw.hex", Fixture::FirmDemo}, {"pic.bmp", Fixture::BmpOther}},
        Job::Import,
        {"fw.hex", "pic.bmp", "nulle-part/out.hex"},
        Told::Error,
        "Nom de fichier incorrect.",
-       {{"nulle-part", std::nullopt}}},
+       {{"nulle-part", std::nullopt}},
+       kOtherNotice},
       {"ImportOverReadOnlyFile",
        {{"fw.hex", Fixture::FirmDemo, true}, {"pic.bmp", Fixture::BmpOther}},
        Job::Import,
        {"fw.hex", "pic.bmp", "fw.hex"},
        Told::Error,
        "Accès au fichier refusé.",
-       {{"fw.hex", Fixture::FirmDemo}}},
+       {{"fw.hex", Fixture::FirmDemo}},
+       kOtherNotice},
   };
   return cases;
 }

@@ -66,6 +66,9 @@ struct CommandCase {
   Told told;
   std::string text;  // "{dir}" stands for the folder's full path
   std::vector<Expected> after;
+  // Told in the message box after the import, on standard error by the companion, before what
+  // comes next: the colours that a save writes white.
+  std::string notice = {};
 };
 
 inline void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.title; }

@@ -189,7 +189,8 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheHeldLines) {
   EXPECT_TRUE(*form.Document.Firm() == loaded);
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.hex")));
 
-  // A firmware that encodes, saved where no file can be made.
+  // A firmware that encodes, saved where no file can be made; the imported strip is dropped.
+  ui.AnswerQuestion(TSaveAnswer::Discard);
   Choose(form.Ouvrirfirmware1, DemoPath());
   Choose(form.ImporterBmp1, WriteBmp(Diagonals(9), "edited.bmp"));
   ui.errors.clear();
@@ -242,6 +243,8 @@ TEST_F(FileCommandsTest, CancelChangesNothing) {
   for (QAction* item :
        {form.Ouvrirfirmware1, form.ExporterFirmware1, form.ImporterBmp1, form.SauverFirmware1}) {
     SCOPED_TRACE(item->text().toStdString());
+    // Over the import not yet saved, opening asks first.
+    if (item == form.Ouvrirfirmware1) ui.AnswerQuestion(TSaveAnswer::Discard);
     Cancel(item);
     ExpectUnchanged(before);
     EXPECT_EQ(form.OpenDialog1.FileName, before.openName);
@@ -256,12 +259,17 @@ TEST_F(FileCommandsTest, CancelChangesNothing) {
 // left behind as on the command line; a step that fails changes nothing in the window.
 class WindowJob : public FileCommandsTest, public testing::WithParamInterface<CommandCase> {
  protected:
-  // Chooses `item` with `name`; true when it told the user nothing. A command that told the
-  // user something has changed nothing.
-  bool Step(QAction* item, const std::string& name) {
+  // Chooses `item` with `name`; true when it told the user nothing but `notice`, which it must
+  // then tell. A command that told the user something else has changed nothing.
+  bool Step(QAction* item, const std::string& name, const std::string& notice = {}) {
     const State before = Snapshot();
     Choose(item, dir.File(name));
-    if (ui.errors.empty() && ui.messages.empty()) return true;
+    if (ui.errors.empty() && ui.messages.empty() && notice.empty()) return true;
+    if (!notice.empty() && ui.errors.empty() &&
+        ui.messages == std::vector<QString>{QString::fromStdString(notice)}) {
+      ui.messages.clear();
+      return true;
+    }
     ExpectUnchanged(before);
     return false;
   }
@@ -278,7 +286,7 @@ TEST_P(WindowJob, ToldAndFiles) {
   if (Step(form.Ouvrirfirmware1, c.files[0])) {
     if (c.job == Job::Export) {
       Step(form.ExporterFirmware1, c.files[1]);
-    } else if (Step(form.ImporterBmp1, c.files[1])) {
+    } else if (Step(form.ImporterBmp1, c.files[1], c.notice)) {
       Step(form.SauverFirmware1, c.files[2]);
     }
   }

@@ -69,9 +69,11 @@ TEST_F(WindowTest, CaptionPlaceAndLayout) {
 
 TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   const QList<QAction*> top = form.menuBar()->actions();
-  ASSERT_EQ(top.size(), 1);
+  ASSERT_EQ(top.size(), 2);
   EXPECT_EQ(top[0]->text(), QString::fromUtf8("&Fichier"));
   EXPECT_EQ(top[0]->menu(), form.Fichier1);
+  EXPECT_EQ(top[1]->text(), QString::fromUtf8("&Édition"));
+  EXPECT_EQ(top[1]->menu(), form.Edition1);
 
   const QList<QAction*> items = form.Fichier1->actions();
   const std::vector<QAction*> named = {form.Ouvrirfirmware1, form.ExporterFirmware1, form.N1,
@@ -84,10 +86,28 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
     EXPECT_EQ(items[i], named[static_cast<std::size_t>(i)]);
     EXPECT_EQ(items[i]->isSeparator(), i == 2);
     EXPECT_EQ(items[i]->text(), QString::fromUtf8(texts[static_cast<std::size_t>(i)]));
+    EXPECT_TRUE(items[i]->shortcuts().isEmpty());
   }
-  for (QAction* action : form.findChildren<QAction*>()) {
-    EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
-  }
+}
+
+TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
+  const QList<QAction*> items = form.Edition1->actions();
+  ASSERT_EQ(items.size(), 4);
+  EXPECT_EQ(items[0], form.Annuler1);
+  EXPECT_EQ(items[1], form.Retablir1);
+  EXPECT_TRUE(items[2]->isSeparator());
+  EXPECT_EQ(items[3], form.Grilledescellules1);
+  EXPECT_EQ(form.Annuler1->text(), QString::fromUtf8("&Annuler"));
+  EXPECT_EQ(form.Retablir1->text(), QString::fromUtf8("&Rétablir"));
+  EXPECT_EQ(form.Grilledescellules1->text(), QString::fromUtf8("&Grille des cellules"));
+  EXPECT_EQ(form.Annuler1->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
+  EXPECT_EQ(form.Retablir1->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+  EXPECT_FALSE(form.Annuler1->isEnabled());
+  EXPECT_FALSE(form.Retablir1->isEnabled());
+  EXPECT_TRUE(form.Grilledescellules1->isCheckable());
+  EXPECT_FALSE(form.Grilledescellules1->isChecked());
 }
 
 TEST_F(WindowTest, ScrollBarRangeStepsAndKeyboard) {

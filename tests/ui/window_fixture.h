@@ -48,13 +48,27 @@ class FakeUi : public TFormUi {
   }
   void ShowError(const QString& text, QWidget*) override { errors.push_back(text); }
   void ShowMessage(const QString& text, QWidget*) override { messages.push_back(text); }
+  // The next question's answer; a question without one fails the test and cancels.
+  void AnswerQuestion(TSaveAnswer answer) { questionAnswers_.push_back(answer); }
+  TSaveAnswer AskSave(const QString& text, QWidget*) override {
+    questions.push_back(text);
+    if (questionAnswers_.empty()) {
+      ADD_FAILURE() << "a question was asked without a scripted answer";
+      return TSaveAnswer::Cancel;
+    }
+    const TSaveAnswer answer = questionAnswers_.front();
+    questionAnswers_.pop_front();
+    return answer;
+  }
 
   std::vector<Shown> dialogs;
   std::vector<QString> errors;
   std::vector<QString> messages;
+  std::vector<QString> questions;
 
  private:
   std::deque<std::optional<std::string>> answers_;
+  std::deque<TSaveAnswer> questionAnswers_;
 };
 
 // The 800 x 80 view of `strip` at scroll position `position`: pixel (x, y) is strip pixel
