@@ -192,3 +192,226 @@ TEST(StripDocument, ANewDocumentIsBlank) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// A stroke's pixels, checked against what a line is: both ends, one pixel a step along the
+// longer axis, and each within half a pixel of the true line.
+void ExpectLine(const std::vector<TStripPoint>& pixels, TStripPoint a, TStripPoint b) {
+  const int dx = b.x - a.x, dy = b.y - a.y;
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(steps + 1));
+  EXPECT_EQ(pixels.front(), a);
+  EXPECT_EQ(pixels.back(), b);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const TStripPoint p = pixels[i];
+    if (i > 0) {
+      EXPECT_LE(std::abs(p.x - pixels[i - 1].x), 1);
+      EXPECT_LE(std::abs(p.y - pixels[i - 1].y), 1);
+    }
+    // The distance along the shorter axis from the true line, times the longer axis' length.
+    const long off =
+        std::abs(std::abs(dx) >= std::abs(dy)
+                     ? static_cast<long>(p.y - a.y) * dx - static_cast<long>(p.x - a.x) * dy
+                     : static_cast<long>(p.x - a.x) * dy - static_cast<long>(p.y - a.y) * dx);
+    EXPECT_LE(2 * off, steps) << p.x << "," << p.y;
+  }
+}
+
+class StripHistoryTest : public testing::Test {
+ protected:
+  void SetUp() override { document.Open(kDemo); }
+
+  // A stroke through `points`; the pixels it changed.
+  std::vector<TStripPoint> Stroke(TColor colour, std::vector<TStripPoint> points) {
+    std::vector<TStripPoint> changed;
+    document.BeginStroke(colour);
+    for (const TStripPoint& p : points) {
+      const std::vector<TStripPoint> part = document.StrokeTo(p);
+      changed.insert(changed.end(), part.begin(), part.end());
+    }
+    document.EndStroke();
+    return changed;
+  }
+
+  TempDir dir;
+  TStripDocument document;
+};
+
+TEST_F(StripHistoryTest, AStrokePaintsTheLinesBetweenItsPoints) {
+  const TBitmap white(kStripWidth, kStripHeight);
+  // On a white strip every pixel of a black stroke changes.
+  WriteBytes(dir.File("white.bmp"), EncodeBmp(white));
+  ASSERT_EQ(document.ImportBmp(dir.File("white.bmp")), TImportOutcome::Imported);
+  const struct {
+    TStripPoint a, b;
+  } segments[] = {
+      {{10, 3}, {10, 3}},    {{20, 0}, {60, 0}},    {{70, 15}, {70, 0}},   {{100, 0}, {115, 15}},
+      {{200, 2}, {237, 13}}, {{300, 14}, {290, 1}}, {{400, 5}, {391, 12}},
+  };
+  for (const auto& s : segments) {
+    SCOPED_TRACE(testing::Message() << s.a.x << "," << s.a.y << " to " << s.b.x << "," << s.b.y);
+    const std::vector<TStripPoint> changed = Stroke(kBlack, {s.a, s.b});
+    ExpectLine(changed, s.a, s.b);
+    for (const TStripPoint& p : changed) EXPECT_EQ(document.StripBitmap().Pixel(p.x, p.y), kBlack);
+  }
+  long black = 0;
+  for (int y = 0; y < kStripHeight; ++y) {
+    for (int x = 0; x < kStripWidth; ++x) black += document.StripBitmap().Pixel(x, y) == kBlack;
+  }
+  EXPECT_EQ(black, 1 + 41 + 16 + 16 + 38 + 14 + 10);
+}
+
+TEST_F(StripHistoryTest, AStrokePastTheEdgeStopsThere) {
+  const std::vector<TStripPoint> changed = Stroke(kWhite, {{-5, -3}, {-5, 40}});
+  // The demo strip's column 0 is black at its ruler's tick: those pixels go white.
+  for (const TStripPoint& p : changed) EXPECT_EQ(p.x, 0);
+  for (int y = 0; y < kStripHeight; ++y) EXPECT_EQ(document.StripBitmap().Pixel(0, y), kWhite);
+}
+
+TEST_F(StripHistoryTest, UndoAndRedoRestoreExactStrips) {
+  WriteBytes(dir.File("other.bmp"), EncodeBmp(test::PatternPicture(kStripWidth, kStripHeight, 3)));
+  std::vector<TBitmap> states = {document.StripBitmap()};
+  Stroke(kBlack, {{5, 5}, {40, 9}, {41, 0}});
+  states.push_back(document.StripBitmap());
+  ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")), TImportOutcome::Imported);
+  states.push_back(document.StripBitmap());
+  Stroke(kWhite, {{0, 0}, {6767, 15}});
+  states.push_back(document.StripBitmap());
+  EXPECT_FALSE(states[0] == states[1]);
+  EXPECT_FALSE(states[2] == states[3]);
+
+  for (std::size_t i = states.size() - 1; i > 0; --i) {
+    ASSERT_TRUE(document.CanUndo());
+    document.Undo();
+    EXPECT_TRUE(document.StripBitmap() == states[i - 1]) << i - 1;
+  }
+  EXPECT_FALSE(document.CanUndo());
+  EXPECT_FALSE(document.Modified());
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    ASSERT_TRUE(document.CanRedo());
+    document.Redo();
+    EXPECT_TRUE(document.StripBitmap() == states[i]) << i;
+  }
+  EXPECT_FALSE(document.CanRedo());
+  EXPECT_TRUE(document.Modified());
+}
+
+TEST_F(StripHistoryTest, ModifiedMeansAnotherStripThanTheSavedOne) {
+  EXPECT_FALSE(document.Modified());
+  EXPECT_TRUE(Stroke(kBlack, {{1, 1}, {1, 1}}).size() <= 1u);
+  Stroke(kBlack, {{3, 3}});
+  Stroke(kWhite, {{3, 3}});
+  EXPECT_TRUE(document.Modified());
+  document.Save(dir.File("saved.hex"));
+  EXPECT_FALSE(document.Modified());
+  document.Undo();
+  EXPECT_TRUE(document.Modified());
+  document.Redo();
+  EXPECT_FALSE(document.Modified());  // back at the saved strip
+  // A new change after an undo drops the saved strip from the history: no way back to it.
+  document.Undo();
+  Stroke(kBlack, {{7, 7}});
+  document.Undo();
+  EXPECT_TRUE(document.Modified());
+  // An open starts a new history.
+  document.Open(kDemo);
+  EXPECT_FALSE(document.Modified());
+  EXPECT_FALSE(document.CanUndo());
+  EXPECT_FALSE(document.CanRedo());
+}
+
+TEST_F(StripHistoryTest, AStrokeThatChangesNothingIsNoChange) {
+  // Column 0, row 15 is black in the demo strip.
+  ASSERT_EQ(document.StripBitmap().Pixel(0, 15), kBlack);
+  EXPECT_TRUE(Stroke(kBlack, {{0, 15}}).empty());
+  EXPECT_FALSE(document.CanUndo());
+  EXPECT_FALSE(document.Modified());
+}
+
+TEST_F(StripHistoryTest, TheHistoryKeepsItsLastChanges) {
+  for (std::size_t i = 0; i < TStripDocument::kHistoryDepth + 10; ++i) {
+    Stroke(i % 2 ? kWhite : kBlack, {{100, 8}});
+  }
+  std::size_t undone = 0;
+  while (document.CanUndo()) {
+    document.Undo();
+    ++undone;
+  }
+  EXPECT_EQ(undone, TStripDocument::kHistoryDepth);
+  EXPECT_TRUE(document.Modified());  // the opened strip is out of reach
+}
+
+// A drawn strip is exported in its imported form while the form holds its colours: a drawn
+// run-length file is written uncompressed, with its table; a colour the table lacks needs 32 bits.
+TEST_F(StripHistoryTest, ExportAfterDrawingKeepsTheFormWhereItHoldsTheColours) {
+  const BmpForm rle = test::Form("", test::BmpHeader::Info, 8, BmpCompression::Rle8);
+  const test::EncodedBmp bmp =
+      test::EncodeTestBmp(test::PatternPicture(kStripWidth, kStripHeight, 2), rle);
+  WriteBytes(dir.File("rle.bmp"), bmp.bytes);
+  ASSERT_EQ(document.ImportBmp(dir.File("rle.bmp")), TImportOutcome::Imported);
+
+  Stroke(kBlack, {{30, 2}, {60, 12}});
+  document.ExportBmp(dir.File("drawn.bmp"));
+  const test::ReadBack drawn = test::ReadTestBmp(ReadBytes(dir.File("drawn.bmp")));
+  EXPECT_EQ(drawn.bits, 8);
+  EXPECT_EQ(drawn.compression, 0u);
+  EXPECT_TRUE(drawn.picture == document.StripBitmap());
+
+  document.Undo();
+  document.ExportBmp(dir.File("undone.bmp"));
+  EXPECT_TRUE(ReadBytes(dir.File("undone.bmp")) == bmp.bytes);  // the file as it was read
+
+  // A 1-bit file of red and green: black is not in its full table, so the drawn strip takes 32
+  // bits.
+  const BmpForm oneBit = test::Form("", test::BmpHeader::Info, 1);
+  const std::size_t stride = (kStripWidth + 31) / 32 * 4;
+  WriteBytes(dir.File("red.bmp"),
+             test::AssembleBmp(oneBit, kStripWidth, kStripHeight, {0xFF0000, 0x00FF00},
+                               std::string(stride * kStripHeight, '\0')));
+  ASSERT_EQ(document.ImportBmp(dir.File("red.bmp")), TImportOutcome::Imported);
+  Stroke(kBlack, {{5, 5}});
+  document.ExportBmp(dir.File("black.bmp"));
+  const test::ReadBack black = test::ReadTestBmp(ReadBytes(dir.File("black.bmp")));
+  EXPECT_EQ(black.bits, 32);
+  EXPECT_TRUE(black.picture == document.StripBitmap());
+}
+
+TEST_F(StripHistoryTest, PointsSavedAsWhiteAreCounted) {
+  EXPECT_EQ(document.PointsSavedAsWhite(), 0);
+  TBitmap picture(kStripWidth, kStripHeight);
+  picture.SetPixel(0, 0, 0x010101);
+  picture.SetPixel(6767, 15, 0xFF0000);
+  picture.SetPixel(100, 7, 0xFFFFFE);
+  picture.SetPixel(101, 7, kBlack);
+  WriteBytes(dir.File("three.bmp"), EncodeBmp(picture));
+  ASSERT_EQ(document.ImportBmp(dir.File("three.bmp")), TImportOutcome::Imported);
+  EXPECT_EQ(document.PointsSavedAsWhite(), 3);
+  Stroke(kBlack, {{0, 0}});
+  EXPECT_EQ(document.PointsSavedAsWhite(), 2);
+}
+
+// The address of a record: the extended linear address before it, then its own address field,
+// both read here from the demo firmware's text.
+TEST_F(StripHistoryTest, AddressesOfBandRecords) {
+  const TFirm& firm = *document.Firm();
+  const auto field = [&firm](int line, std::size_t at) {
+    return static_cast<std::uint32_t>(
+        std::stoul(std::string(firm.Line(line).substr(at, 4)), nullptr, 16));
+  };
+  ASSERT_EQ(firm.Line(1).substr(0, 9), ":02000004");
+  ASSERT_EQ(firm.Line(1530).substr(0, 9), ":02000004");
+  for (int line : {1380, 1457, 1528, 1531, 1804}) {
+    const std::uint32_t upper = field(line < 1530 ? 1 : 1530, 9);
+    EXPECT_EQ(document.AddressOfLine(line), upper << 16 | field(line, 3)) << line;
+  }
+  TFirm spoilt = firm;
+  test::EditLine(spoilt, 1457, [](std::string& l) { l[5] = 'x'; });
+  SaveFirm(spoilt, dir.File("spoilt.hex"));
+  document.Open(dir.File("spoilt.hex"));
+  EXPECT_EQ(document.AddressOfLine(1457), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vk

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <memory>
 
 #include "dialogs.h"
@@ -75,6 +76,68 @@ void BM_ScrollStepPainted(benchmark::State& state) {
 BENCHMARK(BM_ScrollStepPainted)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// A 100-event stroke across the view, from the press to the release, with its repaints.
+void BM_Stroke100Events(benchmark::State& state) {
+  DemoWindow window;
+  vk::TForm1& form = window.form;
+  vk::TImageView* view = form.Image;
+  const auto send = [view](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                           Qt::MouseButtons held) {
+    QMouseEvent event(type, at, view->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  };
+  bool black = true;
+  for (auto _ : state) {
+    // Each stroke changes its pixels: black and white strokes take turns.
+    const Qt::MouseButton button = black ? Qt::LeftButton : Qt::RightButton;
+    black = !black;
+    send(QEvent::MouseButtonPress, QPointF(2, 2), button, button);
+    for (int i = 1; i < 99; ++i) {
+      send(QEvent::MouseMove, QPointF(8 * i + 2, (i % 16) * 5 + 2), Qt::NoButton, button);
+    }
+    send(QEvent::MouseButtonRelease, QPointF(797, 77), button, Qt::NoButton);
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_Stroke100Events)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Rows 0 to 6 of the first 143 columns in one stroke, row after row: 1,001 pixels.
+void StrokeRows(vk::TStripDocument& document, vk::TColor colour) {
+  document.BeginStroke(colour);
+  for (int y = 0; y < 7; ++y) {
+    document.StrokeTo({y % 2 ? 142 : 0, y});
+    document.StrokeTo({y % 2 ? 0 : 142, y});
+  }
+  document.EndStroke();
+}
+
+// "Annuler" after a stroke of 1,000 pixels, with the view's refresh and repaint.
+void BM_Undo1000PixelStroke(benchmark::State& state) {
+  DemoWindow window;
+  vk::TForm1& form = window.form;
+  StrokeRows(form.Document, vk::kWhite);
+  for (auto _ : state) {
+    state.PauseTiming();
+    StrokeRows(form.Document, vk::kBlack);
+    form.ScrollBar1Change();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    form.Annuler1Click();
+    QCoreApplication::processEvents();
+    if (form.Document.StripBitmap().Pixel(71, 3) != vk::kWhite) {
+      state.SkipWithError("the stroke was not undone");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_Undo1000PixelStroke)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_BuildAndShowWindow(benchmark::State& state) {

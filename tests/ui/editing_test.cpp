@@ -1,0 +1,231 @@
+// Drawing in the window, its history, the wheel, the tooltip, the grid and the question before
+// changes are dropped, through the real widgets.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <string>
+#include <vector>
+
+#include "demo_firmware.h"
+#include "picture/bmp_file.h"
+#include "support/bmp_reader.h"
+#include "window_fixture.h"
+
+namespace vk::test {
+namespace {
+
+class EditingTest : public WindowTest {
+ protected:
+  // The view's point at the centre of block (column, row).
+  static QPointF At(int column, int row) { return QPointF(5 * column + 2, 5 * row + 2); }
+
+  void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, form.Image->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(form.Image, &event);
+  }
+  // A stroke with `button` through view blocks `points`.
+  void Stroke(Qt::MouseButton button, const std::vector<QPoint>& points) {
+    Mouse(QEvent::MouseButtonPress, At(points[0].x(), points[0].y()), button, button);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      Mouse(QEvent::MouseMove, At(points[i].x(), points[i].y()), Qt::NoButton, button);
+    }
+    Mouse(QEvent::MouseButtonRelease, At(points.back().x(), points.back().y()), button,
+          Qt::NoButton);
+  }
+  void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF at = At(80, 8);
+    QWheelEvent event(at, form.Image->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.Image, &event);
+  }
+  const TBitmap& Strip() const { return form.Document.StripBitmap(); }
+};
+
+TEST_F(EditingTest, NothingIsDrawnBeforeAFirmwareIsOpen) {
+  Stroke(Qt::LeftButton, {{3, 3}, {50, 10}});
+  EXPECT_TRUE(Strip() == TBitmap(kStripWidth, kStripHeight));
+  EXPECT_FALSE(form.Annuler1->isEnabled());
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(EditingTest, TheLeftButtonDrawsBlackTheRightWhiteAlongTheMouse) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  form.ScrollBar1->setValue(1000);
+  TBitmap expected = Strip();
+  // Rows 2 to 5 of columns 1010 to 1030: a horizontal stroke, then a steep one.
+  Stroke(Qt::LeftButton, {{10, 2}, {30, 2}});
+  for (int x = 1010; x <= 1030; ++x) expected.SetPixel(x, 2, kBlack);
+  Stroke(Qt::RightButton, {{40, 0}, {40, 15}});
+  for (int y = 0; y <= 15; ++y) expected.SetPixel(1040, y, kWhite);
+  EXPECT_TRUE(Strip() == expected);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(expected, 1000)), "");
+  EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(expected, 1000)), "");
+  EXPECT_TRUE(form.Annuler1->isEnabled());
+  EXPECT_FALSE(form.Retablir1->isEnabled());
+}
+
+TEST_F(EditingTest, EachStrokeIsOneStepOfUndo) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  const TBitmap opened = Strip();
+  Stroke(Qt::LeftButton, {{5, 5}, {20, 9}, {35, 1}});
+  const TBitmap once = Strip();
+  Stroke(Qt::RightButton, {{0, 15}, {159, 15}});
+  const TBitmap twice = Strip();
+
+  form.Annuler1->trigger();
+  EXPECT_TRUE(Strip() == once);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(once, 0)), "");
+  form.Annuler1->trigger();
+  EXPECT_TRUE(Strip() == opened);
+  EXPECT_FALSE(form.Annuler1->isEnabled());
+  EXPECT_TRUE(form.Retablir1->isEnabled());
+  form.Retablir1->trigger();
+  form.Retablir1->trigger();
+  EXPECT_TRUE(Strip() == twice);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(twice, 0)), "");
+  EXPECT_FALSE(form.Retablir1->isEnabled());
+}
+
+TEST_F(EditingTest, ExportAndSaveAfterDrawingGiveTheDrawnPixels) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  Stroke(Qt::LeftButton, {{100, 0}, {100, 15}, {150, 15}});
+  const TBitmap drawn = Strip();
+  Choose(form.ExporterFirmware1, dir.File("drawn.bmp"));
+  Choose(form.SauverFirmware1, dir.File("drawn.hex"));
+  ASSERT_TRUE(ui.errors.empty());
+  EXPECT_TRUE(ReadTestBmp(ReadBytes(dir.File("drawn.bmp"))).picture == drawn);
+  EXPECT_TRUE(StripOf(dir.File("drawn.hex")) == drawn);
+  EXPECT_EQ(ReadBytes(dir.File("drawn.hex")), FirmToBytes(demo::FirmwareFromStrip(drawn)));
+}
+
+TEST_F(EditingTest, TheWheelMovesByCellsAndTenCellsWithShift) {
+  const struct {
+    int delta;
+    Qt::KeyboardModifiers modifiers;
+    int from, to;
+  } cases[] = {
+      {-120, Qt::NoModifier, 0, 16},     {120, Qt::NoModifier, 100, 84},
+      {-120, Qt::ShiftModifier, 0, 160}, {-240, Qt::ShiftModifier, 6500, 6608},
+      {120, Qt::ShiftModifier, 100, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.delta) + " from " + std::to_string(c.from));
+    form.ScrollBar1->setValue(c.from);
+    Wheel(c.delta, c.modifiers);
+    EXPECT_EQ(form.ScrollBar1->value(), c.to);
+  }
+  // A fine wheel's half notches add up to one.
+  form.ScrollBar1->setValue(50);
+  Wheel(-60);
+  EXPECT_EQ(form.ScrollBar1->value(), 50);
+  Wheel(-60);
+  EXPECT_EQ(form.ScrollBar1->value(), 66);
+  // The scroll bar keeps its steps of one.
+  EXPECT_EQ(form.ScrollBar1->singleStep(), 1);
+  EXPECT_EQ(form.ScrollBar1->pageStep(), 1);
+}
+
+TEST_F(EditingTest, TheTooltipNamesColumnRowCellLineAndAddress) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  const TFirm firm = LoadFirm(DemoPath());
+  // The address fields of the records, read from the demo firmware's text.
+  const auto field = [&firm](int line) { return std::string(firm.Line(line).substr(3, 4)); };
+  const struct {
+    int position;
+    QPoint block;
+    std::string text;
+  } cases[] = {
+      {0,
+       {0, 0},
+       "Colonne 0, rangée 0 — cellule 0, ligne 1380 (adresse 0x0800" + field(1380) + ")"},
+      {1200,
+       {34, 5},
+       "Colonne 1234, rangée 5 — cellule 77, ligne 1457 (adresse 0x0800" + field(1457) + ")"},
+      {6608,
+       {159, 15},
+       "Colonne 6767, rangée 15 — cellule 422, ligne 1804 (adresse 0x0801" + field(1804) + ")"},
+  };
+  for (const auto& c : cases) {
+    form.ScrollBar1->setValue(c.position);
+    EXPECT_EQ(form.PointText(c.block).toStdString(), c.text);
+  }
+  form.ScrollBar1->setValue(1200);
+  Mouse(QEvent::MouseMove, At(34, 5), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(QToolTip::text().toStdString(), cases[1].text);
+}
+
+TEST_F(EditingTest, TheGridIsDrawnOverTheViewOnly) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  form.ScrollBar1->setValue(5);  // cells begin at view blocks 11, 27, 43...
+  const QImage plain = Shown();
+  form.Grilledescellules1->trigger();
+  const QImage grid = Shown();
+  for (int x = 0; x < 800; ++x) {
+    const bool line = x % 5 == 0 && (x / 5 + 5) % 16 == 0;
+    EXPECT_EQ(grid.pixel(x, 40) == plain.pixel(x, 40), !line) << x;
+  }
+  EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(Strip(), 5)), "");
+  form.Grilledescellules1->trigger();
+  EXPECT_EQ(FirstDifference(Shown(), plain), "");
+}
+
+// Closing with changes not yet saved asks; each answer does what it says.
+TEST_F(EditingTest, ClosingOverChangesAsks) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  EXPECT_TRUE(form.close());  // nothing changed: no question
+  EXPECT_TRUE(ui.questions.empty());
+
+  form.show();
+  Stroke(Qt::RightButton, {{1, 15}});
+  ui.AnswerQuestion(TSaveAnswer::Cancel);
+  EXPECT_FALSE(form.close());
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0],
+            QString::fromUtf8("Le firmware a été modifié. Enregistrer les modifications ?"));
+
+  ui.AnswerQuestion(TSaveAnswer::Save);
+  ui.Answer(std::nullopt);  // the save dialog cancelled: the window stays
+  EXPECT_FALSE(form.close());
+
+  ui.AnswerQuestion(TSaveAnswer::Save);
+  ui.Answer(dir.File("absent/out.hex"));  // the save fails: the window stays
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(ui.errors.size(), 1u);
+
+  ui.AnswerQuestion(TSaveAnswer::Save);
+  ui.Answer(dir.File("out.hex"));
+  const TBitmap drawn = Strip();
+  EXPECT_TRUE(form.close());
+  EXPECT_TRUE(StripOf(dir.File("out.hex")) == drawn);
+
+  form.show();
+  Stroke(Qt::RightButton, {{0, 15}});  // the ruler's black base line
+  ui.AnswerQuestion(TSaveAnswer::Discard);
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(ui.questions.size(), 5u);
+}
+
+// Opening over changes not yet saved asks first; "Annuler" keeps everything.
+TEST_F(EditingTest, OpeningOverChangesAsks) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  Stroke(Qt::RightButton, {{0, 15}, {20, 15}});
+  const TBitmap drawn = Strip();
+  ui.AnswerQuestion(TSaveAnswer::Cancel);
+  form.Ouvrirfirmware1->trigger();  // no dialog is shown
+  EXPECT_EQ(ui.dialogs.size(), 1u);
+  EXPECT_TRUE(Strip() == drawn);
+
+  ui.AnswerQuestion(TSaveAnswer::Discard);
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  EXPECT_TRUE(Strip() == StripOf(DemoPath()));
+  EXPECT_FALSE(form.Annuler1->isEnabled());
+  EXPECT_EQ(ui.questions.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vk::test
