@@ -40,8 +40,10 @@ std::vector<TStripPoint> LineBetween(TStripPoint a, TStripPoint b) {
 }  // namespace
 
 const TBitmap& TStripDocument::StripBitmap() const {
+  if (!strip_.Empty()) return strip_;
+  // Made only where it is shown: the companion never needs it.
   static const TBitmap blank(kStripWidth, kStripHeight);
-  return strip_.Empty() ? blank : strip_;
+  return blank;
 }
 
 void TStripDocument::Open(const std::string& path) {

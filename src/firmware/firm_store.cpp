@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/errors.h"
+#include "base/pages.h"
 #include "base/sys_file.h"
 
 namespace vk {
@@ -64,7 +65,12 @@ const TFirm::TSpan& TFirm::Span(int n) const {
   if (n < 1 || n > kLineCount) throw std::out_of_range("TFirm: no line " + std::to_string(n));
   const auto wanted = static_cast<std::size_t>(n);
   if (spans_.size() >= wanted) return spans_[wanted - 1];
-  if (spans_.empty()) spans_.reserve(kLineCount);
+  if (spans_.capacity() < static_cast<std::size_t>(kLineCount)) {
+    // All lines' room at once: a copy holds only the lines found so far, and growing by
+    // doubling would fill fresh memory several times over.
+    spans_.reserve(kLineCount);
+    PreparePages(spans_.data(), kLineCount * sizeof(TSpan));
+  }
   const std::string_view file = file_.View();
   TLineReader reader(file.substr(unread_));
   TFileLine line;
