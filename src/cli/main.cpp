@@ -1,5 +1,7 @@
-// vornakelpid-cli: the window's file commands without a window, and a checker for firmware files.
+// vornakelpid-cli: the window's file commands without a window, a checker for firmware files, and
+// a comparison of two firmwares.
 // Exit status: 0 done, 1 the job failed or the check found anomalies, 2 wrong usage.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -12,6 +14,7 @@
 #include "cli/firm_check.h"
 #include "cli/messages.h"
 #include "document/messages.h"
+#include "document/strip_diff.h"
 #include "document/strip_document.h"
 
 namespace {
@@ -73,12 +76,38 @@ int Import(const std::string& firmwarePath, const std::string& picturePath,
   return kExitDone;
 }
 
+// "diff": both firmwares opened as the window opens them, their strips compared cell by cell
+// and their other lines line by line; with a third operand, the differences drawn in a BMP.
+int Diff(const std::string& firstPath, const std::string& secondPath, const char* picturePath) {
+  vk::TStripDocument first, second;
+  first.Open(firstPath);
+  second.Open(secondPath);
+  const vk::TStripDiff diff = vk::CompareFirmwares(first, second);
+  if (picturePath != nullptr) {
+    vk::SaveBmpFile(vk::DiffPicture(first, second), picturePath, vk::DiffPictureFormat());
+  }
+  std::string out;
+  for (const vk::TCellChange& c : diff.cells) {
+    out += vk::cli::CellChangeText(c.cell, c.line, c.set, c.cleared) + "\n";
+  }
+  const std::size_t shown = std::min(diff.otherLines.size(), vk::cli::kOtherLinesShown);
+  for (std::size_t i = 0; i < shown; ++i) out += vk::cli::OtherLineText(diff.otherLines[i]) + "\n";
+  if (diff.otherLines.size() > shown) {
+    out += vk::cli::MoreOtherLinesText(diff.otherLines.size() - shown) + "\n";
+  }
+  out += vk::cli::DiffSummaryText(diff.cells.size(), diff.otherLines.size()) + "\n";
+  Write(stdout, out);
+  return diff.Same() ? kExitDone : kExitFailed;
+}
+
 // The operands each command takes after its name.
 struct Command {
   std::string_view name;
-  int operands;
+  int fewest;
+  int most;
 };
-constexpr Command kCommands[] = {{"export", 2}, {"import", 3}, {"check", 1}};
+constexpr Command kCommands[] = {
+    {"export", 2, 2}, {"import", 3, 3}, {"check", 1, 1}, {"diff", 2, 3}};
 
 int Run(int argc, char** argv) {
   if (argc < 2) return UsageError(std::string(vk::cli::kMissingCommand));
@@ -91,11 +120,14 @@ int Run(int argc, char** argv) {
   }
   for (const Command& command : kCommands) {
     if (first != command.name) continue;
-    if (argc - 2 != command.operands) {
-      return UsageError(vk::cli::OperandCountText(command.name, command.operands, argc - 2));
+    const int operands = argc - 2;
+    if (operands < command.fewest || operands > command.most) {
+      return UsageError(
+          vk::cli::OperandCountText(command.name, command.fewest, command.most, operands));
     }
     if (command.name == "export") return Export(argv[2], argv[3]);
     if (command.name == "import") return Import(argv[2], argv[3], argv[4]);
+    if (command.name == "diff") return Diff(argv[2], argv[3], operands == 3 ? argv[4] : nullptr);
     return Check(argv[2]);
   }
   if (!first.empty() && first.front() == '-') {

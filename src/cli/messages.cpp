@@ -55,6 +55,7 @@ std::string UsageText() {
          "  vornakelpid-cli export FIRMWARE.hex IMAGE.bmp\n"
          "  vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n"
          "  vornakelpid-cli check FIRMWARE.hex\n"
+         "  vornakelpid-cli diff A.hex B.hex [DIFF.bmp]\n"
          "  vornakelpid-cli --help | --version\n";
 }
 
@@ -101,9 +102,10 @@ std::string HelpText() {
          std::to_string(kMaxReadBytes >> 20) +
          " Mio.\n"
          "\n"
-         "Code de sortie : 0 si le travail est fait (check : aucune anomalie), 1 s'il a échoué\n"
-         "(message sur la sortie d'erreur) ou si check a trouvé une anomalie, 2 si la ligne\n"
-         "de commande est incorrecte.\n"
+         "Code de sortie : 0 si le travail est fait (check : aucune anomalie, diff : aucune\n"
+         "différence), 1 s'il a échoué (message sur la sortie d'erreur), si check a trouvé\n"
+         "une anomalie ou si diff a trouvé une différence, 2 si la ligne de commande est\n"
+         "incorrecte.\n"
          "\n"
          "  --help     affiche cette aide\n"
          "  --version  affiche la version\n";
@@ -125,9 +127,11 @@ std::string UnknownOptionText(std::string_view option) {
   return "option inconnue \"" + VisiblePath(option) + "\"";
 }
 
-std::string OperandCountText(std::string_view command, int wanted, int given) {
-  return "\"" + std::string(command) + "\" attend " +
-         Count(static_cast<std::size_t>(wanted), "fichier") + ", reçu " + std::to_string(given);
+std::string OperandCountText(std::string_view command, int fewest, int most, int given) {
+  const std::string wanted = fewest == most ? Count(static_cast<std::size_t>(fewest), "fichier")
+                                            : std::to_string(fewest) + " ou " +
+                                                  Count(static_cast<std::size_t>(most), "fichier");
+  return "\"" + std::string(command) + "\" attend " + wanted + ", reçu " + std::to_string(given);
 }
 
 std::string AloneText(std::string_view option) {
@@ -188,6 +192,33 @@ std::string NotTheEndRecordText() {
 std::string MissingBandLinesText(int first, int last) {
   return "Lignes " + std::to_string(first) + " à " + std::to_string(last) +
          " : lignes de l'image absentes du fichier";
+}
+
+std::string CellChangeText(int cell, int line, int set, int cleared) {
+  const auto points = [](int n, std::string_view verb) {
+    return Count(static_cast<std::size_t>(n), "point") + " " + std::string(verb) +
+           (n >= 2 ? "s" : "");
+  };
+  return "Cellule " + std::to_string(cell) + " (ligne " + std::to_string(line) +
+         ") : " + points(set, "noirci") + ", " + points(cleared, "blanchi");
+}
+
+std::string OtherLineText(int line) {
+  return "Ligne " + std::to_string(line) + " : différente hors de l'image";
+}
+
+std::string MoreOtherLinesText(std::size_t count) {
+  return count == 1 ? "Et 1 autre ligne différente hors de l'image"
+                    : "Et " + std::to_string(count) + " autres lignes différentes hors de l'image";
+}
+
+std::string DiffSummaryText(std::size_t cells, std::size_t otherLines) {
+  if (cells == 0 && otherLines == 0) return "Bilan : aucune différence";
+  const auto different = [](std::size_t n, std::string_view noun) {
+    return Count(n, noun) + (n >= 2 ? " différentes" : " différente");
+  };
+  return "Bilan : " + different(cells, "cellule") + " de l'image, " +
+         different(otherLines, "ligne") + " hors de l'image";
 }
 
 std::string CheckSummaryText(std::size_t findings, std::size_t linesChecked) {

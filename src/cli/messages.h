@@ -24,7 +24,7 @@ inline constexpr std::string_view kHelpHint = "Aide : vornakelpid-cli --help";
 inline constexpr std::string_view kMissingCommand = "commande manquante";
 std::string UnknownCommandText(std::string_view command);
 std::string UnknownOptionText(std::string_view option);
-std::string OperandCountText(std::string_view command, int wanted, int given);
+std::string OperandCountText(std::string_view command, int fewest, int most, int given);
 std::string AloneText(std::string_view option);
 
 // The findings of `check`, one line each.
@@ -36,5 +36,13 @@ std::string NotACellText(int type, std::size_t dataBytes);
 std::string NotTheEndRecordText();
 std::string MissingBandLinesText(int first, int last);
 std::string CheckSummaryText(std::size_t findings, std::size_t linesChecked);
+
+// The lines of `diff`.
+std::string CellChangeText(int cell, int line, int set, int cleared);
+std::string OtherLineText(int line);
+std::string MoreOtherLinesText(std::size_t count);
+std::string DiffSummaryText(std::size_t cells, std::size_t otherLines);
+// At most this many lines outside the bands are named; the rest are counted.
+inline constexpr std::size_t kOtherLinesShown = 20;
 
 }  // namespace vk::cli

@@ -21,6 +21,8 @@
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
 #include "picture/bmp_file.h"
+#include "strip/strip_codec.h"
+#include "support/bmp_reader.h"
 #include "support/bmp_writer.h"
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
@@ -111,10 +113,9 @@ TEST_P(CliJob, StatusMessageAndFiles) {
   const Outcome run = RunCli(dir.Path().string(), args);
 
   EXPECT_EQ(run.status, c.told == Told::Nothing ? 0 : 1);
-  EXPECT_EQ(run.err, (c.notice.empty() ? "" : c.notice + "\n") +
-                         (c.told == Told::Nothing
-                              ? ""
-                              : WithDir(c.text, Canonical(dir.Path())) + "\n"));
+  EXPECT_EQ(run.err,
+            (c.notice.empty() ? "" : c.notice + "\n") +
+                (c.told == Told::Nothing ? "" : WithDir(c.text, Canonical(dir.Path())) + "\n"));
   EXPECT_EQ(run.out, "");
   for (const Expected& e : c.after) {
     const std::string path = dir.File(e.name);
@@ -154,8 +155,9 @@ TEST(CliJobs, FileSizeLimitFailsCleanly) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadBytes(dir.File("err.txt")),
-            "1495 points ni noirs ni blancs seront enregistrés en blanc\nFichier trop volumineux.\n");
+  EXPECT_EQ(
+      ReadBytes(dir.File("err.txt")),
+      "1495 points ni noirs ni blancs seront enregistrés en blanc\nFichier trop volumineux.\n");
   ::unlink(dir.File("err.txt").c_str());
   EXPECT_EQ(dir.Listing(), before);
 }
@@ -307,6 +309,9 @@ TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
       {{"import", "fw.hex", "out.bmp"}, "vornakelpid-cli : \"import\" attend 3 fichiers, reçu 2"},
       {{"check"}, "vornakelpid-cli : \"check\" attend 1 fichier, reçu 0"},
       {{"check", "fw.hex", "fw.hex"}, "vornakelpid-cli : \"check\" attend 1 fichier, reçu 2"},
+      {{"diff", "fw.hex"}, "vornakelpid-cli : \"diff\" attend 2 ou 3 fichiers, reçu 1"},
+      {{"diff", "fw.hex", "fw.hex", "d.bmp", "x"},
+       "vornakelpid-cli : \"diff\" attend 2 ou 3 fichiers, reçu 4"},
       {{"--help", "export"}, "vornakelpid-cli : \"--help\" s'emploie seul"},
       {{"--version", "x"}, "vornakelpid-cli : \"--version\" s'emploie seul"},
       // Bytes of the command line shown as the window would show them, in UTF-8.
@@ -531,6 +536,137 @@ TEST(CliCheckFailures, TheDemoFirmwareIsSound) {
   const Outcome run = RunCli(VK_SOURCE_DIR, {"check", "examples/demo.hex"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, kClean);
+}
+
+// diff: the demo firmware as A, another file as B, and the report.
+struct DiffCase {
+  std::string title;
+  std::function<std::string()> b;  // B's bytes; nothing for a B that cannot be read
+  int status;
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const DiffCase& c, std::ostream* os) { *os << c.title; }
+
+// The demo strip with `change` made, in a firmware.
+std::string DemoWith(const std::function<void(TBitmap&)>& change) {
+  TBitmap strip = demo::DemoStrip();
+  change(strip);
+  return FirmToBytes(demo::FirmwareFromStrip(strip));
+}
+
+const std::vector<DiffCase> kDiffCases = {
+    {"SameFiles", [] { return FixtureBytes(Fixture::FirmDemo); }, 0, "Bilan : aucune différence\n",
+     ""},
+    {"SameTextOtherLineEnds",
+     [] {
+       std::string lf = FixtureBytes(Fixture::FirmDemo);
+       for (auto at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) {
+         lf.erase(at, 1);
+       }
+       return lf;
+     },
+     0, "Bilan : aucune différence\n", ""},
+    // Column 1234, row 5 is white in the demo strip; column 0, row 15 black.
+    {"OnePixelSet", [] { return DemoWith([](TBitmap& s) { s.SetPixel(1234, 5, kBlack); }); }, 1,
+     "Cellule 77 (ligne 1457) : 1 point noirci, 0 point blanchi\n"
+     "Bilan : 1 cellule différente de l'image, 0 ligne différente hors de l'image\n",
+     ""},
+    {"AWholeCellAndAPixelCleared",
+     [] {
+       return DemoWith([](TBitmap& s) {
+         for (int y = 0; y < kStripHeight; ++y) {
+           for (int x = 16 * 300; x < 16 * 301; ++x) s.SetPixel(x, y, kBlack);
+         }
+         s.SetPixel(0, 15, kWhite);
+       });
+     },
+     1,
+     [] {
+       // Every white pixel of the cell turns black.
+       const TBitmap strip = demo::DemoStrip();
+       int white = 0;
+       for (int y = 0; y < kStripHeight; ++y) {
+         for (int x = 16 * 300; x < 16 * 301; ++x) white += strip.Pixel(x, y) != kBlack;
+       }
+       return "Cellule 0 (ligne 1380) : 0 point noirci, 1 point blanchi\n"
+              "Cellule 300 (ligne 1682) : " +
+              std::to_string(white) +
+              " points noircis, 0 point "
+              "blanchi\n"
+              "Bilan : 2 cellules différentes de l'image, 0 ligne différente hors de l'image\n";
+     }(),
+     ""},
+    {"ALineOutsideTheBands",
+     [] {
+       TFirm firm = demo::FirmwareFromStrip(demo::DemoStrip());
+       firm.SetLine(1529, ":00000001FF");
+       return FirmToBytes(WithChar(firm, 20, 10, 'F'));
+     },
+     1,
+     "Ligne 20 : différente hors de l'image\n"
+     "Ligne 1529 : différente hors de l'image\n"
+     "Bilan : 0 cellule différente de l'image, 2 lignes différentes hors de l'image\n",
+     ""},
+    {"ManyLinesOutsideTheBands",
+     [] {
+       TFirm firm = demo::FirmwareFromStrip(demo::DemoStrip());
+       for (int n = 100; n < 125; ++n) firm.SetLine(n, "");
+       return FirmToBytes(firm);
+     },
+     1,
+     [] {
+       std::string out;
+       for (int n = 100; n < 120; ++n)
+         out += "Ligne " + std::to_string(n) + " : différente hors de l'image\n";
+       return out +
+              "Et 5 autres lignes différentes hors de l'image\n"
+              "Bilan : 0 cellule différente de l'image, 25 lignes différentes hors de "
+              "l'image\n";
+     }(),
+     ""},
+    {"UnreadableB", nullptr, 1, "", "Fichier introuvable.\n"},
+    {"BThatDoesNotOpen", [] { return FixtureBytes(Fixture::FirmLowerCase); }, 1, "",
+     "'a' n'est pas une valeur entière correcte.\n"},
+};
+
+class CliDiff : public ::testing::TestWithParam<DiffCase> {};
+
+TEST_P(CliDiff, ReportsCellsAndLines) {
+  const DiffCase& c = GetParam();
+  TempDir dir;
+  WriteBytes(dir.File("a.hex"), FixtureBytes(Fixture::FirmDemo));
+  if (c.b) WriteBytes(dir.File("b.hex"), c.b());
+  const Outcome run = RunCli(dir.Path().string(), {"diff", "a.hex", "b.hex"});
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliDiff, ::testing::ValuesIn(kDiffCases),
+                         [](const auto& info) { return info.param.title; });
+
+// The picture of the differences: black in both, white in neither, red in B only, blue in A
+// only, an 8-bit file with those four colours.
+TEST(CliDiffPicture, ShowsWhereTheStripsDiffer) {
+  TempDir dir;
+  const TBitmap a = demo::DemoStrip();
+  TBitmap b = a;
+  b.SetPixel(1234, 5, kBlack);  // set in B only
+  b.SetPixel(0, 15, kWhite);    // set in A only
+  WriteBytes(dir.File("a.hex"), FirmToBytes(demo::FirmwareFromStrip(a)));
+  WriteBytes(dir.File("b.hex"), FirmToBytes(demo::FirmwareFromStrip(b)));
+  const Outcome run = RunCli(dir.Path().string(), {"diff", "a.hex", "b.hex", "diff.bmp"});
+  EXPECT_EQ(run.status, 1);
+  const test::ReadBack back = test::ReadTestBmp(ReadBytes(dir.File("diff.bmp")));
+  EXPECT_EQ(back.bits, 8);
+  EXPECT_EQ(back.palette, (std::vector<TColor>{kBlack, kWhite, 0xFF0000, 0x0000FF}));
+  TBitmap expected = a;
+  expected.SetPixel(1234, 5, 0xFF0000);
+  expected.SetPixel(0, 15, 0x0000FF);
+  EXPECT_TRUE(back.picture == expected);
+  EXPECT_EQ(dir.Listing(), "a.hex\nb.hex\ndiff.bmp\n");
 }
 
 }  // namespace
