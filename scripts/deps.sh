@@ -32,5 +32,5 @@ vk_install_packages() {
 # desktop without X.
 VK_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev qt6-wayland
                    googletest libgtest-dev libgmock-dev libbenchmark-dev)
-# What the sanitizer run and the fuzzers need besides.
-VK_TEST_PACKAGES=(clang-14 libclang-rt-14-dev)
+# What the sanitizer run, the fuzzers and the manual pages' check need besides.
+VK_TEST_PACKAGES=(clang-14 libclang-rt-14-dev groff-base)
