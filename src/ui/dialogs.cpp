@@ -50,13 +50,13 @@ QIcon TFileTypes::icon(const QFileInfo& info) const {
 }
 
 QString TFileTypes::type(const QFileInfo& info) const {
-  if (info.isDir()) return QString::fromUtf8(text::kFolderType);
+  if (info.isDir()) return QString::fromUtf8(text::kFileTypes.folder);
   const QString suffix = info.suffix();
   if (suffix.compare(u"hex", Qt::CaseInsensitive) == 0)
-    return QString::fromUtf8(text::kHexFileType);
+    return QString::fromUtf8(text::kFileTypes.hexFile);
   if (suffix.compare(u"bmp", Qt::CaseInsensitive) == 0)
-    return QString::fromUtf8(text::kBmpFileType);
-  return QString::fromUtf8(text::kFileType);
+    return QString::fromUtf8(text::kFileTypes.bmpFile);
+  return QString::fromUtf8(text::kFileTypes.other);
 }
 
 bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
@@ -73,7 +73,7 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
   if (!dialog.FileName.isEmpty()) box.selectFile(dialog.FileName);
   // Room for the longest type, which Qt's default width cuts short.
   if (auto* list = box.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-    const QString longest = QString::fromUtf8(text::kHexFileType);
+    const QString longest = QString::fromUtf8(text::kFileTypes.hexFile);
     list->header()->resizeSection(kTypeColumn, list->fontMetrics().horizontalAdvance(longest) +
                                                    2 * list->fontMetrics().averageCharWidth());
   }

@@ -151,35 +151,28 @@ void TForm1::createActions() {
   MainMenu1 = menuBar();
   // The menu stays inside the window, where the layout expects it.
   MainMenu1->setNativeMenuBar(false);
-  Fichier1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuFichier));
-
-  const auto add = [this](const char* caption, void (TForm1::*handler)()) {
+  const auto add = [this](QMenu* menu, const char* caption, void (TForm1::*handler)()) {
     auto* action = new QAction(QString::fromUtf8(caption), this);
     connect(action, &QAction::triggered, this, handler);
-    Fichier1->addAction(action);
+    menu->addAction(action);
     return action;
   };
-  Ouvrirfirmware1 = add(text::kOuvrirFirmware, &TForm1::Ouvrirfirmware1Click);
-  ExporterFirmware1 = add(text::kExporterEnBmp, &TForm1::ExporterFirmware1Click);
+  Fichier1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuFichier));
+  Ouvrirfirmware1 = add(Fichier1, text::kOuvrirFirmware, &TForm1::Ouvrirfirmware1Click);
+  ExporterFirmware1 = add(Fichier1, text::kExporterEnBmp, &TForm1::ExporterFirmware1Click);
   N1 = Fichier1->addSeparator();
-  ImporterBmp1 = add(text::kImporterBmp, &TForm1::ImporterBmp1Click);
-  SauverFirmware1 = add(text::kSauverFirmware, &TForm1::SauverFirmware1Click);
+  ImporterBmp1 = add(Fichier1, text::kImporterBmp, &TForm1::ImporterBmp1Click);
+  SauverFirmware1 = add(Fichier1, text::kSauverFirmware, &TForm1::SauverFirmware1Click);
 
   // Beyond the described window: the history and the grid, with their usual shortcuts.
   Edition1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuEdition));
-  const auto addEdit = [this](const char* caption, void (TForm1::*handler)()) {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
-    connect(action, &QAction::triggered, this, handler);
-    Edition1->addAction(action);
-    return action;
-  };
-  Annuler1 = addEdit(text::kAnnuler, &TForm1::Annuler1Click);
+  Annuler1 = add(Edition1, text::kAnnuler, &TForm1::Annuler1Click);
   Annuler1->setShortcut(QKeySequence::Undo);
-  Retablir1 = addEdit(text::kRetablir, &TForm1::Retablir1Click);
+  Retablir1 = add(Edition1, text::kRetablir, &TForm1::Retablir1Click);
   Retablir1->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   N2 = Edition1->addSeparator();
-  Grilledescellules1 = addEdit(text::kGrilleDesCellules, &TForm1::Grilledescellules1Click);
+  Grilledescellules1 = add(Edition1, text::kGrilleDesCellules, &TForm1::Grilledescellules1Click);
   Grilledescellules1->setCheckable(true);
 }
 

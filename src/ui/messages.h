@@ -45,10 +45,13 @@ inline constexpr char kFirmwareFilter[] = "Firmware (*.hex)";
 inline constexpr char kBmpFilter[] = "Bmp (*.bmp)";
 
 // The file dialogs' type column, from the name alone.
-inline constexpr char kFolderType[] = "Dossier";
-inline constexpr char kHexFileType[] = "Fichier HEX";
-inline constexpr char kBmpFileType[] = "Image BMP";
-inline constexpr char kFileType[] = "Fichier";
+struct TFileTypeTexts {
+  const char* folder;
+  const char* hexFile;
+  const char* bmpFile;
+  const char* other;
+};
+inline constexpr TFileTypeTexts kFileTypes{"Dossier", "Fichier HEX", "Image BMP", "Fichier"};
 
 inline constexpr char kNoTranslation[] =
     "vornakelpid : traduction française de Qt introuvable (paquet qt6-translations-l10n), les "

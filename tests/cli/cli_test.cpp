@@ -33,11 +33,13 @@ namespace {
 
 using test::CommandCase;
 using test::Expected;
+using test::ExpectFilesAfter;
 using test::Fixture;
 using test::FixtureBytes;
 using test::Given;
 using test::Job;
 using test::OtherStrip;
+using test::PutGivenFiles;
 using test::ReadBytes;
 using test::TempDir;
 using test::Told;
@@ -102,11 +104,7 @@ class CliJob : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(CliJob, StatusMessageAndFiles) {
   const CommandCase& c = GetParam();
   TempDir dir;
-  for (const Given& g : c.given) {
-    WriteBytes(dir.File(g.name), FixtureBytes(g.content));
-    if (g.readOnly) ::chmod(dir.File(g.name).c_str(), 0444);
-  }
-  const std::string before = dir.Listing();
+  const std::string before = PutGivenFiles(c, dir);
   std::vector<std::string> args = {c.job == Job::Export ? "export" : "import"};
   args.insert(args.end(), c.files.begin(), c.files.end());
 
@@ -117,19 +115,7 @@ TEST_P(CliJob, StatusMessageAndFiles) {
             (c.notice.empty() ? "" : c.notice + "\n") +
                 (c.told == Told::Nothing ? "" : WithDir(c.text, Canonical(dir.Path())) + "\n"));
   EXPECT_EQ(run.out, "");
-  for (const Expected& e : c.after) {
-    const std::string path = dir.File(e.name);
-    if (!e.content) {
-      EXPECT_FALSE(std::filesystem::exists(path)) << e.name;
-    } else {
-      // Compared by equality first so that a failure does not print a megabyte.
-      EXPECT_TRUE(ReadBytes(path) == FixtureBytes(*e.content)) << e.name << " differs";
-    }
-  }
-  // A failed job leaves the folder as it found it: no new file, no temporary file left over.
-  if (c.told != Told::Nothing) {
-    EXPECT_EQ(dir.Listing(), before);
-  }
+  ExpectFilesAfter(c, dir, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliJob, ::testing::ValuesIn(test::CommandCases()),

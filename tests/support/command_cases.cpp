@@ -1,5 +1,9 @@
 #include "support/command_cases.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <map>
 
 #include "demo_firmware.h"
@@ -82,6 +86,29 @@ const std::string& FixtureBytes(Fixture fixture) {
   auto found = made.find(fixture);
   if (found == made.end()) found = made.emplace(fixture, MakeFixture(fixture)).first;
   return found->second;
+}
+
+std::string PutGivenFiles(const CommandCase& c, const TempDir& dir) {
+  for (const Given& g : c.given) {
+    WriteBytes(dir.File(g.name), FixtureBytes(g.content));
+    if (g.readOnly) ::chmod(dir.File(g.name).c_str(), 0444);
+  }
+  return dir.Listing();
+}
+
+void ExpectFilesAfter(const CommandCase& c, const TempDir& dir, const std::string& before) {
+  for (const Expected& e : c.after) {
+    const std::string path = dir.File(e.name);
+    if (!e.content) {
+      EXPECT_FALSE(std::filesystem::exists(path)) << e.name;
+    } else {
+      // Compared by equality first so that a failure does not print a megabyte.
+      EXPECT_TRUE(ReadBytes(path) == FixtureBytes(*e.content)) << e.name << " differs";
+    }
+  }
+  if (c.told != Told::Nothing) {
+    EXPECT_EQ(dir.Listing(), before);
+  }
 }
 
 std::string WithDir(std::string text, const std::string& dir) {

@@ -10,6 +10,7 @@
 
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
+#include "support/temp_dir.h"
 
 namespace vk::test {
 
@@ -74,6 +75,13 @@ struct CommandCase {
 inline void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.title; }
 
 const std::vector<CommandCase>& CommandCases();
+
+// Writes the case's given files into `dir`; answers the folder's listing.
+std::string PutGivenFiles(const CommandCase& c, const TempDir& dir);
+
+// Checks the files the case leaves; a job that told of a failure leaves the folder as it found
+// it (`before`): no new file, no temporary file left over.
+void ExpectFilesAfter(const CommandCase& c, const TempDir& dir, const std::string& before);
 
 // `text` with every "{dir}" replaced with `dir`.
 std::string WithDir(std::string text, const std::string& dir);

@@ -277,11 +277,7 @@ class WindowJob : public FileCommandsTest, public testing::WithParamInterface<Co
 
 TEST_P(WindowJob, ToldAndFiles) {
   const CommandCase& c = GetParam();
-  for (const Given& g : c.given) {
-    WriteBytes(dir.File(g.name), FixtureBytes(g.content));
-    if (g.readOnly) ::chmod(dir.File(g.name).c_str(), 0444);
-  }
-  const std::string before = dir.Listing();
+  const std::string before = PutGivenFiles(c, dir);
 
   if (Step(form.Ouvrirfirmware1, c.files[0])) {
     if (c.job == Job::Export) {
@@ -294,17 +290,7 @@ TEST_P(WindowJob, ToldAndFiles) {
   const std::vector<QString> text = {QString::fromStdString(WithDir(c.text, dir.Path().string()))};
   EXPECT_EQ(ui.errors, c.told == Told::Error ? text : std::vector<QString>());
   EXPECT_EQ(ui.messages, c.told == Told::Message ? text : std::vector<QString>());
-  for (const Expected& e : c.after) {
-    const std::string path = dir.File(e.name);
-    if (!e.content) {
-      EXPECT_FALSE(std::filesystem::exists(path)) << e.name;
-    } else {
-      EXPECT_TRUE(ReadBytes(path) == FixtureBytes(*e.content)) << e.name << " differs";
-    }
-  }
-  if (c.told != Told::Nothing) {
-    EXPECT_EQ(dir.Listing(), before);
-  }
+  ExpectFilesAfter(c, dir, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowJob, testing::ValuesIn(CommandCases()),
