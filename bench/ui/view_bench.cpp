@@ -1,6 +1,6 @@
 // The view refresh for one scroll step (at most 50 microseconds), a stroke and an undo, and
-// building the window until
-// it is shown and painted (at most 150 milliseconds, the first window of the process included).
+// building the window until it is shown and painted (at most 150 milliseconds, the first window
+// of the process included).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
