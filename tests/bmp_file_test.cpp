@@ -595,7 +595,8 @@ TEST(BmpWriter, KeepsAFormOnlyWhereItHoldsEveryColour) {
       {"colours in the table", palette(8, {kWhite, kBlack, 0x123456}),
        picture({kBlack, 0x123456, kWhite}), 8},
       {"a colour the table lacks", palette(8, {kWhite, kBlack}), picture({kBlack, 0xFF0000}), 32},
-      {"black past a short table", palette(4, {kWhite, 0xFF0000}), picture({kBlack, kWhite}), 4},
+      // An index past the table would read as black here only: other programs need it listed.
+      {"black past a short table", palette(4, {kWhite, 0xFF0000}), picture({kBlack, kWhite}), 32},
       {"black past a full table", palette(1, {kWhite, 0xFF0000}), picture({kBlack, kWhite}), 32},
       {"5-5-5 levels", rgb555, picture({0x080808, kWhite, kBlack}), 16},
       {"between 5-5-5 levels", rgb555, picture({0x010101}), 32},

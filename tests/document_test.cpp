@@ -322,6 +322,20 @@ TEST_F(StripHistoryTest, ModifiedMeansAnotherStripThanTheSavedOne) {
   EXPECT_FALSE(document.CanRedo());
 }
 
+// A stroke under way is a change: closing would lose it, and a save takes it whole.
+TEST_F(StripHistoryTest, AStrokeUnderWayIsAChange) {
+  document.BeginStroke(kBlack);
+  document.StrokeTo({200, 3});
+  document.StrokeTo({210, 3});
+  EXPECT_TRUE(document.Modified());
+  document.Save(dir.File("mid.hex"));
+  EXPECT_FALSE(document.Modified());
+  EXPECT_TRUE(document.StrokeTo({220, 3}).empty());  // the save ended the stroke
+  document.Undo();
+  EXPECT_TRUE(document.StripBitmap() == demo::DemoStrip());
+  EXPECT_TRUE(document.Modified());
+}
+
 TEST_F(StripHistoryTest, AStrokeThatChangesNothingIsNoChange) {
   // Column 0, row 15 is black in the demo strip.
   ASSERT_EQ(document.StripBitmap().Pixel(0, 15), kBlack);

@@ -80,7 +80,7 @@ TEST(SysFile, TooManyOpenFilesIsCode4) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     { TInputFile warm(dir.File("file")); }  // the sanitizers' checks of the type, done once
-    const rlimit limit{3, 3};  // standard input, output and error: nothing more
+    const rlimit limit{3, 3};               // standard input, output and error: nothing more
     ::setrlimit(RLIMIT_NOFILE, &limit);
     const auto failure = FailureOf([&] { TInputFile file(dir.File("file")); });
     ::_exit(failure ? failure->code : 0);
@@ -176,6 +176,41 @@ TEST(InputFile, ReadsStopAtTheLimit) {
   // Up to the limit a device is read; a regular file is read anywhere.
   EXPECT_EQ(TInputFile("/dev/zero").Read(kMaxReadBytes - 2, 2), std::string(2, '\0'));
   EXPECT_EQ(TInputFile(large).Read(kMaxReadBytes, 5), std::string(1, '\0'));
+}
+
+// A pipe of exactly the limit is read whole; one byte more is too much.
+TEST(InputFile, APipeOfTheLimitIsReadWhole) {
+  for (const std::uint64_t size : {kMaxReadBytes, kMaxReadBytes + 1}) {
+    SCOPED_TRACE(size);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      ::close(fds[0]);
+      const std::string block(1 << 16, 'x');
+      for (std::uint64_t left = size; left > 0;) {
+        const ssize_t n =
+            ::write(fds[1], block.data(), std::min<std::uint64_t>(left, block.size()));
+        if (n <= 0) ::_exit(1);
+        left -= static_cast<std::uint64_t>(n);
+      }
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::optional<std::size_t> read;
+    const std::optional<FileFailure> failure = FailureOf(
+        [&] { read = TInputFile("/proc/self/fd/" + std::to_string(fds[0])).ReadAll().Size(); });
+    ::close(fds[0]);
+    ::waitpid(writer, nullptr, 0);
+    if (size == kMaxReadBytes) {
+      EXPECT_FALSE(failure.has_value());
+      EXPECT_EQ(read, kMaxReadBytes);
+    } else {
+      ASSERT_TRUE(failure.has_value());
+      EXPECT_EQ(failure->code, kErrFileTooLarge);
+    }
+  }
 }
 
 TEST(WriteFileAtomically, WritesThroughATemporaryFileBesideTheTarget) {

@@ -2,16 +2,17 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "base/pages.h"
@@ -23,38 +24,35 @@ constexpr std::size_t kStreamBlock = 1 << 16;
 constexpr std::size_t kWriteBuffer = 1 << 16;
 constexpr int kMaxLinkDepth = 40;
 constexpr std::size_t kMaxTempStem = 200;  // keeps the temporary name within NAME_MAX
-constexpr std::string_view kTempMark = ".vornakelpid-XXXXXX";
+constexpr std::string_view kTempMark = ".vornakelpid-";
+constexpr int kTempRandomLength = 6;
+constexpr int kTempAttempts = 100;
 
 // The signals after which a temporary file is removed.
 constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 
-// The temporary file of the write under way, for the signal handler: a fixed buffer, since the
-// handler may call only async-signal-safe functions.
+// The temporary file of the write under way, for the signal handler, which may run on any thread
+// and call only async-signal-safe functions: a fixed buffer, and a flag set once the buffer
+// holds a whole name and cleared before it changes.
 char gTempPath[PATH_MAX + 1];
-volatile std::sig_atomic_t gTempPending = 0;
+std::atomic<bool> gTempPending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void RemoveTempAndEnd(int signal) {
-  if (gTempPending != 0) ::unlink(gTempPath);
+  if (gTempPending.load()) ::unlink(gTempPath);
   // The handler was reset to the default on entry: raised again, the signal ends the process.
   ::raise(signal);
 }
 
-// Holds the ending signals back while the temporary file's registration changes.
-class TSignalsHeld {
- public:
-  TSignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kEndingSignals) sigaddset(&set, s);
-    pthread_sigmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  TSignalsHeld(const TSignalsHeld&) = delete;
-  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
+// Six characters for a temporary name.
+std::string RandomSuffix() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+  std::string suffix;
+  for (int i = 0; i < kTempRandomLength; ++i) suffix += kChars[pick(generator)];
+  return suffix;
+}
 
 // Owns one file descriptor.
 class UniqueFd {
@@ -100,23 +98,28 @@ bool IsDirectory(const std::string& path) {
 class TTempFile {
  public:
   explicit TTempFile(const std::string& target) : target_(target) {
-    std::string name = target.substr(target.find_last_of('/') + 1).substr(0, kMaxTempStem);
-    path_ = (target.find('/') == std::string::npos ? "" : DirectoryOf(target) + "/") + "." + name +
-            std::string(kTempMark);
-    TSignalsHeld held;
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) Fail(FileFailure::Stage::Open, errno, target);
-    if (path_.size() < sizeof gTempPath) {
-      std::memcpy(gTempPath, path_.c_str(), path_.size() + 1);
-      gTempPending = 1;
+    const std::string stem = target.substr(target.find_last_of('/') + 1).substr(0, kMaxTempStem);
+    const std::string folder =
+        target.find('/') == std::string::npos ? "" : DirectoryOf(target) + "/";
+    // The name is made known to the signal handler before the file exists: a signal between
+    // the two finds no file to remove, and none is left.
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+      path_ = folder + "." + stem + std::string(kTempMark) + RandomSuffix();
+      Register(path_);
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd_ < 0 && (errno != EEXIST || attempt == kTempAttempts)) {
+        const int err = errno;
+        gTempPending.store(false);
+        path_.clear();
+        Fail(FileFailure::Stage::Open, err, target);
+      }
     }
   }
   ~TTempFile() {
     if (fd_ >= 0) ::close(fd_);
     if (path_.empty()) return;
-    TSignalsHeld held;
     ::unlink(path_.c_str());
-    gTempPending = 0;
+    gTempPending.store(false);
   }
   TTempFile(const TTempFile&) = delete;
   TTempFile& operator=(const TTempFile&) = delete;
@@ -131,16 +134,24 @@ class TTempFile {
     if (rc != 0) Fail(FileFailure::Stage::Write, errno, target_);
   }
 
+  // A signal during the rename removes nothing: the name is gone, or the file still is the
+  // temporary one.
   void RenameOverTarget() {
-    TSignalsHeld held;
     if (::rename(path_.c_str(), target_.c_str()) != 0) {
       Fail(FileFailure::Stage::Write, errno, target_);
     }
     path_.clear();
-    gTempPending = 0;
+    gTempPending.store(false);
   }
 
  private:
+  static void Register(const std::string& path) {
+    gTempPending.store(false);
+    if (path.size() >= sizeof gTempPath) return;  // too long to remember: no removal on signal
+    std::memcpy(gTempPath, path.c_str(), path.size() + 1);
+    gTempPending.store(true);
+  }
+
   std::string target_;
   std::string path_;
   int fd_ = -1;
@@ -210,14 +221,11 @@ std::string ResolveLinks(std::string path) {
   Fail(FileFailure::Stage::Open, ELOOP, path);
 }
 
-// Flushes a folder to disk, so that a name just renamed into it survives a power cut. A file
-// system that cannot flush folders (EINVAL) is taken as it is.
+// Flushes a folder to disk, so that a name just renamed into it survives a power cut. Where that
+// cannot be done the save still stands: the file is in place and its data on disk.
 void FlushFolder(const std::string& target) {
   UniqueFd folder(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0) return;
-  if (::fsync(folder.Get()) != 0 && errno != EINVAL) {
-    Fail(FileFailure::Stage::Write, errno, target);
-  }
+  if (folder.Get() >= 0) (void)::fsync(folder.Get());
 }
 
 mode_t CurrentUmask() {
@@ -300,7 +308,18 @@ TInputFile::~TInputFile() { ::close(fd_); }
 
 bool TInputFile::ReadMore() {
   if (ended_) return false;
-  if (streamed_.size() >= kMaxReadBytes) TooLarge();
+  if (streamed_.size() >= kMaxReadBytes) {
+    // A stream of exactly the limit ends here; one byte more is too many.
+    char probe;
+    ssize_t n;
+    do {
+      n = ::read(fd_, &probe, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) Fail(FileFailure::Stage::Read, errno, path_);
+    if (n > 0) TooLarge();
+    ended_ = true;
+    return false;
+  }
   const std::size_t old = streamed_.size();
   const std::size_t want = std::min<std::size_t>(kStreamBlock, kMaxReadBytes - old);
   streamed_.resize(old + want);

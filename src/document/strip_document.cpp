@@ -83,6 +83,7 @@ void TStripDocument::ExportBmp(const std::string& path) const {
 
 void TStripDocument::Save(const std::string& path) {
   if (!firm_) throw std::logic_error("Save without an open firmware");
+  EndStroke();  // what is saved is a change of the history
   TFirm encoded = *firm_;
   EncodeStrip(encoded, strip_);
   SaveFirm(encoded, path);

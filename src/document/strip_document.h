@@ -75,8 +75,8 @@ class TStripDocument {
   const TBmpFormat& StripFormat() const { return format_; }
   // The firmware file that was opened, as given to Open.
   const std::string& FileName() const { return fileName_; }
-  // Whether the strip has changed since the last open or save.
-  bool Modified() const { return position_ != saved_; }
+  // Whether the strip has changed since the last open or save, a stroke under way included.
+  bool Modified() const { return position_ != saved_ || (stroke_ && !stroke_->pixels.empty()); }
   // How many pixels of the strip are neither pure black nor pure white: a save writes them white.
   long PointsSavedAsWhite() const;
   // The linear address of the record at line n: the last extended linear address record before

@@ -299,17 +299,14 @@ std::array<std::uint32_t, 3> MasksOf(const TBmpFormat& format) {
   return format.bits == 16 ? kMasks555 : kMasks888;
 }
 
-// Colour table indices by colour: the first entry of each colour. A black that the table lacks
-// takes the first index past the table, which reads as black, while there is one.
+// Colour table indices by colour: the first entry of each colour. Only colours in the table: an
+// index past it is black to this program's reader only.
 class TIndexOf {
  public:
   explicit TIndexOf(const TBmpFormat& format) {
     if (format.bits > static_cast<int>(kMaxTableBits)) return;
     for (std::size_t i = 0; i < format.palette.size(); ++i) {
       index_.emplace(format.palette[i], static_cast<std::uint8_t>(i));
-    }
-    if (format.palette.size() < (std::size_t{1} << format.bits)) {
-      index_.emplace(kBlack, static_cast<std::uint8_t>(format.palette.size()));
     }
   }
   std::optional<std::uint8_t> Of(TColor c) const {
@@ -643,8 +640,8 @@ void WriteBmp(const TBitmap& picture, const TBmpFormat& requested, TByteSink& si
 std::string EncodeBmp(const TBitmap& picture, const TBmpFormat& format) {
   TStringSink sink;
   // Room for the largest form, 32 bits with masks and a full table: one allocation.
-  constexpr std::size_t kLargestHeaders = kFileHeaderSize + kInfoHeaderSize +
-                                          kRgbMaskCount * kMaskBytes + 256 * kInfoEntrySize;
+  constexpr std::size_t kLargestHeaders =
+      kFileHeaderSize + kInfoHeaderSize + kRgbMaskCount * kMaskBytes + 256 * kInfoEntrySize;
   sink.Bytes().reserve(kLargestHeaders + static_cast<std::size_t>(picture.BytesPerLine()) *
                                              static_cast<std::size_t>(picture.Height()));
   WriteBmp(picture, format, sink);

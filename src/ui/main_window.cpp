@@ -75,13 +75,22 @@ void TImageView::paintEvent(QPaintEvent* event) {
 
 void TImageView::mousePressEvent(QMouseEvent* event) {
   const Qt::MouseButton button = event->button();
+  EndLostStroke(event->buttons());
   if (drawing_ != Qt::NoButton || (button != Qt::LeftButton && button != Qt::RightButton)) return;
   drawing_ = button;
   Q_EMIT Pressed(BlockAt(event->position()), button);
 }
 
 void TImageView::mouseMoveEvent(QMouseEvent* event) {
+  EndLostStroke(event->buttons());
   Q_EMIT Moved(BlockAt(event->position()), drawing_ != Qt::NoButton);
+}
+
+void TImageView::EndLostStroke(Qt::MouseButtons held) {
+  // A release that went to another window (a box that opened meanwhile) ends the stroke here.
+  if (drawing_ == Qt::NoButton || (held & drawing_)) return;
+  drawing_ = Qt::NoButton;
+  Q_EMIT Released();
 }
 
 void TImageView::mouseReleaseEvent(QMouseEvent* event) {

@@ -64,6 +64,9 @@ class TImageView : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Ends a stroke whose button is no longer held.
+  void EndLostStroke(Qt::MouseButtons held);
+
   QImage picture_;
   bool grid_ = false;
   int gridFirstColumn_ = 0;

@@ -91,6 +91,20 @@ TEST_F(EditingTest, EachStrokeIsOneStepOfUndo) {
   EXPECT_FALSE(form.Retablir1->isEnabled());
 }
 
+// A release that never reached the view (a box opened meanwhile) ends the stroke at the next
+// event of the mouse.
+TEST_F(EditingTest, AStrokeWhoseReleaseWasLostEnds) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  Mouse(QEvent::MouseButtonPress, At(10, 3), Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(20, 3), Qt::NoButton, Qt::NoButton);  // no button held any more
+  EXPECT_TRUE(form.Annuler1->isEnabled());
+  const TBitmap after = Strip();
+  Mouse(QEvent::MouseMove, At(30, 3), Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(Strip() == after);  // no longer drawing
+  Stroke(Qt::RightButton, {{10, 3}, {12, 3}});
+  EXPECT_EQ(Strip().Pixel(11, 3), kWhite);
+}
+
 TEST_F(EditingTest, ExportAndSaveAfterDrawingGiveTheDrawnPixels) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   Stroke(Qt::LeftButton, {{100, 0}, {100, 15}, {150, 15}});
