@@ -65,11 +65,12 @@ const TFirm::TSpan& TFirm::Span(int n) const {
   if (n < 1 || n > kLineCount) throw std::out_of_range("TFirm: no line " + std::to_string(n));
   const auto wanted = static_cast<std::size_t>(n);
   if (spans_.size() >= wanted) return spans_[wanted - 1];
-  if (spans_.capacity() < static_cast<std::size_t>(kLineCount)) {
-    // All lines' room at once: a copy holds only the lines found so far, and growing by
-    // doubling would fill fresh memory several times over.
-    spans_.reserve(kLineCount);
-    PreparePages(spans_.data(), kLineCount * sizeof(TSpan));
+  // Room for all the lines the file can hold, at once: a copy holds only the lines found so far,
+  // and growing by doubling would fill fresh memory several times over.
+  const std::size_t room = std::min<std::size_t>(kLineCount, file_.Size() + 1);
+  if (spans_.capacity() < room) {
+    spans_.reserve(room);
+    PreparePages(spans_.data(), room * sizeof(TSpan));
   }
   const std::string_view file = file_.View();
   TLineReader reader(file.substr(unread_));
