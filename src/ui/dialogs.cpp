@@ -42,7 +42,26 @@ constexpr char kNoSettingsFolder[] = "/dev/null";
 // The file list's type column.
 constexpr int kTypeColumn = 2;
 
+// The extension of a filter's first pattern: "hex" for "Firmware (*.hex)"; empty for none.
+QString FilterExtension(const QString& filter) {
+  const qsizetype at = filter.indexOf(u"*.");
+  if (at < 0) return {};
+  qsizetype end = at + 2;
+  while (end < filter.size() && filter[end] != u')' && filter[end] != u' ') ++end;
+  return filter.mid(at + 2, end - at - 2);
+}
+
 }  // namespace
+
+QString TFileDialog::OfferedName() const {
+  const QString extension = FilterExtension(Filter);
+  if (kind_ != TDialogKind::Save || extension.isEmpty()) return FileName;
+  const qsizetype nameAt = FileName.lastIndexOf(u'/') + 1;
+  const qsizetype dot = FileName.lastIndexOf(u'.');
+  if (dot <= nameAt) return FileName;  // no extension, or a name that starts with its only dot
+  if (FileName.mid(dot + 1).compare(extension, Qt::CaseInsensitive) == 0) return FileName;
+  return FileName.left(dot + 1) + extension;
+}
 
 QIcon TFileTypes::icon(const QFileInfo& info) const {
   return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder
@@ -63,14 +82,13 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
   static TFileTypes types;
   QFileDialog box(parent);
   box.setOption(QFileDialog::DontUseNativeDialog);
-  box.setOption(QFileDialog::DontConfirmOverwrite);
   box.setIconProvider(&types);
   box.setAcceptMode(dialog.Kind() == TDialogKind::Open ? QFileDialog::AcceptOpen
                                                        : QFileDialog::AcceptSave);
   // Also for opening: a missing file is reported by the command that reads it.
   box.setFileMode(QFileDialog::AnyFile);
   box.setNameFilter(dialog.Filter);
-  if (!dialog.FileName.isEmpty()) box.selectFile(dialog.FileName);
+  if (const QString offered = dialog.OfferedName(); !offered.isEmpty()) box.selectFile(offered);
   // Room for the longest type, which Qt's default width cuts short.
   if (auto* list = box.findChild<QTreeView*>(QStringLiteral("treeView"))) {
     const QString longest = QString::fromUtf8(text::kFileTypes.hexFile);

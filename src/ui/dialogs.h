@@ -23,6 +23,12 @@ class TFileDialog {
 
   TDialogKind Kind() const { return kind_; }
 
+  // The name the name box opens with. A save dialog offers FileName with the extension of its
+  // filter's pattern in place of another one ("x.hex" becomes "x.bmp" under "Bmp (*.bmp)"), so
+  // that Enter never replaces a file of the other kind; a name without extension, and the open
+  // dialog's name, are offered as they are.
+  QString OfferedName() const;
+
   QString Filter;    // one entry in Qt's form: "Firmware (*.hex)"
   QString FileName;  // fills the name box when the dialog opens
 
@@ -35,8 +41,8 @@ class TFormUi {
  public:
   virtual ~TFormUi() = default;
 
-  // Shows `dialog` with its Filter and FileName. On confirmation stores the chosen full path in
-  // dialog.FileName and answers true; on cancel changes nothing and answers false.
+  // Shows `dialog` with its Filter and OfferedName(). On confirmation stores the chosen full path
+  // in dialog.FileName and answers true; on cancel changes nothing and answers false.
   virtual bool Execute(TFileDialog& dialog, QWidget* parent) = 0;
   // The error box: stop icon, one OK button; `text` is shown as given.
   virtual void ShowError(const QString& text, QWidget* parent) = 0;
@@ -46,8 +52,9 @@ class TFormUi {
   virtual TSaveAnswer AskSave(const QString& text, QWidget* parent) = 0;
 };
 
-// The program's own: Qt's widget file dialogs (not the desktop's), no question before replacing
-// a file, no suffix added to a typed name, and an open dialog that accepts a missing file.
+// The program's own: Qt's widget file dialogs (not the desktop's), Qt's own question before a
+// save replaces a file, no suffix added to a typed name, and an open dialog that accepts a
+// missing file.
 class TQtFormUi : public TFormUi {
  public:
   bool Execute(TFileDialog& dialog, QWidget* parent) override;

@@ -206,6 +206,9 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheHeldLines) {
   EXPECT_FALSE(*form.Document.Firm() == LoadFirm(DemoPath()));
 }
 
+// Each dialog keeps the last name chosen in it. The save dialog offers it with its filter's
+// extension, so that Enter never writes a picture over a firmware or the reverse; the open
+// dialog offers it as it is.
 TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   Cancel(form.ImporterBmp1);
@@ -213,16 +216,26 @@ TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
   Choose(form.ExporterFirmware1, bmp);
   Cancel(form.SauverFirmware1);
   Cancel(form.Ouvrirfirmware1);
+  const std::string hex = dir.File("target.hex");
+  Choose(form.SauverFirmware1, hex);
+  Cancel(form.ExporterFirmware1);
+  Choose(form.ExporterFirmware1, dir.File("sans-extension"));
+  Cancel(form.SauverFirmware1);
 
   const QString demo = QString::fromStdString(DemoPath());
   const QString firmware = QString::fromUtf8("Firmware (*.hex)");
   const QString picture = QString::fromUtf8("Bmp (*.bmp)");
+  const auto in = [this](const char* name) { return QString::fromStdString(dir.File(name)); };
   const std::vector<FakeUi::Shown> want = {
       {TDialogKind::Open, firmware, QString()},
       {TDialogKind::Open, picture, demo},  // the import dialog opens on the firmware's name
       {TDialogKind::Save, picture, QString()},
-      {TDialogKind::Save, firmware, QString::fromStdString(bmp)},
+      {TDialogKind::Save, firmware, in("strip.hex")},
       {TDialogKind::Open, firmware, demo},
+      {TDialogKind::Save, firmware, in("strip.hex")},
+      {TDialogKind::Save, picture, in("target.bmp")},
+      {TDialogKind::Save, picture, in("target.bmp")},
+      {TDialogKind::Save, firmware, in("sans-extension")},
   };
   ASSERT_EQ(ui.dialogs.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -231,6 +244,9 @@ TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
     EXPECT_EQ(ui.dialogs[i].filter, want[i].filter);
     EXPECT_EQ(ui.dialogs[i].fileName, want[i].fileName);
   }
+  // The name the user confirmed is kept as given.
+  EXPECT_EQ(form.SaveDialog1.FileName, in("sans-extension"));
+  EXPECT_EQ(form.OpenDialog1.FileName, demo);
 }
 
 TEST_F(FileCommandsTest, CancelChangesNothing) {

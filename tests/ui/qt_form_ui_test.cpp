@@ -124,10 +124,38 @@ TEST_F(QtFormUiTest, OpenDialogTakesAMissingNameAsTyped) {
   EXPECT_EQ(open.FileName, InDir("nouveau"));
 }
 
-TEST_F(QtFormUiTest, SaveDialogReplacesAFileWithoutAQuestion) {
-  WriteBytes(dir.File("strip.bmp"), "BM");
+TEST(OfferedName, ASaveDialogOffersItsFilterExtension) {
+  const QString bmp = QString::fromUtf8("Bmp (*.bmp)");
+  const QString hex = QString::fromUtf8("Firmware (*.hex)");
+  const struct {
+    TDialogKind kind;
+    QString filter;
+    const char* last;
+    const char* offered;
+  } cases[] = {
+      {TDialogKind::Save, bmp, "/d/target.hex", "/d/target.bmp"},
+      {TDialogKind::Save, hex, "/d/victim.bmp", "/d/victim.hex"},
+      {TDialogKind::Save, hex, "/d/fw.v2.BMP", "/d/fw.v2.hex"},
+      {TDialogKind::Save, bmp, "/d/Strip.BMP", "/d/Strip.BMP"},  // already its kind
+      {TDialogKind::Save, bmp, "/d/strip", "/d/strip"},          // no extension to change
+      {TDialogKind::Save, bmp, "/d.x/strip", "/d.x/strip"},      // a dot in a folder's name
+      {TDialogKind::Save, bmp, "/d/.hex", "/d/.hex"},            // a hidden name, no extension
+      {TDialogKind::Save, bmp, "", ""},
+      {TDialogKind::Open, bmp, "/d/fw.hex", "/d/fw.hex"},  // the import offers the firmware
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    TFileDialog dialog(c.kind);
+    dialog.Filter = c.filter;
+    dialog.FileName = QString::fromUtf8(c.last);
+    EXPECT_EQ(dialog.OfferedName(), QString::fromUtf8(c.offered));
+  }
+}
+
+TEST_F(QtFormUiTest, SaveDialogShowsTheNameWithItsFilterExtension) {
   TFileDialog save(TDialogKind::Save);
   save.Filter = QString::fromUtf8("Bmp (*.bmp)");
+  save.FileName = InDir("target.hex");
 
   bool chosen = false;
   WhileModal([&] { chosen = ui.Execute(save, nullptr); },
@@ -137,10 +165,63 @@ TEST_F(QtFormUiTest, SaveDialogReplacesAFileWithoutAQuestion) {
                EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
                EXPECT_EQ(dialog->nameFilters(), QStringList{save.Filter});
                EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
-               AcceptOn(dialog, InDir("strip.bmp"));
+               auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+               ASSERT_NE(nameBox, nullptr);
+               EXPECT_EQ(nameBox->text(), QString::fromUtf8("target.bmp"));
+               AcceptOn(dialog, QString());
              });
   EXPECT_TRUE(chosen);
-  EXPECT_EQ(save.FileName, InDir("strip.bmp"));
+  EXPECT_EQ(save.FileName, InDir("target.bmp"));
+}
+
+// Confirming a file that exists asks Qt's own question, "Non" first; "Non" goes back to the
+// dialog, "Oui" takes the file. A name typed without extension is taken as typed.
+TEST_F(QtFormUiTest, SaveDialogAsksBeforeReplacingAFile) {
+  WriteBytes(dir.File("strip.bmp"), "BM");
+  WriteBytes(dir.File("firmware"), "garde");
+  const struct {
+    const char* typed;
+    QMessageBox::StandardButton answer;
+    bool chosen;
+  } cases[] = {
+      {"strip.bmp", QMessageBox::No, false},
+      {"strip.bmp", QMessageBox::Yes, true},
+      {"firmware", QMessageBox::Yes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.answer == QMessageBox::Yes ? " oui" : " non"));
+    TFileDialog save(TDialogKind::Save);
+    save.Filter = QString::fromUtf8("Bmp (*.bmp)");
+    bool chosen = false;
+    QString asked;
+    QMessageBox::StandardButton byDefault = QMessageBox::NoButton;
+    WhileModal([&] { chosen = ui.Execute(save, nullptr); },
+               [&](QWidget* modal) {
+                 auto* dialog = qobject_cast<QFileDialog*>(modal);
+                 ASSERT_NE(dialog, nullptr);
+                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                     ->setText(InDir(c.typed));
+                 QTimer::singleShot(0, [&] {
+                   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                   if (box == nullptr) return;
+                   asked = box->text();
+                   byDefault = box->standardButton(box->defaultButton());
+                   box->button(c.answer)->click();
+                 });
+                 static_cast<QDialog*>(dialog)->accept();
+                 EXPECT_EQ(dialog->isVisible(), !c.chosen);
+                 if (dialog->isVisible()) dialog->close();
+               });
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(save.FileName, c.chosen ? InDir(c.typed) : QString());
+    // Qt's own question, in its French translation: "Le fichier strip.bmp existe déjà ...".
+    EXPECT_EQ(asked, QCoreApplication::translate("QFileDialog",
+                                                 "%1 already exists.\nDo you want to replace it?")
+                         .arg(QString::fromUtf8(c.typed)));
+    EXPECT_TRUE(asked.contains(QString::fromUtf8(" existe déjà"))) << asked.toStdString();
+    EXPECT_EQ(byDefault, QMessageBox::No);
+  }
+  EXPECT_EQ(ReadBytes(dir.File("strip.bmp")), "BM");  // the dialog itself writes nothing
 }
 
 TEST_F(QtFormUiTest, CancelKeepsTheLastName) {

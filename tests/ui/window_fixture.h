@@ -24,7 +24,7 @@ namespace vk::test {
 
 class FakeUi : public TFormUi {
  public:
-  // What a dialog held when it was shown.
+  // What a dialog held when it was shown: its filter and the name its name box offered.
   struct Shown {
     TDialogKind kind;
     QString filter;
@@ -35,7 +35,7 @@ class FakeUi : public TFormUi {
   void Answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
 
   bool Execute(TFileDialog& dialog, QWidget*) override {
-    dialogs.push_back({dialog.Kind(), dialog.Filter, dialog.FileName});
+    dialogs.push_back({dialog.Kind(), dialog.Filter, dialog.OfferedName()});
     if (answers_.empty()) {
       ADD_FAILURE() << "a dialog opened without a scripted answer";
       return false;
