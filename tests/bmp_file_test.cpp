@@ -502,6 +502,8 @@ TEST(BmpFile, ExportThatCannotCreateLeavesEverythingAsItWas) {
   EXPECT_EQ(dir.Listing(), "lecture.bmp\n");
 }
 
+// A write that fails midway leaves the old file: past the file size limit with the firmware's
+// message, on a full device with the stream's.
 TEST(BmpFile, WriteFailingMidwayLeavesTheOldFile) {
   test::TempDir dir;
   const std::string path = dir.File("bande.bmp");
@@ -514,7 +516,7 @@ TEST(BmpFile, WriteFailingMidwayLeavesTheOldFile) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
     const std::string message = MessageOf([&] { SaveBmpFile(strip, path); });
-    ::_exit(message == kWriteError ? 0 : 1);
+    ::_exit(message == "Fichier trop volumineux" ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -522,6 +524,8 @@ TEST(BmpFile, WriteFailingMidwayLeavesTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another message, 3: no limit";
   EXPECT_EQ(test::ReadBytes(path), "ancien contenu");
   EXPECT_EQ(dir.Listing(), "bande.bmp\n");
+
+  EXPECT_EQ(MessageOf([&] { SaveBmpFile(strip, "/dev/full"); }), kWriteError);
 }
 
 // Robustness: every byte of a small valid file of each form flipped, zeroed, set, and the file

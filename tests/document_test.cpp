@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "demo_firmware.h"
+#include "document/messages.h"
 #include "document/strip_document.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_forms.h"
@@ -60,7 +61,7 @@ TEST_P(ExportKeepsTheImportedForm, SameBitsSameColours) {
   WriteBytes(dir.File("in.bmp"), bmp.bytes);
   TStripDocument document;
   document.Open(kDemo);
-  ASSERT_EQ(document.ImportBmp(dir.File("in.bmp")), TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportBmp(dir.File("in.bmp")).outcome, TImportOutcome::Imported);
   ASSERT_TRUE(document.StripBitmap() == bmp.expected);
 
   document.ExportBmp(dir.File("out.bmp"));
@@ -110,7 +111,7 @@ TEST(StripDocument, AnOpenedStripIsExportedWith32Bits) {
   // An open after an import paints a new strip, exported with 32 bits again.
   const BmpForm oneBit = test::Form("", test::BmpHeader::Info, 1);
   WriteBytes(dir.File("in.bmp"), test::EncodeTestBmp(demo::DemoStrip(), oneBit).bytes);
-  ASSERT_EQ(document.ImportBmp(dir.File("in.bmp")), TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportBmp(dir.File("in.bmp")).outcome, TImportOutcome::Imported);
   document.Open(kDemo);
   document.ExportBmp(dir.File("again.bmp"));
   EXPECT_EQ(test::ReadTestBmp(ReadBytes(dir.File("again.bmp"))).bits, 32);
@@ -139,7 +140,7 @@ class StripDocumentTest : public testing::Test {
     WriteBytes(dir.File("other.bmp"),
                EncodeBmp(test::PatternPicture(kStripWidth, kStripHeight, 2)));
     document.Open(kDemo);
-    ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")), TImportOutcome::Imported);
+    ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")).outcome, TImportOutcome::Imported);
   }
 
   TempDir dir;
@@ -159,7 +160,7 @@ TEST_F(StripDocumentTest, FailedCommandsChangeNothing) {
   EXPECT_TRUE(Snapshot(document) == before);
   EXPECT_EQ(MessageOf([&] { document.Open(dir.File("absent.hex")); }), "Fichier introuvable");
   EXPECT_TRUE(Snapshot(document) == before);
-  EXPECT_EQ(document.ImportBmp(dir.File("narrow.bmp")), TImportOutcome::WrongSize);
+  EXPECT_EQ(document.ImportBmp(dir.File("narrow.bmp")).outcome, TImportOutcome::WrongSize);
   EXPECT_TRUE(Snapshot(document) == before);
   EXPECT_EQ(MessageOf([&] { document.ImportBmp(dir.File("text.bmp")); }),
             "Image bitmap incorrecte");
@@ -175,7 +176,7 @@ TEST_F(StripDocumentTest, ModifiedFromAnImportUntilASaveOrAnOpen) {
   EXPECT_FALSE(document.Modified());
   EXPECT_TRUE(*document.Firm() == LoadFirm(dir.File("out.hex")));
 
-  ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")), TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")).outcome, TImportOutcome::Imported);
   EXPECT_TRUE(document.Modified());
   document.Open(kDemo);
   EXPECT_FALSE(document.Modified());
@@ -195,6 +196,46 @@ TEST(StripDocument, ANewDocumentIsBlank) {
 
 namespace vk {
 namespace {
+
+// What a save will not write back of the file opened, one line per kind with its first line,
+// in line order; a byte 26 that only ends the file says nothing.
+TEST(StripDocument, SaveLossesNameTheFirstLineOfEachKind) {
+  const std::string demo = ReadBytes(kDemo);
+  TFirm firm = demo::FirmwareFromStrip(demo::DemoStrip());
+  test::EditLine(firm, 7717, [](std::string& l) { l += "\x1a; note"; });
+  test::EditLine(firm, 9000, [](std::string& l) { l += "\x1a" "encore"; });
+  test::EditLine(firm, 1400, [](std::string& l) { l += "FF"; });
+  std::string extra;
+  for (int n = 0; n < 1000; ++n) extra += ":00000001FF\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"demo", demo, {}},
+      {"demo and a final byte 26", demo + "\x1a", {}},
+      {"all three", FirmToBytes(firm) + extra,
+       {"Ligne 1400 : le texte après l'enregistrement de l'image ne sera pas enregistré.",
+        "Ligne 7717 : le texte après l'octet 26 ne sera pas enregistré.",
+        "1000 lignes après la ligne 15432 ne seront pas enregistrées."}},
+      {"one line after the last", demo + "fin",
+       {"1 ligne après la ligne 15432 ne sera pas enregistrée."}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir.File("fw.hex"), c.bytes);
+    TStripDocument document;
+    document.Open(dir.File("fw.hex"));
+    EXPECT_EQ(SaveLossTexts(document.SaveLosses()), c.told);
+    // The store's rules stay: what was told is what the save leaves out.
+    document.Save(dir.File("out.hex"));
+    TStripDocument saved;
+    saved.Open(dir.File("out.hex"));
+    EXPECT_FALSE(saved.SaveLosses().Any());
+  }
+  EXPECT_FALSE(TStripDocument().SaveLosses().Any());
+}
 
 // A stroke's pixels, checked against what a line is: both ends, one pixel a step along the
 // longer axis, and each within half a pixel of the true line.
@@ -243,7 +284,7 @@ TEST_F(StripHistoryTest, AStrokePaintsTheLinesBetweenItsPoints) {
   const TBitmap white(kStripWidth, kStripHeight);
   // On a white strip every pixel of a black stroke changes.
   WriteBytes(dir.File("white.bmp"), EncodeBmp(white));
-  ASSERT_EQ(document.ImportBmp(dir.File("white.bmp")), TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportBmp(dir.File("white.bmp")).outcome, TImportOutcome::Imported);
   const struct {
     TStripPoint a, b;
   } segments[] = {
@@ -275,7 +316,7 @@ TEST_F(StripHistoryTest, UndoAndRedoRestoreExactStrips) {
   std::vector<TBitmap> states = {document.StripBitmap()};
   Stroke(kBlack, {{5, 5}, {40, 9}, {41, 0}});
   states.push_back(document.StripBitmap());
-  ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")), TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")).outcome, TImportOutcome::Imported);
   states.push_back(document.StripBitmap());
   Stroke(kWhite, {{0, 0}, {6767, 15}});
   states.push_back(document.StripBitmap());
@@ -364,7 +405,7 @@ TEST_F(StripHistoryTest, ExportAfterDrawingKeepsTheFormWhereItHoldsTheColours) {
   const test::EncodedBmp bmp =
       test::EncodeTestBmp(test::PatternPicture(kStripWidth, kStripHeight, 2), rle);
   WriteBytes(dir.File("rle.bmp"), bmp.bytes);
-  ASSERT_EQ(document.ImportBmp(dir.File("rle.bmp")), TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportBmp(dir.File("rle.bmp")).outcome, TImportOutcome::Imported);
 
   Stroke(kBlack, {{30, 2}, {60, 12}});
   document.ExportBmp(dir.File("drawn.bmp"));
@@ -384,7 +425,7 @@ TEST_F(StripHistoryTest, ExportAfterDrawingKeepsTheFormWhereItHoldsTheColours) {
   WriteBytes(dir.File("red.bmp"),
              test::AssembleBmp(oneBit, kStripWidth, kStripHeight, {0xFF0000, 0x00FF00},
                                std::string(stride * kStripHeight, '\0')));
-  ASSERT_EQ(document.ImportBmp(dir.File("red.bmp")), TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportBmp(dir.File("red.bmp")).outcome, TImportOutcome::Imported);
   Stroke(kBlack, {{5, 5}});
   document.ExportBmp(dir.File("black.bmp"));
   const test::ReadBack black = test::ReadTestBmp(ReadBytes(dir.File("black.bmp")));
@@ -392,18 +433,27 @@ TEST_F(StripHistoryTest, ExportAfterDrawingKeepsTheFormWhereItHoldsTheColours) {
   EXPECT_TRUE(black.picture == document.StripBitmap());
 }
 
-TEST_F(StripHistoryTest, PointsSavedAsWhiteAreCounted) {
-  EXPECT_EQ(document.PointsSavedAsWhite(), 0);
+// An import tells how many points are neither pure black nor pure white; a save writes them
+// white.
+TEST_F(StripHistoryTest, AnImportCountsThePointsSavedAsWhite) {
   TBitmap picture(kStripWidth, kStripHeight);
   picture.SetPixel(0, 0, 0x010101);
   picture.SetPixel(6767, 15, 0xFF0000);
   picture.SetPixel(100, 7, 0xFFFFFE);
   picture.SetPixel(101, 7, kBlack);
   WriteBytes(dir.File("three.bmp"), EncodeBmp(picture));
-  ASSERT_EQ(document.ImportBmp(dir.File("three.bmp")), TImportOutcome::Imported);
-  EXPECT_EQ(document.PointsSavedAsWhite(), 3);
-  Stroke(kBlack, {{0, 0}});
-  EXPECT_EQ(document.PointsSavedAsWhite(), 2);
+  const TImportResult imported = document.ImportBmp(dir.File("three.bmp"));
+  ASSERT_EQ(imported.outcome, TImportOutcome::Imported);
+  EXPECT_EQ(imported.pointsSavedAsWhite, 3);
+  document.Save(dir.File("out.hex"));
+  TBitmap saved(kStripWidth, kStripHeight);
+  saved.SetPixel(101, 7, kBlack);
+  TStripDocument reopened;
+  reopened.Open(dir.File("out.hex"));
+  EXPECT_TRUE(reopened.StripBitmap() == saved);
+
+  WriteBytes(dir.File("demo.bmp"), EncodeBmp(demo::DemoStrip()));
+  EXPECT_EQ(document.ImportBmp(dir.File("demo.bmp")).pointsSavedAsWhite, 0);
 }
 
 // The address of a record: the extended linear address before it, then its own address field,

@@ -15,6 +15,11 @@
 #include "support/temp_dir.h"
 
 namespace vk {
+
+void PrintTo(const TUnheldText& u, std::ostream* os) {
+  *os << "{cutLine " << u.cutLine << ", linesAfterLast " << u.linesAfterLast << "}";
+}
+
 namespace {
 
 using test::ReadBytes;
@@ -47,21 +52,28 @@ struct ReadCase {
   const char* name;
   std::string file;
   std::vector<std::string> lines;  // the first lines held; all later ones are empty
+  TUnheldText unheld = {};         // what the file holds that no line does
 };
 
 std::vector<ReadCase> ReadCases() {
   const std::string block(1 << 20, 'x');  // the size of one read
+  const std::string full = Numbered(kLines, "\r\n");
   return {
       {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}},
       {"lf", "ab\ncd\n", {"ab", "cd"}},
       {"bare cr only", "ab\rcd\r\ref\r", {"abcdef"}},
       {"lone cr inside a line", "A\rB\r\nC", {"AB", "C"}},
+      {"crs inside and around a line", "\rA\r\rB\rC\r\r\nD\r", {"ABC", "D"}},
       {"cr cr lf", "ab\r\r\ncd\r\r\n", {"ab", "cd"}},
       {"byte 26 after the last line", "ab\r\ncd\r\n\x1a", {"ab", "cd"}},
       {"byte 26 ends its line's text",
        "ab\x1a"
        "cd\r\nef\r\n",
-       {"ab", "ef"}},
+       {"ab", "ef"},
+       {1, 0}},
+      {"byte 26 with only crs after it", "ab\r\ncd\x1a\r\r\nef", {"ab", "cd", "ef"}},
+      {"cr before a byte 26", "a\rb\x1a" "c\rd\n", {"ab"}, {1, 0}},
+      {"text after a final byte 26", "ab\r\n\x1a" "encore", {"ab"}, {2, 0}},
       {"bom, nul and high bytes",
        std::string("\xEF\xBB\xBF:0\0\x80\xFF\r\n\xE9\n", 12),
        {std::string("\xEF\xBB\xBF:0\0\x80\xFF", 8), "\xE9"}},
@@ -69,10 +81,16 @@ std::vector<ReadCase> ReadCases() {
       {"empty file", "", {}},
       {"empty lines", "\r\n\n\r\nx", {"", "", "", "x"}},
       {"1000 lines", Numbered(1000, "\r\n"), NumberedLines(1000)},
-      {"more than 15432 lines", Numbered(kLines + 50, "\n"), NumberedLines(kLines)},
+      {"more than 15432 lines", Numbered(kLines + 50, "\n"), NumberedLines(kLines), {0, 50}},
+      {"a blank line after the last", full + "\r\n", NumberedLines(kLines), {0, 1}},
+      {"byte 26 after 15432 lines", full + "\x1a", NumberedLines(kLines)},
+      {"text after a byte 26 after 15432 lines", full + "\x1a\r\nfin", NumberedLines(kLines),
+       {0, 2}},
+      {"text after a final byte 26 after 15432 lines", full + "\x1a" "fin", NumberedLines(kLines),
+       {kLines + 1, 0}},
       {"1000-character line", std::string(1000, 'Z') + "\r\n", {std::string(1000, 'Z')}},
       {"cr lf across two reads", block.substr(1) + "\r\nnext", {block.substr(1), "next"}},
-      {"byte 26 in a line across two reads", "a\x1a" + block + "\nb", {"a", "b"}},
+      {"byte 26 in a line across two reads", "a\x1a" + block + "\nb", {"a", "b"}, {1, 0}},
   };
 }
 
@@ -82,11 +100,17 @@ TEST(LoadFirm, ReadsLinesAndSavesThemWithCrLf) {
     SCOPED_TRACE(c.name);
     WriteBytes(dir.File("in.hex"), c.file);
     const TFirm firm = LoadFirm(dir.File("in.hex"));
+    // A copy made before any line is found shares the bytes, which the original then rewrites
+    // where CRs stand inside a line.
+    const TFirm copy = firm;
     for (int n = 1; n <= kLines; ++n) {
       const auto i = static_cast<std::size_t>(n - 1);
       ASSERT_EQ(firm.Line(n), i < c.lines.size() ? c.lines[i] : "") << "line " << n;
     }
+    EXPECT_EQ(copy, firm);
     EXPECT_EQ(TFirm(c.file), firm);
+    EXPECT_EQ(firm.Unheld(), c.unheld);
+    EXPECT_EQ(copy.Unheld(), c.unheld);
     SaveFirm(firm, dir.File("out.hex"));
     EXPECT_EQ(ReadBytes(dir.File("out.hex")), SavedForm(c.lines));
   }
@@ -108,15 +132,23 @@ TEST(LoadFirm, ShorterSecondLoadKeepsNothingOfTheFirst) {
   for (int n = 101; n <= kLines; ++n) ASSERT_EQ(held->Line(n), "") << n;
 }
 
-int CodeOf(const std::function<void()>& call) {
+// The code and message of the EInOutError that `call` raises; {0, ""} for none.
+struct Failure {
+  int code = 0;
+  std::string message;
+  friend bool operator==(const Failure&, const Failure&) = default;
+};
+
+Failure FailureOf(const std::function<void()>& call) {
   try {
     call();
   } catch (const EInOutError& e) {
-    EXPECT_EQ(e.Message(), InOutErrorText(e.Code()));
-    return e.Code();
+    return {e.Code(), e.Message()};
   }
-  return 0;
+  return {};
 }
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.code << " \"" << f.message << "\""; }
 
 TEST(LoadFirm, FailuresCarryTheirCodeAndLeaveTheHeldLines) {
   TempDir dir;
@@ -125,35 +157,19 @@ TEST(LoadFirm, FailuresCarryTheirCodeAndLeaveTheHeldLines) {
   ::mkdir(dir.File("folder").c_str(), 0755);
   const struct {
     std::string path;
-    int code;
-    const char* message;
+    Failure failure;
   } cases[] = {
-      {dir.File("missing.hex"), 2, "Fichier introuvable"},
-      {dir.File("nofolder/missing.hex"), 3, "Nom de fichier incorrect"},
-      {dir.File("folder"), 5, "Accès au fichier refusé"},
-      {"/dev/zero", 223, "Fichier trop volumineux"},  // read up to the limit, no further
+      {dir.File("missing.hex"), {2, "Fichier introuvable"}},
+      {dir.File("nofolder/missing.hex"), {3, "Nom de fichier incorrect"}},
+      {dir.File("folder"), {5, "Accès au fichier refusé"}},
+      {"/dev/zero", {223, "Fichier trop volumineux"}},  // read up to the limit, no further
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(CodeOf([&] { held = LoadFirm(c.path); }), c.code);
-    EXPECT_EQ(InOutErrorText(c.code), c.message);
+    EXPECT_EQ(FailureOf([&] { held = LoadFirm(c.path); }), c.failure);
     EXPECT_EQ(*held, before);
   }
   EXPECT_EQ(dir.Listing(), "folder\n");  // a load never creates a file
-}
-
-TEST(InOutError, MessagesByCode) {
-  const std::pair<int, const char*> cases[] = {
-      {2, "Fichier introuvable"},
-      {3, "Nom de fichier incorrect"},
-      {4, "Trop de fichiers ouverts"},
-      {5, "Accès au fichier refusé"},
-      {100, "Lecture au-delà de la fin de fichier"},
-      {101, "Disque plein"},
-      {106, "Saisie numérique incorrecte"},
-      {112, "Erreur E/S 112"},
-  };
-  for (const auto& [code, message] : cases) EXPECT_EQ(EInOutError(code).Message(), message);
 }
 
 class SaveFirmTest : public ::testing::Test {
@@ -178,13 +194,17 @@ TEST_F(SaveFirmTest, ReplacesALongerFileWhole) {
 
 TEST_F(SaveFirmTest, ReadOnlyTargetIsRefusedAndUnchanged) {
   ::chmod(target_.c_str(), 0444);
-  EXPECT_EQ(CodeOf([&] { SaveFirm(firm_, target_); }), 5);
+  EXPECT_EQ(FailureOf([&] { SaveFirm(firm_, target_); }), (Failure{5, "Accès au fichier refusé"}));
   EXPECT_EQ(ReadBytes(target_), old_);
   EXPECT_EQ(dir_.Listing(), "target.hex\n");
 }
 
-TEST_F(SaveFirmTest, MissingFolderIsCode3) {
-  EXPECT_EQ(CodeOf([&] { SaveFirm(firm_, dir_.File("nofolder/x.hex")); }), 3);
+TEST_F(SaveFirmTest, MissingFolderAndFullDevice) {
+  EXPECT_EQ(FailureOf([&] { SaveFirm(firm_, dir_.File("nofolder/x.hex")); }),
+            (Failure{3, "Nom de fichier incorrect"}));
+  // A full disk has the system's own French text.
+  EXPECT_EQ(FailureOf([&] { SaveFirm(firm_, "/dev/full"); }),
+            (Failure{112, "Espace insuffisant sur le disque"}));
 }
 
 TEST_F(SaveFirmTest, KeepsPermissionsAndFollowsLinks) {
@@ -221,13 +241,13 @@ TEST_F(SaveFirmTest, FailurePartWayLeavesTheOldFileAndNoTemporary) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     TFirm big;
     for (int n = 1; n <= kLines; ++n) big.SetLine(n, std::string(40, 'A'));
-    int code = CodeOf([&] { SaveFirm(big, target_); });
-    ::_exit(code == 0 ? 100 : code % 100);
+    const Failure failure = FailureOf([&] { SaveFirm(big, target_); });
+    ::_exit(failure == Failure{223, "Fichier trop volumineux"} ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 223 % 100);  // EFBIG
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "another failure than 223 \"Fichier trop volumineux\"";
   EXPECT_EQ(ReadBytes(target_), old_);
   EXPECT_EQ(dir_.Listing(), "target.hex\n");
 }

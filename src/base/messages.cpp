@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <exception>
+#include <new>
 
+#include "base/errors.h"
 #include "base/sys_file.h"
 
 namespace vk {
@@ -75,6 +78,10 @@ std::string InOutErrorText(int code) {
       return "Disque plein";
     case 106:
       return "Saisie numérique incorrecte";
+    case kErrDiskFull:
+      return SystemErrorText(kErrDiskFull);
+    case kErrBrokenPipe:
+      return std::string(kWriteErrorText);  // as a picture written into a closed pipe
     case kErrFileTooLarge:
       return "Fichier trop volumineux";
     default:
@@ -148,6 +155,20 @@ std::string VisiblePath(std::string_view path) {
     }
   }
   return out;
+}
+
+std::string CurrentErrorText() {
+  try {
+    throw;
+  } catch (const EVornakelpidError& e) {
+    return e.Message();
+  } catch (const std::bad_alloc&) {
+    return OsErrorText(kErrNotEnoughMemory);
+  } catch (const std::exception& e) {
+    return VisiblePath(e.what());
+  } catch (...) {
+    return std::string(kUnexpectedErrorText);
+  }
 }
 
 std::string ErrorBoxText(std::string_view message) {

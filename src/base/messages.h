@@ -40,6 +40,11 @@ std::string VisibleText(std::string_view bytes);
 // A path as it is shown: a valid UTF-8 name as it is, other bytes as VisibleText shows them.
 std::string VisiblePath(std::string_view path);
 
+// The message of the exception being handled, whatever its kind: the core's own message, the
+// system's text for memory refused, another library's text as VisiblePath shows it. Both
+// programs word an escaping error with it. Call it inside a catch block only.
+std::string CurrentErrorText();
+
 // The error box's text for an error message: a full stop is appended when the message is not
 // empty and its last byte, taken unsigned, sorts after '.'; so none follows ".", ")", "!" or a
 // blank, and one follows a letter, a digit or any byte of a UTF-8 sequence.

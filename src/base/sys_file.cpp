@@ -260,6 +260,8 @@ int WinCodeFromErrno(int err, const std::string& path) {
       return kErrDiskFull;
     case EFBIG:
       return kErrFileTooLarge;
+    case EPIPE:
+      return kErrBrokenPipe;
     default:
       return kErrUnknown;
   }
@@ -377,14 +379,27 @@ TBytes TInputFile::ReadAll(const std::function<bool(std::string_view block)>& en
       Fail(FileFailure::Stage::Read, errno, path_);
     }
   }
-  for (std::size_t from = 0;;) {
-    if (from < streamed_.size()) {
-      if (enough && enough(std::string_view(streamed_).substr(from))) break;
-      from = streamed_.size();
+  // A stream is read straight into room for the limit and a byte more: the pages it does not
+  // reach take no memory, and nothing is copied.
+  TBytes bytes = TBytes::ForWriting(static_cast<std::size_t>(kMaxReadBytes) + 1);
+  std::size_t got = streamed_.size();
+  if (got > 0) std::memcpy(bytes.Data(), streamed_.data(), got);
+  std::string().swap(streamed_);
+  for (std::size_t from = 0; !ended_;) {
+    if (got > kMaxReadBytes) TooLarge();
+    if (from < got) {
+      if (enough && enough(bytes.View().substr(from, got - from))) break;
+      from = got;
     }
-    if (!ReadMore()) break;
+    const ssize_t n =
+        ::read(fd_, bytes.Data() + got, std::min(kStreamBlock, bytes.Size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(FileFailure::Stage::Read, errno, path_);
+    got += static_cast<std::size_t>(n);
+    ended_ = n == 0;
   }
-  return TBytes(streamed_);
+  bytes.Shrink(got);
+  return bytes;
 }
 
 void WriteFileAtomically(const std::string& path, const std::function<void(TByteSink&)>& produce) {
@@ -415,8 +430,9 @@ void WriteFileAtomically(const std::string& path, const std::function<void(TByte
   produce(sink);
   sink.Flush();
   if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
-    // Only root may give the file back to its owner; anyone else makes it their own.
-    (void)::fchown(temp.Fd(), st.st_uid, st.st_gid);
+    // Only root may give the file back to its owner; anyone else makes it their own, and the
+    // save goes on.
+    [[maybe_unused]] const int given = ::fchown(temp.Fd(), st.st_uid, st.st_gid);
   }
   if (::fchmod(temp.Fd(), mode) != 0) Fail(FileFailure::Stage::Write, errno, target);
   temp.Finish();

@@ -18,6 +18,7 @@ inline constexpr int kErrTooManyOpenFiles = 4;
 inline constexpr int kErrAccessDenied = 5;
 inline constexpr int kErrNotEnoughMemory = 8;
 inline constexpr int kErrSharingViolation = 32;
+inline constexpr int kErrBrokenPipe = 109;  // a pipe whose reader has gone
 inline constexpr int kErrDiskFull = 112;
 inline constexpr int kErrFileTooLarge = 223;  // also a read that passes kMaxReadBytes
 inline constexpr int kErrUnknown = 1117;
@@ -91,7 +92,7 @@ class TInputFile final : public TByteSource {
 
   // The whole file. A regular file larger than kMaxReadBytes is refused from its size before
   // anything is read; anything else is read until it ends, until `enough` answers true for the
-  // block just read, or past kMaxReadBytes, which fails.
+  // block just read, or past kMaxReadBytes, which fails. The last read of the file.
   TBytes ReadAll(const std::function<bool(std::string_view block)>& enough = {});
 
  private:

@@ -1,14 +1,13 @@
 // vornakelpid-cli: the window's file commands without a window, a checker for firmware files, and
 // a comparison of two firmwares.
-// Exit status: 0 done, 1 the job failed or the check found anomalies, 2 wrong usage.
+// Exit status: export and import: 0 done, 1 the job failed, 2 wrong usage. check and diff, as
+// cmp and diff have it: 0 nothing found, 1 findings or differences, 2 trouble or wrong usage.
 #include <algorithm>
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "base/errors.h"
 #include "base/messages.h"
 #include "base/sys_file.h"
 #include "cli/firm_check.h"
@@ -20,28 +19,39 @@
 namespace {
 
 constexpr int kExitDone = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitFailed = 1;   // export and import failed; check and diff found something
+constexpr int kExitTrouble = 2;  // check and diff could not do their job; any wrong usage
 
 void Write(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-int UsageError(const std::string& problem) {
-  Write(stderr, vk::cli::UsageErrorText(problem) + "\n");
-  Write(stderr, vk::cli::UsageText());
-  Write(stderr, std::string(vk::cli::kHelpHint) + "\n");
-  return kExitUsage;
+// A step of a job that failed on a file, with the message the window would show.
+struct TFailedOnFile {
+  std::string path;
+  std::string message;
+};
+
+// Runs one step of a job on the file `path`: an error it raises is told with that file's name.
+template <class F>
+decltype(auto) On(const std::string& path, F&& step) {
+  try {
+    return step();
+  } catch (...) {
+    throw TFailedOnFile{path, vk::CurrentErrorText()};
+  }
 }
 
-// A job's failure, worded as the window's error box words it.
-int JobFailed(std::string_view message) {
-  Write(stderr, vk::ErrorBoxText(message) + "\n");
-  return kExitFailed;
+int UsageError(const std::string& problem) {
+  Write(stderr, vk::cli::ProgramText(problem) + "\n");
+  Write(stderr, vk::cli::UsageText());
+  Write(stderr, std::string(vk::cli::kHelpHint) + "\n");
+  return kExitTrouble;
 }
 
 int Check(const std::string& firmwarePath) {
-  const vk::cli::CheckReport report = vk::cli::CheckFirmwareFile(firmwarePath);
+  const vk::cli::CheckReport report =
+      On(firmwarePath, [&] { return vk::cli::CheckFirmwareFile(firmwarePath); });
   std::string out;
   for (const std::string& finding : report.findings) out += finding + "\n";
   out += vk::cli::CheckSummaryText(report.findings.size(), report.linesChecked) + "\n";
@@ -52,8 +62,8 @@ int Check(const std::string& firmwarePath) {
 // "Ouvrir Firmware" then "Exporter en Bmp".
 int Export(const std::string& firmwarePath, const std::string& picturePath) {
   vk::TStripDocument document;
-  document.Open(firmwarePath);
-  document.ExportBmp(picturePath);
+  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  On(picturePath, [&] { document.ExportBmp(picturePath); });
   return kExitDone;
 }
 
@@ -62,29 +72,35 @@ int Export(const std::string& firmwarePath, const std::string& picturePath) {
 int Import(const std::string& firmwarePath, const std::string& picturePath,
            const std::string& outPath) {
   vk::TStripDocument document;
-  document.Open(firmwarePath);
-  if (document.ImportBmp(picturePath) == vk::TImportOutcome::WrongSize) {
-    // The window's message box text: shown as it is, no full stop added.
-    Write(stderr, std::string(vk::kWrongPictureSizeText) + "\n");
+  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  // The window tells these after the open and after the import; the job goes on.
+  for (const std::string& line : vk::SaveLossTexts(document.SaveLosses())) {
+    Write(stderr, line + "\n");
+  }
+  const vk::TImportResult imported = On(picturePath, [&] { return document.ImportBmp(picturePath); });
+  if (imported.outcome == vk::TImportOutcome::WrongSize) {
+    // The window's message box text, shown as it is: no full stop added.
+    Write(stderr, vk::cli::FileMessageText(picturePath, vk::kWrongPictureSizeText) + "\n");
     return kExitFailed;
   }
-  // The window tells this after the import too; the save goes on.
-  if (const long others = document.PointsSavedAsWhite(); others > 0) {
-    Write(stderr, vk::SavedAsWhiteText(others) + "\n");
+  if (imported.pointsSavedAsWhite > 0) {
+    Write(stderr, vk::SavedAsWhiteText(imported.pointsSavedAsWhite) + "\n");
   }
-  document.Save(outPath);
+  On(outPath, [&] { document.Save(outPath); });
   return kExitDone;
 }
 
 // "diff": both firmwares opened as the window opens them, their strips compared cell by cell
 // and their other lines line by line; with a third operand, the differences drawn in a BMP.
-int Diff(const std::string& firstPath, const std::string& secondPath, const char* picturePath) {
+int Diff(const std::string& firstPath, const std::string& secondPath, const std::string* picture) {
   vk::TStripDocument first, second;
-  first.Open(firstPath);
-  second.Open(secondPath);
+  On(firstPath, [&] { first.Open(firstPath); });
+  On(secondPath, [&] { second.Open(secondPath); });
   const vk::TStripDiff diff = vk::CompareFirmwares(first, second);
-  if (picturePath != nullptr) {
-    vk::SaveBmpFile(vk::DiffPicture(first, second), picturePath, vk::DiffPictureFormat());
+  if (picture != nullptr) {
+    On(*picture, [&] {
+      vk::SaveBmpFile(vk::DiffPicture(first, second), *picture, vk::DiffPictureFormat());
+    });
   }
   std::string out;
   for (const vk::TCellChange& c : diff.cells) {
@@ -100,40 +116,57 @@ int Diff(const std::string& firstPath, const std::string& secondPath, const char
   return diff.Same() ? kExitDone : kExitFailed;
 }
 
-// The operands each command takes after its name.
+// The operands each command takes after its name, and its status when it cannot do its job.
 struct Command {
   std::string_view name;
-  int fewest;
-  int most;
+  std::size_t fewest;
+  std::size_t most;
+  int trouble;
 };
 constexpr Command kCommands[] = {
-    {"export", 2, 2}, {"import", 3, 3}, {"check", 1, 1}, {"diff", 2, 3}};
+    {"export", 2, 2, kExitFailed},
+    {"import", 3, 3, kExitFailed},
+    {"check", 1, 1, kExitTrouble},
+    {"diff", 2, 3, kExitTrouble},
+};
 
-int Run(int argc, char** argv) {
-  if (argc < 2) return UsageError(std::string(vk::cli::kMissingCommand));
-  const std::string_view first = argv[1];
-  if (first == "--help" || first == "--version") {
-    if (argc != 2) return UsageError(vk::cli::AloneText(first));
-    Write(stdout, first == "--help" ? vk::cli::UsageText() + vk::cli::HelpText()
-                                    : vk::cli::VersionText(VK_VERSION));
-    return kExitDone;
-  }
-  for (const Command& command : kCommands) {
-    if (first != command.name) continue;
-    const int operands = argc - 2;
-    if (operands < command.fewest || operands > command.most) {
-      return UsageError(
-          vk::cli::OperandCountText(command.name, command.fewest, command.most, operands));
+// The command line: options (until "--"), then the command and its files. `trouble` is set to
+// the status of a job that cannot be done, once the command is known.
+int Run(int argc, char** argv, int& trouble) {
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
+      operands.emplace_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      Write(stdout, vk::cli::UsageText() + vk::cli::HelpText());
+      return kExitDone;
+    } else if (arg == "--version") {
+      Write(stdout, vk::cli::VersionText(VK_VERSION));
+      return kExitDone;
+    } else {
+      return UsageError(vk::cli::UnknownOptionText(arg));
     }
-    if (command.name == "export") return Export(argv[2], argv[3]);
-    if (command.name == "import") return Import(argv[2], argv[3], argv[4]);
-    if (command.name == "diff") return Diff(argv[2], argv[3], operands == 3 ? argv[4] : nullptr);
-    return Check(argv[2]);
   }
-  if (!first.empty() && first.front() == '-') {
-    return UsageError(vk::cli::UnknownOptionText(first));
+  if (operands.empty()) return UsageError(std::string(vk::cli::kMissingCommand));
+  const std::string& name = operands.front();
+  const std::vector<std::string> files(operands.begin() + 1, operands.end());
+  for (const Command& command : kCommands) {
+    if (name != command.name) continue;
+    if (files.size() < command.fewest || files.size() > command.most) {
+      return UsageError(
+          vk::cli::OperandCountText(command.name, command.fewest, command.most, files.size()));
+    }
+    trouble = command.trouble;
+    if (name == "export") return Export(files[0], files[1]);
+    if (name == "import") return Import(files[0], files[1], files[2]);
+    if (name == "diff") return Diff(files[0], files[1], files.size() == 3 ? &files[2] : nullptr);
+    return Check(files[0]);
   }
-  return UsageError(vk::cli::UnknownCommandText(first));
+  return UsageError(vk::cli::UnknownCommandText(name));
 }
 
 }  // namespace
@@ -142,21 +175,21 @@ int main(int argc, char** argv) {
   // A closed pipe or the file size limit makes a write fail instead of ending the process, and
   // an ending signal removes the temporary file of a write under way.
   vk::SetUpSignals();
+  int trouble = kExitFailed;
   int status;
   try {
-    status = Run(argc, argv);
-  } catch (const vk::EVornakelpidError& error) {
-    status = JobFailed(error.Message());
-  } catch (const std::bad_alloc&) {
-    status = JobFailed(vk::OsErrorText(vk::kErrNotEnoughMemory));
-  } catch (const std::exception& error) {
-    status = JobFailed(vk::VisibleText(error.what()));
+    status = Run(argc, argv, trouble);
+  } catch (const TFailedOnFile& failed) {
+    Write(stderr, vk::cli::FileErrorText(failed.path, failed.message) + "\n");
+    status = trouble;
   } catch (...) {
-    status = JobFailed(vk::kUnexpectedErrorText);
+    Write(stderr, vk::cli::ProgramText(vk::ErrorBoxText(vk::CurrentErrorText())) + "\n");
+    status = trouble;
   }
   // Output that did not reach its file (a full disk, a closed pipe) is a failed job too.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    status = JobFailed(vk::kWriteErrorText);
+    Write(stderr, vk::cli::FileErrorText(vk::cli::kStandardOutput, vk::kWriteErrorText) + "\n");
+    status = trouble;
   }
   return status;
 }

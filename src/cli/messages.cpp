@@ -56,67 +56,84 @@ std::string UsageText() {
          "  vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n"
          "  vornakelpid-cli check FIRMWARE.hex\n"
          "  vornakelpid-cli diff A.hex B.hex [DIFF.bmp]\n"
-         "  vornakelpid-cli --help | --version\n";
+         "  vornakelpid-cli -h | --help | --version\n";
 }
 
 std::string HelpText() {
   const std::string strip = std::to_string(kStripWidth) + " x " + std::to_string(kStripHeight);
+  const std::string cell = std::to_string(kCellWidth) + " x " + std::to_string(kStripHeight);
   return "\n"
          "Les commandes du menu Fichier de Vornakelpid, sans fenêtre, avec les mêmes messages.\n"
          "\n"
-         "  export  ouvre FIRMWARE.hex (\"Ouvrir Firmware\") et écrit sa bande d'image de\n"
-         "          " +
-         strip +
-         " points dans IMAGE.bmp (\"Exporter en Bmp\").\n"
-         "  import  ouvre FIRMWARE.hex, prend IMAGE.bmp pour nouvelle bande (\"Importer Bmp\")\n"
-         "          et écrit le firmware dans SORTIE.hex (\"Sauver Firmware\"). L'image doit\n"
-         "          mesurer " +
-         strip +
-         " points. SORTIE.hex peut être FIRMWARE.hex lui-même.\n"
-         "  check   vérifie FIRMWARE.hex et écrit, une ligne chacun sur la sortie standard :\n"
-         "          - chaque ligne dont la somme de contrôle est incorrecte ;\n"
-         "          - chaque ligne qui n'est pas un enregistrement bien formé (':' puis des\n"
-         "            chiffres hexadécimaux en nombre pair, dont le nombre d'octets annoncé\n"
-         "            correspond à la longueur) ;\n"
-         "          - un nombre de lignes autre que " +
-         kLines +
-         " (une ligne se termine par LF ; une\n"
-         "            dernière ligne sans LF compte, sauf si elle commence par l'octet 26) ;\n"
-         "          - chaque ligne de l'image (" +
-         BandLines() +
-         ") qui n'est pas un\n"
-         "            enregistrement de données de " +
-         std::to_string(kRecordDataBytes) +
+         "export  ouvre FIRMWARE.hex (\"Ouvrir Firmware\") et écrit sa bande d'image de\n"
+         "        " + strip + " points dans IMAGE.bmp (\"Exporter en Bmp\").\n"
+         "\n"
+         "import  ouvre FIRMWARE.hex, prend IMAGE.bmp pour nouvelle bande (\"Importer Bmp\")\n"
+         "        et écrit le firmware dans SORTIE.hex (\"Sauver Firmware\"), qui peut être\n"
+         "        FIRMWARE.hex lui-même. L'image doit mesurer " + strip + " points.\n"
+         "        Ce que l'enregistrement ne réécrira pas du firmware (texte après un\n"
+         "        octet 26, lignes après la " + kLines + "e) et les points ni noirs ni blancs,\n"
+         "        enregistrés en blanc, sont signalés sur la sortie d'erreur ; le travail\n"
+         "        continue.\n"
+         "\n"
+         "check   vérifie FIRMWARE.hex et écrit, une ligne chacun sur la sortie standard :\n"
+         "        - chaque ligne dont la somme de contrôle est incorrecte ;\n"
+         "        - chaque ligne qui n'est pas un enregistrement bien formé (':' puis des\n"
+         "          chiffres hexadécimaux en nombre pair, dont le nombre d'octets annoncé\n"
+         "          correspond à la longueur) ;\n"
+         "        - un nombre de lignes autre que " + kLines + " (une ligne se termine par LF ;\n"
+         "          une dernière ligne sans LF compte, sauf si elle commence par l'octet 26) ;\n"
+         "        - chaque ligne de l'image (" + BandLines() + ") qui n'est pas\n"
+         "          un enregistrement de données de " + std::to_string(kRecordDataBytes) +
          " octets ;\n"
-         "          - une dernière ligne qui n'est pas l'enregistrement de fin de fichier ;\n"
-         "          puis une ligne de bilan. Seuls 0-9 et A-F sont des chiffres\n"
-         "          hexadécimaux : une minuscule (a à f) rend l'enregistrement mal formé,\n"
-         "          comme elle empêche d'ouvrir le firmware quand elle est dans une ligne\n"
-         "          de l'image. Les lignes sont lues comme à l'ouverture : CR ignoré, texte\n"
-         "          arrêté à l'octet 26, lignes au-delà de la " +
-         kLines +
-         "e ignorées.\n"
+         "        - une dernière ligne qui n'est pas l'enregistrement de fin de fichier ;\n"
+         "        puis une ligne de bilan. Seuls 0-9 et A-F sont des chiffres hexadécimaux :\n"
+         "        une minuscule (a à f) rend l'enregistrement mal formé, comme elle empêche\n"
+         "        d'ouvrir le firmware quand elle est dans une ligne de l'image. Les lignes\n"
+         "        sont lues comme à l'ouverture : CR ignoré, texte arrêté à l'octet 26,\n"
+         "        lignes au-delà de la " + kLines + "e ignorées.\n"
+         "\n"
+         "diff    ouvre A.hex et B.hex comme la fenêtre les ouvre, compare leurs bandes\n"
+         "        cellule par cellule (" + cell + " points, un enregistrement) et écrit une\n"
+         "        ligne par cellule qui diffère, avec les points noircis et blanchis de A à\n"
+         "        B, puis les lignes hors de l'image dont le texte diffère (" +
+         std::to_string(kOtherLinesShown) + " au plus,\n"
+         "        puis leur nombre), puis un bilan. Les fins de ligne ne comptent pas.\n"
+         "        Avec DIFF.bmp, écrit aussi une image des différences : noir dans les\n"
+         "        deux, blanc dans aucune, rouge dans B seulement, bleu dans A seulement.\n"
          "\n"
          "Un fichier écrit l'est en entier ou pas du tout : après un échec, aucun fichier\n"
          "n'a été créé ni modifié. Un fichier lu est refusé au-delà de " +
-         std::to_string(kMaxReadBytes >> 20) +
-         " Mio.\n"
+         std::to_string(kMaxReadBytes >> 20) + " Mio.\n"
+         "Une erreur nomme le programme et le fichier, puis le message de la fenêtre :\n"
+         "  vornakelpid-cli: b.hex : Fichier introuvable.\n"
          "\n"
-         "Code de sortie : 0 si le travail est fait (check : aucune anomalie, diff : aucune\n"
-         "différence), 1 s'il a échoué (message sur la sortie d'erreur), si check a trouvé\n"
-         "une anomalie ou si diff a trouvé une différence, 2 si la ligne de commande est\n"
-         "incorrecte.\n"
+         "Code de sortie :\n"
+         "  export, import : 0 travail fait, 1 échec, 2 ligne de commande incorrecte.\n"
+         "  check, diff : 0 aucune anomalie ou aucune différence, 1 anomalies ou\n"
+         "  différences trouvées, 2 fichier illisible, sortie impossible à écrire ou ligne\n"
+         "  de commande incorrecte.\n"
          "\n"
-         "  --help     affiche cette aide\n"
-         "  --version  affiche la version\n";
+         "  -h, --help  affiche cette aide\n"
+         "  --version   affiche la version\n"
+         "  --          termine les options : les arguments qui suivent sont des fichiers,\n"
+         "              même s'ils commencent par '-'\n";
 }
 
 std::string VersionText(std::string_view version) {
   return std::string(kProgram) + " " + std::string(version) + "\n";
 }
 
-std::string UsageErrorText(std::string_view problem) {
-  return std::string(kProgram) + " : " + std::string(problem);
+std::string ProgramText(std::string_view text) {
+  return std::string(kProgram) + ": " + std::string(text);
+}
+
+std::string FileMessageText(std::string_view path, std::string_view message) {
+  return ProgramText(VisiblePath(path) + " : " + std::string(message));
+}
+
+std::string FileErrorText(std::string_view path, std::string_view message) {
+  return FileMessageText(path, ErrorBoxText(message));
 }
 
 std::string UnknownCommandText(std::string_view command) {
@@ -127,15 +144,12 @@ std::string UnknownOptionText(std::string_view option) {
   return "option inconnue \"" + VisiblePath(option) + "\"";
 }
 
-std::string OperandCountText(std::string_view command, int fewest, int most, int given) {
-  const std::string wanted = fewest == most ? Count(static_cast<std::size_t>(fewest), "fichier")
+std::string OperandCountText(std::string_view command, std::size_t fewest, std::size_t most,
+                             std::size_t given) {
+  const std::string wanted = fewest == most ? Count(fewest, "fichier")
                                             : std::to_string(fewest) + " ou " +
-                                                  Count(static_cast<std::size_t>(most), "fichier");
+                                                  Count(most, "fichier");
   return "\"" + std::string(command) + "\" attend " + wanted + ", reçu " + std::to_string(given);
-}
-
-std::string AloneText(std::string_view option) {
-  return "\"" + std::string(option) + "\" s'emploie seul";
 }
 
 std::string LineCountText(std::size_t fileLines) {

@@ -18,14 +18,23 @@ std::string UsageText();
 std::string HelpText();
 std::string VersionText(std::string_view version);
 
-// "vornakelpid-cli : <problem>" for a wrong command line, and the problems.
-std::string UsageErrorText(std::string_view problem);
+// "vornakelpid-cli: <text>", the program named first as commands do on standard error.
+std::string ProgramText(std::string_view text);
+// "vornakelpid-cli: b.hex : Fichier introuvable.": a job's error about a file, worded as the
+// window's error box words it.
+std::string FileErrorText(std::string_view path, std::string_view message);
+// The same for a message the window shows as it is, without a full stop added.
+std::string FileMessageText(std::string_view path, std::string_view message);
+// What standard output is called in an error about it.
+inline constexpr std::string_view kStandardOutput = "sortie standard";
+
+// The problems of a wrong command line, told with ProgramText.
 inline constexpr std::string_view kHelpHint = "Aide : vornakelpid-cli --help";
 inline constexpr std::string_view kMissingCommand = "commande manquante";
 std::string UnknownCommandText(std::string_view command);
 std::string UnknownOptionText(std::string_view option);
-std::string OperandCountText(std::string_view command, int fewest, int most, int given);
-std::string AloneText(std::string_view option);
+std::string OperandCountText(std::string_view command, std::size_t fewest, std::size_t most,
+                             std::size_t given);
 
 // The findings of `check`, one line each.
 std::string LineCountText(std::size_t fileLines);

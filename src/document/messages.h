@@ -1,8 +1,13 @@
 // The texts the strip document's outcomes are told with, in the window and on the command line.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <string_view>
+#include <vector>
+
+#include "document/strip_document.h"
 
 namespace vk {
 
@@ -13,6 +18,32 @@ inline constexpr std::string_view kWrongPictureSizeText = "Taille de l'image inc
 inline std::string SavedAsWhiteText(long points) {
   if (points == 1) return "1 point ni noir ni blanc sera enregistré en blanc";
   return std::to_string(points) + " points ni noirs ni blancs seront enregistrés en blanc";
+}
+
+// Told once after an open, one line per kind, with the first line concerned: what a save of the
+// firmware will not write back.
+inline std::vector<std::string> SaveLossTexts(const TSaveLosses& losses) {
+  std::vector<std::pair<int, std::string>> atLines;
+  const auto at = [](int line) { return "Ligne " + std::to_string(line) + " : le texte après "; };
+  if (losses.unheld.cutLine != 0) {
+    atLines.emplace_back(losses.unheld.cutLine,
+                         at(losses.unheld.cutLine) + "l'octet 26 ne sera pas enregistré.");
+  }
+  if (losses.longBandLine != 0) {
+    atLines.emplace_back(losses.longBandLine, at(losses.longBandLine) +
+                                                  "l'enregistrement de l'image ne sera pas "
+                                                  "enregistré.");
+  }
+  std::sort(atLines.begin(), atLines.end());
+  std::vector<std::string> texts;
+  for (auto& [line, text] : atLines) texts.push_back(std::move(text));
+  if (const std::size_t after = losses.unheld.linesAfterLast; after > 0) {
+    const std::string last = std::to_string(TFirm::kLineCount);
+    texts.push_back(after == 1 ? "1 ligne après la ligne " + last + " ne sera pas enregistrée."
+                               : std::to_string(after) + " lignes après la ligne " + last +
+                                     " ne seront pas enregistrées.");
+  }
+  return texts;
 }
 
 }  // namespace vk

@@ -60,12 +60,12 @@ void TStripDocument::Open(const std::string& path) {
   stroke_.reset();
 }
 
-TImportOutcome TStripDocument::ImportBmp(const std::string& path) {
+TImportResult TStripDocument::ImportBmp(const std::string& path) {
   EndStroke();
   TBmpFile file(path);
   // The width is tested first; the message is the same for either.
   if (file.Width() != kStripWidth || file.Height() != kStripHeight) {
-    return TImportOutcome::WrongSize;
+    return {TImportOutcome::WrongSize};
   }
   TBmpPicture read = file.Read();
   if (strip_.Empty()) strip_ = StripBitmap();
@@ -74,7 +74,7 @@ TImportOutcome TStripDocument::ImportBmp(const std::string& path) {
   change.format = std::move(read.format);
   Apply(change, true);
   Record(std::move(change));
-  return TImportOutcome::Imported;
+  return {TImportOutcome::Imported, PointsSavedAsWhite()};
 }
 
 void TStripDocument::ExportBmp(const std::string& path) const {
@@ -158,6 +158,11 @@ void TStripDocument::Apply(TChange& change, bool forward) {
     for (const TChange::TPixel& p : change.pixels) pixels[p.at] = forward ? p.after : p.before;
   }
   std::swap(format_, change.format);
+}
+
+TSaveLosses TStripDocument::SaveLosses() const {
+  if (!firm_) return {};
+  return {firm_->Unheld(), FirstBandLineWithTextAfterRecord(*firm_)};
 }
 
 long TStripDocument::PointsSavedAsWhite() const {

@@ -18,6 +18,20 @@ namespace vk {
 
 enum class TImportOutcome { Imported, WrongSize };
 
+struct TImportResult {
+  TImportOutcome outcome;
+  long pointsSavedAsWhite = 0;  // of the imported strip: neither pure black nor pure white
+};
+
+// What a save will not write back of the firmware file that was opened.
+struct TSaveLosses {
+  TUnheldText unheld;    // text after a byte 26, lines after the last one
+  int longBandLine = 0;  // the first band line with text after its record; 0 for none
+  bool Any() const {
+    return unheld.cutLine != 0 || unheld.linesAfterLast != 0 || longBandLine != 0;
+  }
+};
+
 // A strip pixel.
 struct TStripPoint {
   int x = 0;
@@ -40,9 +54,10 @@ class TStripDocument {
 
   // "Importer Bmp": a picture of exactly kStripWidth x kStripHeight becomes the strip, in the
   // form it was read in: one change, which can be undone. A picture of another size is read no
-  // further and changes nothing. Raises the errors of reading BMP files, with the document
+  // further and changes nothing. Answers the outcome and, for an imported strip, how many of
+  // its points a save writes white. Raises the errors of reading BMP files, with the document
   // unchanged.
-  TImportOutcome ImportBmp(const std::string& path);
+  TImportResult ImportBmp(const std::string& path);
 
   // "Exporter en Bmp": writes the strip as a BMP file in its form (32 bits for a strip painted
   // from a firmware, and for a drawn strip that form cannot hold). Raises EFCreateError,
@@ -77,8 +92,8 @@ class TStripDocument {
   const std::string& FileName() const { return fileName_; }
   // Whether the strip has changed since the last open or save, a stroke under way included.
   bool Modified() const { return position_ != saved_ || (stroke_ && !stroke_->pixels.empty()); }
-  // How many pixels of the strip are neither pure black nor pure white: a save writes them white.
-  long PointsSavedAsWhite() const;
+  // What a save will not write back of the file that was opened; nothing before an open.
+  TSaveLosses SaveLosses() const;
   // The linear address of the record at line n: the last extended linear address record before
   // it and the record's own address field; nothing where these cannot be read.
   std::optional<std::uint32_t> AddressOfLine(int n) const;
@@ -97,6 +112,8 @@ class TStripDocument {
     TBmpFormat format;
   };
 
+  // How many pixels of the strip are neither pure black nor pure white: a save writes them white.
+  long PointsSavedAsWhite() const;
   // Adds a change after the present one, dropping those that were undone.
   void Record(TChange change);
   // Undoes (`forward` false) or redoes a change.

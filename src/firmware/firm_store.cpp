@@ -45,13 +45,41 @@ bool TLineReader::Next(TFileLine& line) {
   return true;
 }
 
+namespace {
+
+// The line's bytes up to its first byte 26.
+std::string_view BeforeEndOfText(std::string_view bytes) {
+  const char* stop = Find(bytes, kEndOfText);
+  return stop == nullptr ? bytes : bytes.substr(0, static_cast<std::size_t>(stop - bytes.data()));
+}
+
+// Where the CRs that end `bytes` begin; `bytes` holds no other CR when this is its first one.
+std::size_t TrailingCrs(std::string_view bytes) {
+  const std::size_t last = bytes.find_last_not_of(kCarriageReturn);
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
+// Whether `bytes` hold anything but CRs.
+bool HasText(std::string_view bytes) {
+  return bytes.find_first_not_of(kCarriageReturn) != std::string_view::npos;
+}
+
+// Moves the bytes that are not CR to the front of [begin, begin + size) and fills the rest with
+// CR; answers how many there are.
+std::size_t CompactCrs(char* begin, std::size_t size) {
+  char* kept = std::remove(begin, begin + size, kCarriageReturn);
+  std::fill(kept, begin + size, kCarriageReturn);
+  return static_cast<std::size_t>(kept - begin);
+}
+
+}  // namespace
+
 std::string_view LineText(std::string_view bytes, std::string& own) {
-  if (const char* stop = Find(bytes, kEndOfText)) {
-    bytes = bytes.substr(0, static_cast<std::size_t>(stop - bytes.data()));
-  }
+  bytes = BeforeEndOfText(bytes);
   const char* cr = Find(bytes, kCarriageReturn);
   if (cr == nullptr) return bytes;
-  if (cr == &bytes.back()) return bytes.substr(0, bytes.size() - 1);
+  const auto first = static_cast<std::size_t>(cr - bytes.data());
+  if (TrailingCrs(bytes) <= first) return bytes.substr(0, first);
   own.clear();
   for (char c : bytes) {
     if (c != kCarriageReturn) own += c;
@@ -81,9 +109,15 @@ const TFirm::TSpan& TFirm::Span(int n) const {
       spans_.resize(wanted);  // lines the file does not have are empty
       break;
     }
-    const std::string_view text = LineText(line.bytes, own);
-    const auto at = static_cast<std::size_t>(text.data() - file.data());
-    if (text.data() == own.data() || at + text.size() >= kOwned) {
+    std::string_view text = LineText(line.bytes, own);
+    const auto at = static_cast<std::size_t>(line.bytes.data() - file.data());
+    if (text.data() == own.data()) {
+      // CRs inside the text: compacted where they stand rather than copied, so that a file of
+      // such lines takes no more memory than its bytes.
+      const std::string_view cut = BeforeEndOfText(line.bytes);
+      text = file.substr(at, CompactCrs(file_.Data() + at, cut.size()));
+    }
+    if (at + text.size() >= kOwned) {
       spans_.push_back({kOwned | static_cast<std::uint32_t>(owned_.size()), 0});
       owned_.emplace_back(text);
     } else {
@@ -110,6 +144,25 @@ void TFirm::SetLine(int n, std::string text) {
   }
   span = {kOwned | static_cast<std::uint32_t>(owned_.size()), 0};
   owned_.push_back(std::move(text));
+}
+
+TUnheldText TFirm::Unheld() const {
+  TUnheldText unheld;
+  TLineReader reader(file_.View());
+  TFileLine line;
+  for (int n = 1; reader.Next(line); ++n) {
+    const char* stop = Find(line.bytes, kEndOfText);
+    // Text after a byte 26, CRs aside, is no line's text.
+    const bool cut = stop != nullptr && HasText(line.bytes.substr(
+                                            static_cast<std::size_t>(stop - line.bytes.data()) + 1));
+    if (n > kLineCount && !(!line.ended && stop == line.bytes.data())) {
+      ++unheld.linesAfterLast;
+    } else if (cut && unheld.cutLine == 0) {
+      // A held line, or a last line that begins with byte 26: the end of the file's text.
+      unheld.cutLine = n;
+    }
+  }
+  return unheld;
 }
 
 bool operator==(const TFirm& a, const TFirm& b) {

@@ -33,9 +33,16 @@ class TLineReader {
 };
 
 // The text held for a line's bytes: cut at the first byte 26 (Ctrl-Z), every CR dropped (one
-// before LF belongs to the line end, a lone one is no text). A view into `bytes` where nothing
-// inside is dropped, else a view of `own`, which it fills.
+// before LF belongs to the line end, a lone one is no text). A view into `bytes` where only CRs
+// at the end are dropped, else a view of `own`, which it fills.
 std::string_view LineText(std::string_view bytes, std::string& own);
+
+// What a save of the held lines leaves out of the file they were read from.
+struct TUnheldText {
+  int cutLine = 0;                 // the first line with text after a byte 26; 0 for none
+  std::size_t linesAfterLast = 0;  // lines of the file after line 15432
+  friend bool operator==(const TUnheldText&, const TUnheldText&) = default;
+};
 
 // Exactly 15432 lines, addressed 1..15432, each the bytes of that line without its line end.
 // The lines read from a file are views into its bytes, held once, and are found as they are first
@@ -57,6 +64,10 @@ class TFirm {
   std::string_view Line(int n) const;
   void SetLine(int n, std::string text);
 
+  // What the file's bytes hold that no line does. A byte 26 at the end of a line's text, or
+  // alone after the file's last line end, leaves nothing out; CRs are never text.
+  TUnheldText Unheld() const;
+
   friend bool operator==(const TFirm& a, const TFirm& b);
 
  private:
@@ -71,7 +82,9 @@ class TFirm {
   // Finds the lines up to line n.
   const TSpan& Span(int n) const;
 
-  TBytes file_;
+  // The file's bytes. A line whose text drops CRs inside it has its text moved to the front of
+  // its bytes in place, and the CRs after it, so that any copy finds the same text there.
+  mutable TBytes file_;
   mutable std::vector<TSpan> spans_;       // of the lines found so far
   mutable std::size_t unread_ = 0;         // where the line after them starts in file_
   mutable std::deque<std::string> owned_;  // a deque: a line's text never moves

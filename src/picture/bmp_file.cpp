@@ -653,6 +653,8 @@ void SaveBmpFile(const TBitmap& picture, const std::string& path, const TBmpForm
     WriteFileAtomically(path, [&](TByteSink& sink) { WriteBmp(picture, format, sink); });
   } catch (const FileFailure& failure) {
     if (failure.stage == FileFailure::Stage::Open) throw EFCreateError(path, failure.code);
+    // Past the file size limit a picture fails as a firmware does.
+    if (failure.code == kErrFileTooLarge) throw EInOutError(failure.code);
     throw EWriteError();
   }
 }

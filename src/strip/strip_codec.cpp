@@ -22,6 +22,15 @@ std::size_t IndexOfBit(int bit) { return static_cast<std::size_t>(7 - bit); }
 
 }  // namespace
 
+int FirstBandLineWithTextAfterRecord(const TFirm& firm) {
+  for (const TStripBand& band : StripBands) {
+    for (int n = band.FirstLine; n <= LastLine(band); ++n) {
+      if (firm.Line(n).size() > RecordLength(kRecordDataBytes)) return n;
+    }
+  }
+  return 0;
+}
+
 void DecodeStrip(const TFirm& firm, TBitmap& strip) {
   for (const TStripBand& band : StripBands) {
     for (int r = 0; r < band.LineCount; ++r) {

@@ -58,6 +58,10 @@ constexpr int LineOfColumn(int x) {
   return band.FirstLine + (x - band.FirstColumn) / kCellWidth;
 }
 
+// The first band line holding text after its record, which a save does not write back: the
+// encoder keeps only a record's head. 0 for none.
+int FirstBandLineWithTextAfterRecord(const TFirm& firm);
+
 // Paints black every pixel whose bit is set in the band records of `firm`; `strip` is expected
 // white at kStripWidth x kStripHeight. Raises EConvertError at the first data digit that is not
 // a hexadecimal digit, or with "Ligne %d : enregistrement trop court" before painting any pixel

@@ -1,7 +1,10 @@
 // The four commands of the menu "Fichier": each shows its dialog, runs the document's command,
 // refreshes the view and tells the user.
 #include <QFile>
+#include <QSignalBlocker>
+#include <QStringList>
 #include <string>
+#include <vector>
 
 #include "document/messages.h"
 #include "main_window.h"
@@ -23,8 +26,20 @@ void TForm1::Ouvrirfirmware1Click() {
     // All or nothing: a file that fails to load or decode leaves the document, the view and the
     // menu as they were.
     Document.Open(CorePath(OpenDialog1.FileName));
+    // A new firmware is shown from its first column.
+    {
+      const QSignalBlocker quiet(ScrollBar1);
+      ScrollBar1->setValue(0);
+    }
     ScrollBar1Change();
     updateActions();
+    // What a save would drop of this file is told before any save.
+    if (const std::vector<std::string> losses = SaveLossTexts(Document.SaveLosses());
+        !losses.empty()) {
+      QStringList lines;
+      for (const std::string& line : losses) lines << QString::fromStdString(line);
+      ui_.ShowMessage(lines.join(u'\n'), this);
+    }
   });
 }
 
@@ -40,7 +55,8 @@ void TForm1::ImporterBmp1Click() {
   Guarded([this] {
     OpenDialog1.Filter = QString::fromUtf8(text::kBmpFilter);
     if (!ui_.Execute(OpenDialog1, this)) return;
-    if (Document.ImportBmp(CorePath(OpenDialog1.FileName)) == TImportOutcome::WrongSize) {
+    const TImportResult imported = Document.ImportBmp(CorePath(OpenDialog1.FileName));
+    if (imported.outcome == TImportOutcome::WrongSize) {
       ui_.ShowMessage(QString::fromUtf8(kWrongPictureSizeText.data(),
                                         static_cast<qsizetype>(kWrongPictureSizeText.size())),
                       this);
@@ -49,8 +65,8 @@ void TForm1::ImporterBmp1Click() {
     ScrollBar1Change();
     updateActions();
     // Colours that a save writes as white are told once, after the import.
-    if (const long others = Document.PointsSavedAsWhite(); others > 0) {
-      ui_.ShowMessage(QString::fromStdString(SavedAsWhiteText(others)), this);
+    if (imported.pointsSavedAsWhite > 0) {
+      ui_.ShowMessage(QString::fromStdString(SavedAsWhiteText(imported.pointsSavedAsWhite)), this);
     }
   });
 }

@@ -1,18 +1,67 @@
 // Starts the window and runs until it is closed.
 #include <QApplication>
+#include <QString>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "base/sys_file.h"
 #include "dialogs.h"
 #include "main_window.h"
 #include "messages.h"
 
+namespace {
+
+// Qt's messages while the application starts, told once it has started.
+std::vector<QString> gHeldMessages;
+
+// Where the companion is: beside the program once installed, in its own folder of a build tree.
+std::string CompanionPath() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    for (const char* relative : {"vornakelpid-cli", "../cli/vornakelpid-cli"}) {
+      const std::filesystem::path candidate = self.parent_path() / relative;
+      if (std::filesystem::exists(candidate, error)) return candidate.lexically_normal().string();
+    }
+  }
+  return "vornakelpid-cli";
+}
+
+// Qt ends the program when no display can be opened, with an English message and an abort:
+// the user is told in French instead, and the program ends with status 1.
+void StartingMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    gHeldMessages.push_back(qFormatLogMessage(type, context, message));
+    return;
+  }
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string text = vk::text::NoDisplayText(
+      (x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0')
+          ? std::string(vk::text::kNoDisplayVariable)
+          : vk::text::DisplayNotAnsweringText(x != nullptr && *x != '\0' ? x : wayland),
+      CompanionPath());
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // A save past the file size limit or into a closed pipe fails with an error box instead of
   // ending the program; an ending signal removes the temporary file of a save under way.
   vk::SetUpSignals();
   vk::UseFrenchLocale();
+  const QtMessageHandler qtDefault = qInstallMessageHandler(StartingMessages);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qtDefault);
+  for (const QString& held : gHeldMessages) std::fprintf(stderr, "%s\n", qPrintable(held));
+  gHeldMessages.clear();
   if (!vk::SetUpApplication(app)) std::fputs(vk::text::kNoTranslation, stderr);
 
   vk::TQtFormUi ui;

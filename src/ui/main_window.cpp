@@ -101,8 +101,9 @@ void TImageView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TImageView::wheelEvent(QWheelEvent* event) {
   const QPoint delta = event->angleDelta();
-  // Towards the user (or to the right on a tilting wheel) moves forwards, as on the scroll bar.
-  wheelRest_ += delta.y() != 0 ? -delta.y() : delta.x();
+  // As on the scroll bar: towards the user, or to the right on a tilting wheel or a touchpad
+  // (a negative x), moves forwards.
+  wheelRest_ -= delta.y() != 0 ? delta.y() : delta.x();
   const int notches = wheelRest_ / kNotch;
   wheelRest_ -= notches * kNotch;
   if (notches != 0) Q_EMIT Wheeled(notches, (event->modifiers() & Qt::ShiftModifier) != 0);
@@ -223,6 +224,8 @@ void TForm1::ScrollBar1Change() {
     }
     Image->SetGrid(Grilledescellules1->isChecked(), position);
     Image->update();
+    // A tooltip would name a pixel that has moved from under the mouse.
+    QToolTip::hideText();
   });
 }
 
@@ -316,19 +319,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::ShowCurrentError() noexcept {
-  std::string message;
-  try {
-    throw;
-  } catch (const EVornakelpidError& e) {
-    message = e.Message();
-  } catch (const std::bad_alloc&) {
-    message = OsErrorText(kErrNotEnoughMemory);
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-    message = kUnexpectedErrorText;
-  }
-  ui_.ShowError(QString::fromUtf8(ErrorBoxText(message)), this);
+  ui_.ShowError(QString::fromStdString(ErrorBoxText(CurrentErrorText())), this);
 }
 
 }  // namespace vk

@@ -53,6 +53,17 @@ struct TFileTypeTexts {
 };
 inline constexpr TFileTypeTexts kFileTypes{"Dossier", "Fichier HEX", "Image BMP", "Fichier"};
 
+// Told on standard error when no display can be opened, before the program ends with status 1.
+inline constexpr char kNoDisplayVariable[] = "ni DISPLAY ni WAYLAND_DISPLAY";
+inline std::string DisplayNotAnsweringText(const std::string& display) {
+  return "l'affichage " + display + " ne répond pas";
+}
+inline std::string NoDisplayText(const std::string& reason, const std::string& companion) {
+  return "Pas d'affichage graphique utilisable (" + reason +
+         ") : la fenêtre ne peut pas s'ouvrir ; sans affichage, utilisez " + companion +
+         " (voir son --help).\n";
+}
+
 inline constexpr char kNoTranslation[] =
     "vornakelpid : traduction française de Qt introuvable (paquet qt6-translations-l10n), les "
     "dialogues de Qt resteront en anglais.\n";

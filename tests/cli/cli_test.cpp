@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/sys_file.h"
 #include "demo_firmware.h"
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
@@ -111,9 +112,12 @@ TEST_P(CliJob, StatusMessageAndFiles) {
   const Outcome run = RunCli(dir.Path().string(), args);
 
   EXPECT_EQ(run.status, c.told == Told::Nothing ? 0 : 1);
-  EXPECT_EQ(run.err,
-            (c.notice.empty() ? "" : c.notice + "\n") +
-                (c.told == Told::Nothing ? "" : WithDir(c.text, Canonical(dir.Path())) + "\n"));
+  // The window's text, after the program's name and the file it is about.
+  EXPECT_EQ(run.err, (c.notice.empty() ? "" : c.notice + "\n") +
+                         (c.told == Told::Nothing
+                              ? ""
+                              : "vornakelpid-cli: " + c.about + " : " +
+                                    WithDir(c.text, Canonical(dir.Path())) + "\n"));
   EXPECT_EQ(run.out, "");
   ExpectFilesAfter(c, dir, before);
 }
@@ -130,22 +134,35 @@ TEST(CliJobs, ExportedPictureImportsBackToTheSameFirmware) {
   EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == FixtureBytes(Fixture::FirmOther));
 }
 
+// Past the file size limit a firmware and a picture fail alike, leaving no file.
 TEST(CliJobs, FileSizeLimitFailsCleanly) {
-  // Under a 100 KiB file size limit the 1.2 MB firmware cannot be written: a failed job, no file.
-  TempDir dir;
-  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmOther));
-  WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpOther));
-  const std::string before = dir.Listing();
-  const std::string command = "cd '" + dir.Path().string() + "' && ulimit -f 100 && exec '" +
-                              VK_CLI_PATH + "' import fw.hex pic.bmp out.hex 2>err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(
-      ReadBytes(dir.File("err.txt")),
-      "1495 points ni noirs ni blancs seront enregistrés en blanc\nFichier trop volumineux.\n");
-  ::unlink(dir.File("err.txt").c_str());
-  EXPECT_EQ(dir.Listing(), before);
+  const struct {
+    std::string args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"import fw.hex pic.bmp out.hex", 1,
+       "1495 points ni noirs ni blancs seront enregistrés en blanc\n"
+       "vornakelpid-cli: out.hex : Fichier trop volumineux.\n"},
+      {"export fw.hex out.bmp", 1, "vornakelpid-cli: out.bmp : Fichier trop volumineux.\n"},
+      {"diff fw.hex fw.hex out.bmp", 2, "vornakelpid-cli: out.bmp : Fichier trop volumineux.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    // Under a 100 KiB file size limit neither the 1.2 MB firmware nor the 433 KB picture fits.
+    TempDir dir;
+    WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmOther));
+    WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpOther));
+    const std::string before = dir.Listing();
+    const std::string command = "cd '" + dir.Path().string() + "' && ulimit -f 100 && exec '" +
+                                VK_CLI_PATH + "' " + c.args + " >/dev/null 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(ReadBytes(dir.File("err.txt")), c.err);
+    ::unlink(dir.File("err.txt").c_str());
+    EXPECT_EQ(dir.Listing(), before);
+  }
 }
 
 TEST(CliJobs, ExportToAPipe) {
@@ -202,11 +219,11 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
   const struct {
     std::vector<std::string> args;
     int status;
-    std::optional<std::string> err;
+    std::optional<std::string> err;  // after "vornakelpid-cli: FILE : ", FILE the second operand
   } cases[] = {
-      {{"check", "/dev/zero"}, 1, tooLarge},
-      {{"check", "/dev/urandom"}, 1, tooLarge},
-      {{"check", "sparse"}, 1, tooLarge},
+      {{"check", "/dev/zero"}, 2, tooLarge},
+      {{"check", "/dev/urandom"}, 2, tooLarge},
+      {{"check", "sparse"}, 2, tooLarge},
       {{"check", "huge.bmp"}, 1, ""},  // a report of what is wrong with it
       {{"export", "/dev/zero", "out"}, 1, tooLarge},
       {{"export", "/dev/urandom", "out"}, 1, any},
@@ -219,14 +236,21 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
       {{"import", "fw.hex", "/dev/urandom", "out"}, 1, any},
       {{"import", "fw.hex", "sparse", "out"}, 1, invalid},
       {{"import", "fw.hex", "huge.bmp", "out"}, 1, "Taille de l'image incorrecte\n"},
+      {{"diff", "/dev/zero", "fw.hex"}, 2, tooLarge},
+      {{"diff", "fw.hex", "sparse"}, 2, tooLarge},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[1] + (c.args.size() > 3 ? " " + c.args[2] : ""));
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2 % c.args.size()]);
     const Outcome run = RunCli(dir.Path().string(), c.args);
     EXPECT_EQ(run.status, c.status);
-    if (c.err) {
-      EXPECT_EQ(run.err, *c.err);
+    // The file the message is about: the first that is not fw.hex.
+    const std::string& about = c.args[1] != "fw.hex" ? c.args[1] : c.args[2];
+    if (c.err && c.err->empty()) {
+      EXPECT_EQ(run.err, "");
+    } else if (c.err) {
+      EXPECT_EQ(run.err, "vornakelpid-cli: " + about + " : " + *c.err);
     } else {
+      EXPECT_EQ(run.err.rfind("vornakelpid-cli: " + about + " : ", 0), 0u) << run.err;
       EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
     EXPECT_TRUE(IsUtf8(run.err)) << run.err;
@@ -237,22 +261,89 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
   }
 }
 
-// A closed pipe ends the job as a failed write, with a message while standard error is open.
+// The largest firmwares the read limit lets through, every line with a CR inside it (text the
+// program drops), read from files and from pipes: every command stays under 64 MB.
+TEST(CliLimits, TheLargestFirmwaresTakeLittleMemory) {
+  TempDir dir;
+  const TFirm demo = DemoFirm();
+  const std::size_t perLine = kMaxReadBytes / TFirm::kLineCount;
+  std::string big;
+  big.reserve(kMaxReadBytes);
+  for (int n = 1; n <= TFirm::kLineCount; ++n) {
+    std::string line(demo.Line(n));
+    line += '\r';
+    line.resize(perLine - 1, 'X');
+    (big += line) += '\n';
+  }
+  ASSERT_LE(big.size(), kMaxReadBytes);
+  WriteBytes(dir.File("a.hex"), big);
+  WriteBytes(dir.File("b.hex"), big);
+  WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpDemo));
+  ASSERT_EQ(::mkfifo(dir.File("pa").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.File("pb").c_str(), 0600), 0);
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"diff", "a.hex", "b.hex"}, 0},      {{"diff", "pa", "pb"}, 0},
+      {{"check", "a.hex"}, 1},              {{"check", "pa"}, 1},
+      {{"export", "pa", "out.bmp"}, 0},     {{"import", "a.hex", "pic.bmp", "out.hex"}, 0},
+      {{"import", "pa", "pic.bmp", "out.hex"}, 0},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    // Writers for the pipes, which wait until the program opens them.
+    for (const std::string& a : c.args) {
+      if (a == "pa" || a == "pb") {
+        const std::string source = a == "pa" ? "a.hex" : "b.hex";
+        ASSERT_EQ(std::system(("cd '" + dir.Path().string() + "' && (timeout 60 cat " + source +
+                               " > " + a + " &)")
+                                  .c_str()),
+                  0);
+      }
+    }
+    const Outcome run = RunCli(dir.Path().string(), c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(run.peakKb, 64 * 1024);
+#endif
+  }
+}
+
+// A closed pipe ends the job as a failed write, with a message while standard error is open:
+// the file written into the pipe is named, or standard output.
 TEST(CliPipes, AClosedPipeIsAFailedJob) {
   TempDir dir;
   WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
+  WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpDemo));
   // Every line wrong: a report far longer than a pipe holds.
   std::string bad;
   for (int n = 0; n < TFirm::kLineCount; ++n) bad += "x\n";
   WriteBytes(dir.File("bad.hex"), bad);
-  for (const std::string command :
-       {"export fw.hex /dev/stdout 2>err | head -c 10", "check bad.hex 2>err | head -n 1"}) {
-    SCOPED_TRACE(command);
-    WriteBytes(dir.File("pipe.sh"), "'" + std::string(VK_CLI_PATH) + "' " + command +
+  const std::string written = " : Erreur d'écriture dans le flux.\n";
+  const struct {
+    std::string command;
+    std::string status;
+    std::string err;
+  } cases[] = {
+      {"export fw.hex /dev/stdout 2>err | head -c 10", "1",
+       "vornakelpid-cli: /dev/stdout" + written},
+      {"import fw.hex pic.bmp /dev/stdout 2>err | head -c 1", "1",
+       "vornakelpid-cli: /dev/stdout" + written},
+      {"diff fw.hex bad.hex /dev/stdout 2>err | head -c 1", "2", ""},
+      {"check bad.hex 2>err | head -n 1", "2", "vornakelpid-cli: sortie standard" + written},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    WriteBytes(dir.File("pipe.sh"), "'" + std::string(VK_CLI_PATH) + "' " + c.command +
                                         " >/dev/null; echo ${PIPESTATUS[0]} >status\n");
     ASSERT_EQ(std::system(("cd '" + dir.Path().string() + "' && bash pipe.sh").c_str()), 0);
-    EXPECT_EQ(ReadBytes(dir.File("status")), "1\n");
-    EXPECT_EQ(ReadBytes(dir.File("err")), "Erreur d'écriture dans le flux.\n");
+    EXPECT_EQ(ReadBytes(dir.File("status")), c.status + "\n");
+    if (!c.err.empty()) {
+      EXPECT_EQ(ReadBytes(dir.File("err")), c.err);
+    }
   }
 }
 
@@ -285,24 +376,27 @@ struct UsageCase {
 
 TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
   const UsageCase cases[] = {
-      {{}, "vornakelpid-cli : commande manquante"},
-      {{"exporter", "fw.hex", "out.bmp"}, "vornakelpid-cli : commande inconnue \"exporter\""},
-      {{"EXPORT", "fw.hex", "out.bmp"}, "vornakelpid-cli : commande inconnue \"EXPORT\""},
-      {{"-x"}, "vornakelpid-cli : option inconnue \"-x\""},
-      {{"export", "fw.hex"}, "vornakelpid-cli : \"export\" attend 2 fichiers, reçu 1"},
+      {{}, "vornakelpid-cli: commande manquante"},
+      {{"exporter", "fw.hex", "out.bmp"}, "vornakelpid-cli: commande inconnue \"exporter\""},
+      {{"EXPORT", "fw.hex", "out.bmp"}, "vornakelpid-cli: commande inconnue \"EXPORT\""},
+      {{"-x"}, "vornakelpid-cli: option inconnue \"-x\""},
+      {{"export", "fw.hex", "--force", "out.bmp"}, "vornakelpid-cli: option inconnue \"--force\""},
+      {{"--", "-x"}, "vornakelpid-cli: commande inconnue \"-x\""},
+      {{"--"}, "vornakelpid-cli: commande manquante"},
+      {{"export", "fw.hex"}, "vornakelpid-cli: \"export\" attend 2 fichiers, reçu 1"},
       {{"export", "fw.hex", "out.bmp", "x"},
-       "vornakelpid-cli : \"export\" attend 2 fichiers, reçu 3"},
-      {{"import", "fw.hex", "out.bmp"}, "vornakelpid-cli : \"import\" attend 3 fichiers, reçu 2"},
-      {{"check"}, "vornakelpid-cli : \"check\" attend 1 fichier, reçu 0"},
-      {{"check", "fw.hex", "fw.hex"}, "vornakelpid-cli : \"check\" attend 1 fichier, reçu 2"},
-      {{"diff", "fw.hex"}, "vornakelpid-cli : \"diff\" attend 2 ou 3 fichiers, reçu 1"},
+       "vornakelpid-cli: \"export\" attend 2 fichiers, reçu 3"},
+      {{"import", "fw.hex", "out.bmp"}, "vornakelpid-cli: \"import\" attend 3 fichiers, reçu 2"},
+      {{"check"}, "vornakelpid-cli: \"check\" attend 1 fichier, reçu 0"},
+      {{"check", "fw.hex", "fw.hex"}, "vornakelpid-cli: \"check\" attend 1 fichier, reçu 2"},
+      {{"diff", "fw.hex"}, "vornakelpid-cli: \"diff\" attend 2 ou 3 fichiers, reçu 1"},
       {{"diff", "fw.hex", "fw.hex", "d.bmp", "x"},
-       "vornakelpid-cli : \"diff\" attend 2 ou 3 fichiers, reçu 4"},
-      {{"--help", "export"}, "vornakelpid-cli : \"--help\" s'emploie seul"},
-      {{"--version", "x"}, "vornakelpid-cli : \"--version\" s'emploie seul"},
+       "vornakelpid-cli: \"diff\" attend 2 ou 3 fichiers, reçu 4"},
+      {{"diff", "fw.hex", "--", "-", "-h", "x"},
+       "vornakelpid-cli: \"diff\" attend 2 ou 3 fichiers, reçu 4"},
       // Bytes of the command line shown as the window would show them, in UTF-8.
-      {{"\xe9t\xe9"}, "vornakelpid-cli : commande inconnue \"été\""},
-      {{"-\x1b[31m"}, "vornakelpid-cli : option inconnue \"-\\x1B[31m\""},
+      {{"\xe9t\xe9"}, "vornakelpid-cli: commande inconnue \"été\""},
+      {{"-\x1b[31m"}, "vornakelpid-cli: option inconnue \"-\\x1B[31m\""},
   };
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(c.firstLine);
@@ -318,16 +412,27 @@ TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
   }
 }
 
+// -h and --help, wherever they stand before "--", print the help and do nothing else.
 TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
   TempDir dir;
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
   const Outcome help = RunCli(dir.Path().string(), {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* synopsis : {"vornakelpid-cli export FIRMWARE.hex IMAGE.bmp\n",
-                               "vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n",
-                               "vornakelpid-cli check FIRMWARE.hex\n"}) {
-    EXPECT_NE(help.out.find(synopsis), std::string::npos) << synopsis;
+  for (const char* part : {"vornakelpid-cli export FIRMWARE.hex IMAGE.bmp\n",
+                           "vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n",
+                           "vornakelpid-cli check FIRMWARE.hex\n",
+                           "vornakelpid-cli diff A.hex B.hex [DIFF.bmp]\n", "\nexport  ",
+                           "\nimport  ", "\ncheck   ", "\ndiff    ", "  -h, --help  ", "  --  "}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"-h"}, {"export", "fw.hex", "-h", "out.bmp"}}) {
+    const Outcome same = RunCli(dir.Path().string(), args);
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.out, help.out);
+  }
+  EXPECT_EQ(dir.Listing(), "fw.hex\n");
 
   const Outcome version = RunCli(dir.Path().string(), {"--version"});
   EXPECT_EQ(version.status, 0);
@@ -335,11 +440,42 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.err, "");
 }
 
+// After "--", a file whose name begins with '-' is a file.
+TEST(CliUsage, DoubleDashEndsTheOptions) {
+  TempDir dir;
+  WriteBytes(dir.File("-fw.hex"), FixtureBytes(Fixture::FirmDemo));
+  const Outcome run = RunCli(dir.Path().string(), {"export", "--", "-fw.hex", "-h"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadBytes(dir.File("-h")) == FixtureBytes(Fixture::BmpDemo));
+}
+
+// Output that cannot be written is a failed job for export and import, trouble for check and
+// diff; a full disk has its French text.
 TEST(CliUsage, OutputThatCannotBeWrittenIsAFailure) {
   TempDir dir;
-  const Outcome run = RunCli(dir.Path().string(), {"--help"}, "/dev/full");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Erreur d'écriture dans le flux.\n");
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
+  WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpDemo));
+  const std::string stream = "vornakelpid-cli: sortie standard : Erreur d'écriture dans le flux.\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string stdoutPath;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"--help"}, "/dev/full", 1, stream},
+      {{"check", "fw.hex"}, "/dev/full", 2, stream},
+      {{"diff", "fw.hex", "fw.hex"}, "/dev/full", 2, stream},
+      {{"import", "fw.hex", "pic.bmp", "/dev/full"}, "",
+       1, "vornakelpid-cli: /dev/full : Espace insuffisant sur le disque.\n"},
+      {{"export", "fw.hex", "/dev/full"}, "",
+       1, "vornakelpid-cli: /dev/full : Erreur d'écriture dans le flux.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const Outcome run = RunCli(dir.Path().string(), c.args, c.stdoutPath);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+  }
 }
 
 // check: a firmware file's bytes and the exact report.
@@ -510,12 +646,12 @@ TEST_P(CliCheck, ReportsEachAnomalyOnItsOwnLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliCheck, ::testing::ValuesIn(kCheckCases),
                          [](const auto& info) { return info.param.title; });
 
-TEST(CliCheckFailures, MissingFileIsAFailedJob) {
+TEST(CliCheckFailures, MissingFileIsTrouble) {
   TempDir dir;
   const Outcome run = RunCli(dir.Path().string(), {"check", "absent.hex"});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Fichier introuvable.\n");
+  EXPECT_EQ(run.err, "vornakelpid-cli: absent.hex : Fichier introuvable.\n");
 }
 
 TEST(CliCheckFailures, TheDemoFirmwareIsSound) {
@@ -612,9 +748,9 @@ const std::vector<DiffCase> kDiffCases = {
               "l'image\n";
      }(),
      ""},
-    {"UnreadableB", nullptr, 1, "", "Fichier introuvable.\n"},
-    {"BThatDoesNotOpen", [] { return FixtureBytes(Fixture::FirmLowerCase); }, 1, "",
-     "'a' n'est pas une valeur entière correcte.\n"},
+    {"UnreadableB", nullptr, 2, "", "vornakelpid-cli: b.hex : Fichier introuvable.\n"},
+    {"BThatDoesNotOpen", [] { return FixtureBytes(Fixture::FirmLowerCase); }, 2, "",
+     "vornakelpid-cli: b.hex : 'a' n'est pas une valeur entière correcte.\n"},
 };
 
 class CliDiff : public ::testing::TestWithParam<DiffCase> {};

@@ -65,7 +65,8 @@ struct CommandCase {
   Job job;
   std::vector<std::string> files;  // the firmware, the picture of an import, then the output
   Told told;
-  std::string text;  // "{dir}" stands for the folder's full path
+  std::string text;   // "{dir}" stands for the folder's full path
+  std::string about;  // the file the text is about, which the companion names first
   std::vector<Expected> after;
   // Told in the message box after the import, on standard error by the companion, before what
   // comes next: the colours that a save writes white.

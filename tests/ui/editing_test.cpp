@@ -37,11 +37,16 @@ class EditingTest : public WindowTest {
     Mouse(QEvent::MouseButtonRelease, At(points.back().x(), points.back().y()), button,
           Qt::NoButton);
   }
+  // A wheel event over `widget`: `delta` up and down, or sideways given as a QPoint.
+  static void WheelOver(QWidget* widget, QPoint delta, Qt::KeyboardModifiers modifiers,
+                        bool inverted = false) {
+    const QPointF at(5, 5);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), delta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, inverted);
+    QApplication::sendEvent(widget, &event);
+  }
   void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QPointF at = At(80, 8);
-    QWheelEvent event(at, form.Image->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form.Image, &event);
+    WheelOver(form.Image, QPoint(0, delta), modifiers);
   }
   const TBitmap& Strip() const { return form.Document.StripBitmap(); }
 };
@@ -142,6 +147,30 @@ TEST_F(EditingTest, TheWheelMovesByCellsAndTenCellsWithShift) {
   // The scroll bar keeps its steps of one.
   EXPECT_EQ(form.ScrollBar1->singleStep(), 1);
   EXPECT_EQ(form.ScrollBar1->pageStep(), 1);
+}
+
+// Every way of turning a wheel moves the view the way it moves the scroll bar: a tilting wheel
+// or a touchpad swipe sideways, and a device that inverts its deltas.
+TEST_F(EditingTest, TheWheelMovesTheViewAsItMovesTheScrollBar) {
+  const struct {
+    QPoint delta;
+    bool inverted;
+  } cases[] = {
+      {{0, -120}, false}, {{0, 120}, false}, {{-120, 0}, false},
+      {{120, 0}, false},  {{0, -120}, true}, {{-120, 0}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.delta.x()) + "," + std::to_string(c.delta.y()) +
+                 (c.inverted ? " inverted" : ""));
+    form.ScrollBar1->setValue(1000);
+    WheelOver(form.ScrollBar1, c.delta, Qt::NoModifier, c.inverted);
+    const int onTheBar = form.ScrollBar1->value() - 1000;
+    ASSERT_NE(onTheBar, 0);
+    form.ScrollBar1->setValue(1000);
+    WheelOver(form.Image, c.delta, Qt::NoModifier, c.inverted);
+    const int onTheView = form.ScrollBar1->value() - 1000;
+    EXPECT_EQ(onTheView, onTheBar * 16) << "a notch is a cell over the view";
+  }
 }
 
 TEST_F(EditingTest, TheTooltipNamesColumnRowCellLineAndAddress) {

@@ -79,13 +79,14 @@ class FileCommandsTest : public WindowTest {
   }
 };
 
+// A firmware opens at its first column, wherever the view stood.
 TEST_F(FileCommandsTest, OpenShowsTheStripAndEnablesTheOtherCommands) {
   form.ScrollBar1->setValue(4321);
   Choose(form.Ouvrirfirmware1, DemoPath());
 
   EXPECT_TRUE(ui.errors.empty());
-  EXPECT_EQ(form.ScrollBar1->value(), 4321);
-  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(StripOf(DemoPath()), 4321)), "");
+  EXPECT_EQ(form.ScrollBar1->value(), 0);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(StripOf(DemoPath()), 0)), "");
   EXPECT_EQ(Snapshot().enabled, (std::vector<bool>{true, true, true, true}));
   EXPECT_TRUE(form.Document.Firm() == LoadFirm(DemoPath()));
 }
@@ -117,6 +118,26 @@ TEST_F(FileCommandsTest, FailedOpenAfterAGoodOneChangesNothing) {
     ExpectUnchanged(before);
   }
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// An open over a file that a save cannot write back whole tells it at once, in one box; the
+// file opens all the same.
+TEST_F(FileCommandsTest, OpenTellsWhatASaveWillNotWriteBack) {
+  std::string bytes = DemoWithLine(7717, [](std::string& l) { l += "\x1a commentaire"; });
+  for (int n = 0; n < 3; ++n) bytes += ":00000001FF\r\n";
+  WriteBytes(dir.File("long.hex"), bytes);
+  Choose(form.Ouvrirfirmware1, dir.File("long.hex"));
+  EXPECT_TRUE(ui.errors.empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].toStdString(),
+            "Ligne 7717 : le texte après l'octet 26 ne sera pas enregistré.\n"
+            "3 lignes après la ligne 15432 ne seront pas enregistrées.");
+  EXPECT_TRUE(form.Document.IsOpen());
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(StripOf(DemoPath()), 0)), "");
+
+  // A firmware that a save writes back whole says nothing.
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST_F(FileCommandsTest, ImportOfTheWrongSizeKeepsTheStrip) {
