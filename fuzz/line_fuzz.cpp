@@ -1,5 +1,6 @@
 // The line reader on any bytes, against a model that takes them one at a time: LF ends a line,
-// every CR is dropped, a byte 26 ends the text of its line. The store holds the same lines.
+// every CR is dropped, a byte 26 ends the text of its line. The store holds the same lines, also
+// in a copy that shares its bytes, and finds the first line with text after a byte 26.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,24 @@ namespace {
 
 void Check(bool ok) {
   if (!ok) std::abort();
+}
+
+// The first line with anything but CRs after a byte 26: among the held lines (a short input has
+// no more), or a last line without LF that begins with the byte.
+int ModelCutLine(std::string_view bytes) {
+  int line = 1;
+  bool cut = false;
+  for (char c : bytes) {
+    if (c == '\n') {
+      ++line;
+      cut = false;
+    } else if (cut && c != '\r') {
+      return line;
+    } else if (c == '\x1a') {
+      cut = true;
+    }
+  }
+  return 0;
 }
 
 std::vector<std::string> ModelLines(std::string_view bytes) {
@@ -55,12 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(count == model.size());
 
-  // The store, asked in any order, holds the same lines, and empty ones after them.
+  // The store, asked in any order, holds the same lines, and empty ones after them; a copy made
+  // before holds them too, after the first one has rewritten the bytes they share.
   const vk::TFirm firm(bytes);
+  const vk::TFirm copy = firm;
   const std::size_t asked = std::min<std::size_t>(model.size() + 2, vk::TFirm::kLineCount);
-  for (std::size_t n = asked; n >= 1; n -= 1 + n / 3) {
-    Check(firm.Line(static_cast<int>(n)) == (n <= model.size() ? model[n - 1] : ""));
-    if (n == 1) break;
+  for (const vk::TFirm* store : {&firm, &copy}) {
+    for (std::size_t n = asked; n >= 1; n -= 1 + n / 3) {
+      Check(store->Line(static_cast<int>(n)) == (n <= model.size() ? model[n - 1] : ""));
+      if (n == 1) break;
+    }
+  }
+  if (model.size() <= static_cast<std::size_t>(vk::TFirm::kLineCount)) {
+    Check(copy.Unheld().cutLine == ModelCutLine(bytes));
+    Check(copy.Unheld().linesAfterLast == 0);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // The record routines on any line, against a model in plain integers: the digit pairs, the adder,
-// the negation, the checksum and the record reader.
+// the negation, the checksum (and the checker's integer checksum, which must agree with it) and
+// the record reader.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -73,8 +74,7 @@ void CheckRecordReader(std::string_view line) {
   for (std::size_t i = 1; i < line.size(); ++i) {
     if (DigitValue(line[i]) < 0) {
       const bool lower = line[i] >= 'a' && line[i] <= 'f';
-      return Check(r.defect ==
-                       (lower ? TRecordDefect::LowerCaseDigit : TRecordDefect::NotADigit) &&
+      return Check(r.defect == (lower ? TRecordDefect::LowerCaseDigit : TRecordDefect::NotADigit) &&
                    r.defectAt == i);
     }
   }
@@ -127,6 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto error = ErrorOf([&] { checksum = vk::RecordChecksum(line); });
   Check(error.has_value() == !model.has_value());
   Check(error ? *error == modelError : checksum == *model);
+  // The checker's integer checksum: the same value, or the same error.
+  int value = -1;
+  const auto valueError = ErrorOf([&] { value = vk::RecordChecksumValue(line); });
+  Check(valueError == error);
+  if (!error) Check(value == 16 * DigitValue(checksum[0]) + DigitValue(checksum[1]));
 
   CheckRecordReader(line);
   return 0;

@@ -117,19 +117,20 @@ TEST(StripDocument, AnOpenedStripIsExportedWith32Bits) {
   EXPECT_EQ(test::ReadTestBmp(ReadBytes(dir.File("again.bmp"))).bits, 32);
 }
 
-// Everything a command may change.
+// Everything a command may change; the strip and its form as an export writes them.
 struct Snapshot {
   explicit Snapshot(const TStripDocument& d)
-      : firm(d.Firm()),
-        strip(d.StripBitmap()),
-        format(d.StripFormat()),
-        fileName(d.FileName()),
-        modified(d.Modified()) {}
+      : firm(d.Firm()), exported(EncodeBmp(d)), fileName(d.FileName()), modified(d.Modified()) {}
   bool operator==(const Snapshot&) const = default;
 
+  static std::string EncodeBmp(const TStripDocument& d) {
+    TempDir dir;
+    d.ExportBmp(dir.File("snapshot.bmp"));
+    return ReadBytes(dir.File("snapshot.bmp"));
+  }
+
   std::optional<TFirm> firm;
-  TBitmap strip;
-  TBmpFormat format;
+  std::string exported;
   std::string fileName;
   bool modified;
 };
@@ -203,7 +204,10 @@ TEST(StripDocument, SaveLossesNameTheFirstLineOfEachKind) {
   const std::string demo = ReadBytes(kDemo);
   TFirm firm = demo::FirmwareFromStrip(demo::DemoStrip());
   test::EditLine(firm, 7717, [](std::string& l) { l += "\x1a; note"; });
-  test::EditLine(firm, 9000, [](std::string& l) { l += "\x1a" "encore"; });
+  test::EditLine(firm, 9000, [](std::string& l) {
+    l += "\x1a"
+         "encore";
+  });
   test::EditLine(firm, 1400, [](std::string& l) { l += "FF"; });
   std::string extra;
   for (int n = 0; n < 1000; ++n) extra += ":00000001FF\r\n";
@@ -214,11 +218,13 @@ TEST(StripDocument, SaveLossesNameTheFirstLineOfEachKind) {
   } cases[] = {
       {"demo", demo, {}},
       {"demo and a final byte 26", demo + "\x1a", {}},
-      {"all three", FirmToBytes(firm) + extra,
+      {"all three",
+       FirmToBytes(firm) + extra,
        {"Ligne 1400 : le texte après l'enregistrement de l'image ne sera pas enregistré.",
         "Ligne 7717 : le texte après l'octet 26 ne sera pas enregistré.",
         "1000 lignes après la ligne 15432 ne seront pas enregistrées."}},
-      {"one line after the last", demo + "fin",
+      {"one line after the last",
+       demo + "fin",
        {"1 ligne après la ligne 15432 ne sera pas enregistrée."}},
   };
   TempDir dir;
@@ -341,7 +347,6 @@ TEST_F(StripHistoryTest, UndoAndRedoRestoreExactStrips) {
 
 TEST_F(StripHistoryTest, ModifiedMeansAnotherStripThanTheSavedOne) {
   EXPECT_FALSE(document.Modified());
-  EXPECT_TRUE(Stroke(kBlack, {{1, 1}, {1, 1}}).size() <= 1u);
   Stroke(kBlack, {{3, 3}});
   Stroke(kWhite, {{3, 3}});
   EXPECT_TRUE(document.Modified());
@@ -454,27 +459,6 @@ TEST_F(StripHistoryTest, AnImportCountsThePointsSavedAsWhite) {
 
   WriteBytes(dir.File("demo.bmp"), EncodeBmp(demo::DemoStrip()));
   EXPECT_EQ(document.ImportBmp(dir.File("demo.bmp")).pointsSavedAsWhite, 0);
-}
-
-// The address of a record: the extended linear address before it, then its own address field,
-// both read here from the demo firmware's text.
-TEST_F(StripHistoryTest, AddressesOfBandRecords) {
-  const TFirm& firm = *document.Firm();
-  const auto field = [&firm](int line, std::size_t at) {
-    return static_cast<std::uint32_t>(
-        std::stoul(std::string(firm.Line(line).substr(at, 4)), nullptr, 16));
-  };
-  ASSERT_EQ(firm.Line(1).substr(0, 9), ":02000004");
-  ASSERT_EQ(firm.Line(1530).substr(0, 9), ":02000004");
-  for (int line : {1380, 1457, 1528, 1531, 1804}) {
-    const std::uint32_t upper = field(line < 1530 ? 1 : 1530, 9);
-    EXPECT_EQ(document.AddressOfLine(line), upper << 16 | field(line, 3)) << line;
-  }
-  TFirm spoilt = firm;
-  test::EditLine(spoilt, 1457, [](std::string& l) { l[5] = 'x'; });
-  SaveFirm(spoilt, dir.File("spoilt.hex"));
-  document.Open(dir.File("spoilt.hex"));
-  EXPECT_EQ(document.AddressOfLine(1457), std::nullopt);
 }
 
 }  // namespace

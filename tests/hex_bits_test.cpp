@@ -106,7 +106,11 @@ TEST(RecordChecksum, KnownRecords) {
       {":", "00"},
       {":0", "00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(RecordChecksum(c.line), c.checksum) << c.line;
+  for (const auto& c : cases) {
+    EXPECT_EQ(RecordChecksum(c.line), c.checksum) << c.line;
+    // The checker's integer sum agrees (the fuzzer holds it on any bytes).
+    EXPECT_EQ(RecordChecksumValue(c.line), std::stoi(c.checksum, nullptr, 16)) << c.line;
+  }
 }
 
 TEST(RecordChecksum, NonDigitsNameTheLeftmostOffender) {
@@ -131,9 +135,10 @@ TEST(RecordChecksum, NonDigitsNameTheLeftmostOffender) {
        "é"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MessageOf<EConvertError>([&] { RecordChecksum(c.line); }),
-              std::string("'") + c.quoted + "' n'est pas une valeur entière correcte")
-        << c.line;
+    const std::string message =
+        std::string("'") + c.quoted + "' n'est pas une valeur entière correcte";
+    EXPECT_EQ(MessageOf<EConvertError>([&] { RecordChecksum(c.line); }), message) << c.line;
+    EXPECT_EQ(MessageOf<EConvertError>([&] { RecordChecksumValue(c.line); }), message) << c.line;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "demo_firmware.h"
+
 namespace vk {
 namespace {
 
@@ -64,6 +66,37 @@ TEST(HexRecord, DataDigitsOfALongEnoughLine) {
   EXPECT_EQ(DataDigits(head + data + "0", 32), std::nullopt);  // no room for a checksum
   EXPECT_EQ(DataDigits("", 32), std::nullopt);
   EXPECT_EQ(RecordLength(32), 75u);
+}
+
+// The address of a record: the extended linear address record before it, then its own address
+// field, both read here from the demo firmware's text.
+TEST(HexRecord, LinearAddressesOfRecords) {
+  TFirm firm = demo::FirmwareFromStrip(demo::DemoStrip());
+  const auto field = [&firm](int line, std::size_t at) {
+    return static_cast<std::uint32_t>(
+        std::stoul(std::string(firm.Line(line).substr(at, 4)), nullptr, 16));
+  };
+  ASSERT_EQ(firm.Line(1).substr(0, 9), ":02000004");
+  ASSERT_EQ(firm.Line(1530).substr(0, 9), ":02000004");
+  for (int line : {2, 1380, 1457, 1528, 1531, 1804}) {
+    const std::uint32_t upper = field(line < 1530 ? 1 : 1530, 9);
+    EXPECT_EQ(LinearAddressOfLine(firm, line), upper << 16 | field(line, 3)) << line;
+  }
+  const struct {
+    int line;
+    std::string text;
+  } spoilt[] = {
+      {1457, ":20F6x000"},         // the record itself is not sound
+      {1, ":0400000408000000F0"},  // an extended address of four bytes
+  };
+  for (const auto& c : spoilt) {
+    TFirm copy = firm;
+    copy.SetLine(c.line, c.text);
+    EXPECT_EQ(LinearAddressOfLine(copy, 1457), std::nullopt) << c.text;
+  }
+  firm.SetLine(1, ":00000001FF");  // no extended address before: the first 64 KiB
+  EXPECT_EQ(LinearAddressOfLine(firm, 2), field(2, 3));
+  EXPECT_EQ(LinearAddressOfLine(firm, 0), std::nullopt);
 }
 
 }  // namespace

@@ -109,42 +109,82 @@ TEST(InputFile, ReadsWhereAskedAndStopsAtTheEnd) {
   EXPECT_EQ(file.ReadAll().View(), "0123456789");
 }
 
-// A pipe's reading end, opened by name as a user would give it.
-class PipeFile {
+// A pipe that a child process fills with `size` bytes of `content` repeated, in pieces, then
+// ends; the reader opens its reading end by name, as a user would give it. A reader that goes
+// away early ends the writer.
+class FedPipe {
  public:
-  explicit PipeFile(const std::string& content) {
+  explicit FedPipe(const std::string& content, std::uint64_t size = 0) {
+    if (size == 0) size = content.size();
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe");
-    reader_ = fds[0];
-    // Small enough for the pipe's buffer: written at once, then the pipe ends.
-    (void)!::write(fds[1], content.data(), content.size());
+    writer_ = ::fork();
+    if (writer_ == 0) {
+      ::close(fds[0]);
+      std::signal(SIGPIPE, SIG_DFL);
+      std::string block;
+      while (block.size() < (1 << 16)) block += content;
+      for (std::uint64_t left = size, at = 0; left > 0;) {
+        // The block repeats the content, so it goes on from any offset within the content.
+        const std::size_t offset = at % content.size();
+        const ssize_t n = ::write(fds[1], block.data() + offset,
+                                  std::min<std::uint64_t>(left, block.size() - offset));
+        if (n <= 0) ::_exit(1);
+        left -= static_cast<std::uint64_t>(n);
+        at += static_cast<std::uint64_t>(n);
+      }
+      ::_exit(0);
+    }
     ::close(fds[1]);
+    reader_ = fds[0];
   }
-  ~PipeFile() { ::close(reader_); }
+  ~FedPipe() {
+    ::close(reader_);
+    if (writer_ > 0) ::waitpid(writer_, nullptr, 0);
+  }
   std::string Path() const { return "/proc/self/fd/" + std::to_string(reader_); }
 
  private:
-  int reader_;
+  int reader_ = -1;
+  pid_t writer_ = -1;
 };
 
 TEST(InputFile, APipeIsReadOnceAndKept) {
-  PipeFile pipe("0123456789");
+  FedPipe pipe("0123456789");
   TInputFile file(pipe.Path());
   EXPECT_EQ(file.Read(8, 5), "89");
   EXPECT_EQ(file.Read(2, 3), "234");  // behind what was read: kept
   EXPECT_EQ(file.Read(20, 1), "");
 }
 
+// A stream is read only until its reader has enough: a device that never ends, and a pipe far
+// longer than the lines wanted, each stop after a few blocks, with no failure.
+// A stream is read only until its reader has enough: a device that never ends, and a pipe far
+// longer than the lines wanted, each stop after a few blocks, with no failure.
 TEST(InputFile, AStreamEndsWhereItHasEnough) {
-  PipeFile pipe("line 1\nline 2\nline 3\n");
-  TInputFile file(pipe.Path());
-  std::string seen;
-  const TBytes bytes = file.ReadAll([&seen](std::string_view block) {
-    seen += block;
-    return true;
-  });
-  EXPECT_EQ(bytes.View(), seen);
-  EXPECT_FALSE(seen.empty());
+  const std::string line = std::string(199, 'x') + "\n";
+  const std::uint64_t length = 1000 * line.size();  // 200 KB
+  FedPipe pipe(line, length);
+  const struct {
+    std::string path;
+    std::size_t lineFeeds;  // what the reader wants
+  } cases[] = {
+      {"/dev/zero", 0},
+      {pipe.Path(), 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TInputFile file(c.path);
+    std::size_t seen = 0;
+    const TBytes bytes = file.ReadAll([&seen, &c](std::string_view block) {
+      seen += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
+      return seen >= c.lineFeeds;
+    });
+    EXPECT_GE(std::count(bytes.View().begin(), bytes.View().end(), '\n'),
+              static_cast<std::ptrdiff_t>(c.lineFeeds));
+    EXPECT_GT(bytes.Size(), 0u);
+    EXPECT_LT(bytes.Size(), length / 2) << "read past what was enough";
+  }
 }
 
 // Devices and large files stop at the limit instead of filling the memory.
@@ -182,27 +222,10 @@ TEST(InputFile, ReadsStopAtTheLimit) {
 TEST(InputFile, APipeOfTheLimitIsReadWhole) {
   for (const std::uint64_t size : {kMaxReadBytes, kMaxReadBytes + 1}) {
     SCOPED_TRACE(size);
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-      ::close(fds[0]);
-      const std::string block(1 << 16, 'x');
-      for (std::uint64_t left = size; left > 0;) {
-        const ssize_t n =
-            ::write(fds[1], block.data(), std::min<std::uint64_t>(left, block.size()));
-        if (n <= 0) ::_exit(1);
-        left -= static_cast<std::uint64_t>(n);
-      }
-      ::_exit(0);
-    }
-    ::close(fds[1]);
+    FedPipe pipe("x", size);
     std::optional<std::size_t> read;
-    const std::optional<FileFailure> failure = FailureOf(
-        [&] { read = TInputFile("/proc/self/fd/" + std::to_string(fds[0])).ReadAll().Size(); });
-    ::close(fds[0]);
-    ::waitpid(writer, nullptr, 0);
+    const std::optional<FileFailure> failure =
+        FailureOf([&] { read = TInputFile(pipe.Path()).ReadAll().Size(); });
     if (size == kMaxReadBytes) {
       EXPECT_FALSE(failure.has_value());
       EXPECT_EQ(read, kMaxReadBytes);

@@ -391,8 +391,7 @@ TBytes TInputFile::ReadAll(const std::function<bool(std::string_view block)>& en
       if (enough && enough(bytes.View().substr(from, got - from))) break;
       from = got;
     }
-    const ssize_t n =
-        ::read(fd_, bytes.Data() + got, std::min(kStreamBlock, bytes.Size() - got));
+    const ssize_t n = ::read(fd_, bytes.Data() + got, std::min(kStreamBlock, bytes.Size() - got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail(FileFailure::Stage::Read, errno, path_);
     got += static_cast<std::size_t>(n);

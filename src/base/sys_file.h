@@ -128,10 +128,10 @@ class TStringSink final : public TByteSink {
 
 // Writes what `produce` gives to a temporary file `.NAME.vornakelpid-XXXXXX` beside the target,
 // flushes it to disk, renames it over the target and flushes the folder where the file system
-// allows it; on any failure the target is left as it was and the temporary file is removed. A symbolic link is followed, an
-// existing target keeps its permissions, and an existing target without any write permission
-// bit is refused with code 5, even for root. A device or a pipe is written in place. Throws
-// FileFailure, or what `produce` throws.
+// allows it; on any failure the target is left as it was and the temporary file is removed. A
+// symbolic link is followed, an existing target keeps its permissions, and an existing target
+// without any write permission bit is refused with code 5, even for root. A device or a pipe is
+// written in place. Throws FileFailure, or what `produce` throws.
 void WriteFileAtomically(const std::string& path, const std::function<void(TByteSink&)>& produce);
 void WriteFileAtomically(const std::string& path, std::string_view data);
 

@@ -1,8 +1,8 @@
 #include "cli/firm_check.h"
 
 #include <algorithm>
+#include <cstdint>
 
-#include "base/errors.h"
 #include "base/sys_file.h"
 #include "cli/messages.h"
 #include "firmware/firm_store.h"
@@ -19,9 +19,9 @@ constexpr char kEndOfText = '\x1a';  // a last line starting with it is the end 
 void CheckRecord(int n, int lastLine, std::string_view line, const THexRecord& record,
                  std::vector<std::string>& findings) {
   const std::string_view body = line.substr(0, line.size() - kChecksumDigits);
-  const std::string_view read = line.substr(body.size());
-  const std::string expected = RecordChecksum(body);
-  if (read != expected) findings.push_back(AtLineText(n, ChecksumText(read, expected)));
+  if (const int expected = RecordChecksumValue(body); expected != record.checksum) {
+    findings.push_back(AtLineText(n, ChecksumText(line.substr(body.size()), expected)));
+  }
 
   if (IsBandLine(n) && (record.type != kDataRecord ||
                         record.dataBytes != static_cast<std::size_t>(kRecordDataBytes))) {
@@ -72,13 +72,8 @@ CheckReport CheckFirmwareBytes(TBytes bytes) {
 }
 
 CheckReport CheckFirmwareFile(const std::string& path) {
-  TBytes bytes;
-  try {
-    bytes = TInputFile(path).ReadAll();
-  } catch (const FileFailure& failure) {
-    throw EInOutError(failure.code);
-  }
-  return CheckFirmwareBytes(std::move(bytes));
+  // Every line is counted, within the read limit.
+  return CheckFirmwareBytes(ReadFirmFile(path, SIZE_MAX));
 }
 
 }  // namespace vk::cli

@@ -77,7 +77,8 @@ int Import(const std::string& firmwarePath, const std::string& picturePath,
   for (const std::string& line : vk::SaveLossTexts(document.SaveLosses())) {
     Write(stderr, line + "\n");
   }
-  const vk::TImportResult imported = On(picturePath, [&] { return document.ImportBmp(picturePath); });
+  const vk::TImportResult imported =
+      On(picturePath, [&] { return document.ImportBmp(picturePath); });
   if (imported.outcome == vk::TImportOutcome::WrongSize) {
     // The window's message box text, shown as it is: no full stop added.
     Write(stderr, vk::cli::FileMessageText(picturePath, vk::kWrongPictureSizeText) + "\n");
@@ -98,9 +99,8 @@ int Diff(const std::string& firstPath, const std::string& secondPath, const std:
   On(secondPath, [&] { second.Open(secondPath); });
   const vk::TStripDiff diff = vk::CompareFirmwares(first, second);
   if (picture != nullptr) {
-    On(*picture, [&] {
-      vk::SaveBmpFile(vk::DiffPicture(first, second), *picture, vk::DiffPictureFormat());
-    });
+    On(*picture,
+       [&] { vk::SaveBmpFile(vk::DiffPicture(first, second), *picture, vk::DiffPictureFormat()); });
   }
   std::string out;
   for (const vk::TCellChange& c : diff.cells) {

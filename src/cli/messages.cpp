@@ -66,13 +66,19 @@ std::string HelpText() {
          "Les commandes du menu Fichier de Vornakelpid, sans fenêtre, avec les mêmes messages.\n"
          "\n"
          "export  ouvre FIRMWARE.hex (\"Ouvrir Firmware\") et écrit sa bande d'image de\n"
-         "        " + strip + " points dans IMAGE.bmp (\"Exporter en Bmp\").\n"
+         "        " +
+         strip +
+         " points dans IMAGE.bmp (\"Exporter en Bmp\").\n"
          "\n"
          "import  ouvre FIRMWARE.hex, prend IMAGE.bmp pour nouvelle bande (\"Importer Bmp\")\n"
          "        et écrit le firmware dans SORTIE.hex (\"Sauver Firmware\"), qui peut être\n"
-         "        FIRMWARE.hex lui-même. L'image doit mesurer " + strip + " points.\n"
+         "        FIRMWARE.hex lui-même. L'image doit mesurer " +
+         strip +
+         " points.\n"
          "        Ce que l'enregistrement ne réécrira pas du firmware (texte après un\n"
-         "        octet 26, lignes après la " + kLines + "e) et les points ni noirs ni blancs,\n"
+         "        octet 26, lignes après la " +
+         kLines +
+         "e) et les points ni noirs ni blancs,\n"
          "        enregistrés en blanc, sont signalés sur la sortie d'erreur ; le travail\n"
          "        continue.\n"
          "\n"
@@ -81,30 +87,41 @@ std::string HelpText() {
          "        - chaque ligne qui n'est pas un enregistrement bien formé (':' puis des\n"
          "          chiffres hexadécimaux en nombre pair, dont le nombre d'octets annoncé\n"
          "          correspond à la longueur) ;\n"
-         "        - un nombre de lignes autre que " + kLines + " (une ligne se termine par LF ;\n"
+         "        - un nombre de lignes autre que " +
+         kLines +
+         " (une ligne se termine par LF ;\n"
          "          une dernière ligne sans LF compte, sauf si elle commence par l'octet 26) ;\n"
-         "        - chaque ligne de l'image (" + BandLines() + ") qui n'est pas\n"
-         "          un enregistrement de données de " + std::to_string(kRecordDataBytes) +
+         "        - chaque ligne de l'image (" +
+         BandLines() +
+         ") qui n'est pas\n"
+         "          un enregistrement de données de " +
+         std::to_string(kRecordDataBytes) +
          " octets ;\n"
          "        - une dernière ligne qui n'est pas l'enregistrement de fin de fichier ;\n"
          "        puis une ligne de bilan. Seuls 0-9 et A-F sont des chiffres hexadécimaux :\n"
          "        une minuscule (a à f) rend l'enregistrement mal formé, comme elle empêche\n"
          "        d'ouvrir le firmware quand elle est dans une ligne de l'image. Les lignes\n"
          "        sont lues comme à l'ouverture : CR ignoré, texte arrêté à l'octet 26,\n"
-         "        lignes au-delà de la " + kLines + "e ignorées.\n"
+         "        lignes au-delà de la " +
+         kLines +
+         "e ignorées.\n"
          "\n"
          "diff    ouvre A.hex et B.hex comme la fenêtre les ouvre, compare leurs bandes\n"
-         "        cellule par cellule (" + cell + " points, un enregistrement) et écrit une\n"
+         "        cellule par cellule (" +
+         cell +
+         " points, un enregistrement) et écrit une\n"
          "        ligne par cellule qui diffère, avec les points noircis et blanchis de A à\n"
          "        B, puis les lignes hors de l'image dont le texte diffère (" +
-         std::to_string(kOtherLinesShown) + " au plus,\n"
+         std::to_string(kOtherLinesShown) +
+         " au plus,\n"
          "        puis leur nombre), puis un bilan. Les fins de ligne ne comptent pas.\n"
          "        Avec DIFF.bmp, écrit aussi une image des différences : noir dans les\n"
          "        deux, blanc dans aucune, rouge dans B seulement, bleu dans A seulement.\n"
          "\n"
          "Un fichier écrit l'est en entier ou pas du tout : après un échec, aucun fichier\n"
          "n'a été créé ni modifié. Un fichier lu est refusé au-delà de " +
-         std::to_string(kMaxReadBytes >> 20) + " Mio.\n"
+         std::to_string(kMaxReadBytes >> 20) +
+         " Mio.\n"
          "Une erreur nomme le programme et le fichier, puis le message de la fenêtre :\n"
          "  vornakelpid-cli: b.hex : Fichier introuvable.\n"
          "\n"
@@ -146,9 +163,9 @@ std::string UnknownOptionText(std::string_view option) {
 
 std::string OperandCountText(std::string_view command, std::size_t fewest, std::size_t most,
                              std::size_t given) {
-  const std::string wanted = fewest == most ? Count(fewest, "fichier")
-                                            : std::to_string(fewest) + " ou " +
-                                                  Count(most, "fichier");
+  const std::string wanted = fewest == most
+                                 ? Count(fewest, "fichier")
+                                 : std::to_string(fewest) + " ou " + Count(most, "fichier");
   return "\"" + std::string(command) + "\" attend " + wanted + ", reçu " + std::to_string(given);
 }
 
@@ -188,9 +205,9 @@ std::string RecordDefectText(const THexRecord& record, std::string_view line) {
   return {};
 }
 
-std::string ChecksumText(std::string_view read, std::string_view expected) {
-  return "somme de contrôle incorrecte (lue " + std::string(read) + ", attendue " +
-         std::string(expected) + ")";
+std::string ChecksumText(std::string_view read, int expected) {
+  return "somme de contrôle incorrecte (lue " + std::string(read) + ", attendue " + Hex2(expected) +
+         ")";
 }
 
 std::string NotACellText(int type, std::size_t dataBytes) {

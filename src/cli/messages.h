@@ -40,7 +40,7 @@ std::string OperandCountText(std::string_view command, std::size_t fewest, std::
 std::string LineCountText(std::size_t fileLines);
 std::string AtLineText(int line, std::string_view finding);
 std::string RecordDefectText(const THexRecord& record, std::string_view line);
-std::string ChecksumText(std::string_view read, std::string_view expected);
+std::string ChecksumText(std::string_view read, int expected);
 std::string NotACellText(int type, std::size_t dataBytes);
 std::string NotTheEndRecordText();
 std::string MissingBandLinesText(int first, int last);

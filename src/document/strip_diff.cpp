@@ -12,8 +12,8 @@ TStripDiff CompareFirmwares(const TStripDocument& a, const TStripDocument& b) {
     TCellChange change{cell, LineOfColumn(cell * kCellWidth), 0, 0};
     for (int y = 0; y < kStripHeight; ++y) {
       for (int x = cell * kCellWidth; x < (cell + 1) * kCellWidth; ++x) {
-        const bool was = first.Pixel(x, y) == kBlack;
-        const bool is = second.Pixel(x, y) == kBlack;
+        const bool was = IsSetPixel(first.Pixel(x, y));
+        const bool is = IsSetPixel(second.Pixel(x, y));
         change.set += is && !was;
         change.cleared += was && !is;
       }
@@ -34,8 +34,8 @@ TBitmap DiffPicture(const TStripDocument& a, const TStripDocument& b) {
   TBitmap picture(kStripWidth, kStripHeight);
   for (int y = 0; y < kStripHeight; ++y) {
     for (int x = 0; x < kStripWidth; ++x) {
-      const bool was = first.Pixel(x, y) == kBlack;
-      const bool is = second.Pixel(x, y) == kBlack;
+      const bool was = IsSetPixel(first.Pixel(x, y));
+      const bool is = IsSetPixel(second.Pixel(x, y));
       picture.SetPixel(x, y, was && is ? kBlack : is ? kOnlySecond : was ? kOnlyFirst : kWhite);
     }
   }

@@ -22,7 +22,7 @@ struct TStripDiff {
   bool Same() const { return cells.empty() && otherLines.empty(); }
 };
 
-// Compares two open firmwares. Only pure black is a set pixel, as in a save.
+// Compares two open firmwares, their pixels read as a save reads them (IsSetPixel).
 TStripDiff CompareFirmwares(const TStripDocument& a, const TStripDocument& b);
 
 // The differences as a picture of the strip: black where both are set, white where neither is,

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "firmware/hex_record.h"
 #include "strip/strip_codec.h"
 
 namespace vk {
@@ -170,25 +169,8 @@ long TStripDocument::PointsSavedAsWhite() const {
   const TColor* pixels = strip.Data();
   const auto count =
       static_cast<std::size_t>(strip.Width()) * static_cast<std::size_t>(strip.Height());
-  return static_cast<long>(
-      std::count_if(pixels, pixels + count, [](TColor c) { return c != kBlack && c != kWhite; }));
-}
-
-std::optional<std::uint32_t> TStripDocument::AddressOfLine(int n) const {
-  if (!firm_ || n < 1 || n > TFirm::kLineCount) return std::nullopt;
-  const THexRecord record = ReadHexRecord(firm_->Line(n));
-  if (record.defect != TRecordDefect::None) return std::nullopt;
-  for (int k = n - 1; k >= 1; --k) {
-    const THexRecord before = ReadHexRecord(firm_->Line(k));
-    if (before.defect != TRecordDefect::None || before.type != kExtendedLinearAddressRecord) {
-      continue;
-    }
-    if (before.dataBytes != 2) return std::nullopt;
-    const auto upper =
-        static_cast<std::uint32_t>(RecordByte(before.data, 0) << 8 | RecordByte(before.data, 2));
-    return upper << 16 | record.address;
-  }
-  return record.address;  // no extended address: the first 64 KiB
+  return static_cast<long>(std::count_if(pixels, pixels + count,
+                                         [](TColor c) { return !IsSetPixel(c) && c != kWhite; }));
 }
 
 }  // namespace vk

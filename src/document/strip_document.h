@@ -87,16 +87,12 @@ class TStripDocument {
   const std::optional<TFirm>& Firm() const { return firm_; }
   // kStripWidth x kStripHeight; white until a firmware is opened.
   const TBitmap& StripBitmap() const;
-  const TBmpFormat& StripFormat() const { return format_; }
   // The firmware file that was opened, as given to Open.
   const std::string& FileName() const { return fileName_; }
   // Whether the strip has changed since the last open or save, a stroke under way included.
   bool Modified() const { return position_ != saved_ || (stroke_ && !stroke_->pixels.empty()); }
   // What a save will not write back of the file that was opened; nothing before an open.
   TSaveLosses SaveLosses() const;
-  // The linear address of the record at line n: the last extended linear address record before
-  // it and the record's own address field; nothing where these cannot be read.
-  std::optional<std::uint32_t> AddressOfLine(int n) const;
 
  private:
   // A change: the pixels a stroke changed, with their colours before and after; or, for an

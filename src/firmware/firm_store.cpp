@@ -153,8 +153,9 @@ TUnheldText TFirm::Unheld() const {
   for (int n = 1; reader.Next(line); ++n) {
     const char* stop = Find(line.bytes, kEndOfText);
     // Text after a byte 26, CRs aside, is no line's text.
-    const bool cut = stop != nullptr && HasText(line.bytes.substr(
-                                            static_cast<std::size_t>(stop - line.bytes.data()) + 1));
+    const bool cut =
+        stop != nullptr &&
+        HasText(line.bytes.substr(static_cast<std::size_t>(stop - line.bytes.data()) + 1));
     if (n > kLineCount && !(!line.ended && stop == line.bytes.data())) {
       ++unheld.linesAfterLast;
     } else if (cut && unheld.cutLine == 0) {
@@ -172,21 +173,20 @@ bool operator==(const TFirm& a, const TFirm& b) {
   return true;
 }
 
-TFirm LoadFirm(const std::string& fileName) {
-  TBytes bytes;
+TBytes ReadFirmFile(const std::string& fileName, std::size_t lines) {
   try {
     TInputFile file(fileName);
-    // A device or a pipe is read only until it has given all the lines held.
     std::size_t lineFeeds = 0;
-    bytes = file.ReadAll([&lineFeeds](std::string_view block) {
+    return file.ReadAll([&lineFeeds, lines](std::string_view block) {
       lineFeeds += static_cast<std::size_t>(std::count(block.begin(), block.end(), kLineFeed));
-      return lineFeeds >= static_cast<std::size_t>(TFirm::kLineCount);
+      return lineFeeds >= lines;
     });
   } catch (const FileFailure& failure) {
     throw EInOutError(failure.code);
   }
-  return TFirm(std::move(bytes));
 }
+
+TFirm LoadFirm(const std::string& fileName) { return TFirm(ReadFirmFile(fileName)); }
 
 std::string FirmToBytes(const TFirm& firm) {
   TStringSink sink;

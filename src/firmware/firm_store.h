@@ -90,6 +90,12 @@ class TFirm {
   mutable std::deque<std::string> owned_;  // a deque: a line's text never moves
 };
 
+// The bytes of a firmware file, read as a load reads them: never created or changed, at most
+// kMaxReadBytes (a larger file fails with code 223 "Fichier trop volumineux"), and a device or a
+// pipe only until it has given `lines` lines. Raises EInOutError.
+TBytes ReadFirmFile(const std::string& fileName,
+                    std::size_t lines = static_cast<std::size_t>(TFirm::kLineCount));
+
 // Reads the first 15432 lines of the named file into a new TFirm. At most kMaxReadBytes are
 // read; a larger file fails with code 223 "Fichier trop volumineux". The file is never created
 // or changed. Raises EInOutError. The program's held store is a std::optional<TFirm> (`Firm`)

@@ -79,6 +79,14 @@ TByteBits NegateByteBits(TByteBits a) {
   return AddByteBits(a, HexToByteBits("01"));
 }
 
+int RecordChecksumValue(std::string_view line) {
+  unsigned sum = 0;
+  for (std::size_t p = 1; p + 1 < line.size(); p += 2) {
+    sum += static_cast<unsigned>(16 * HexCharToNibble(line[p]) + HexCharToNibble(line[p + 1]));
+  }
+  return static_cast<int>((0x100 - (sum & 0xFF)) & 0xFF);
+}
+
 std::string RecordChecksum(std::string_view line) {
   TByteBits sum{};
   // Position 1 (index 0) is the start code; pairs start at index 1 and need both characters.

@@ -23,11 +23,28 @@ char NibbleToHexChar(int n);
 
 [[noreturn]] void ThrowNotANibble(char c);
 
+namespace detail {
+// The value of each byte as a hexadecimal digit; -1 for a byte that is none.
+inline constexpr std::array<signed char, 256> kDigitValues = [] {
+  std::array<signed char, 256> values{};
+  values.fill(-1);
+  for (int v = 0; v < 10; ++v)
+    values[static_cast<std::size_t>('0' + v)] = static_cast<signed char>(v);
+  for (int v = 10; v < 16; ++v) {
+    values[static_cast<std::size_t>('A' + v - 10)] = static_cast<signed char>(v);
+  }
+  return values;
+}();
+}  // namespace detail
+
+// The hexadecimal digits are "0".."9" and "A".."F" only: the value of `c`, or -1.
+constexpr int HexDigitValue(char c) { return detail::kDigitValues[static_cast<unsigned char>(c)]; }
+
 // "0".."9" and "A".."F" to their value; anything else raises EConvertError.
 inline int HexCharToNibble(char c) {
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= '0' && c <= '9') return c - '0';
-  ThrowNotANibble(c);
+  const int value = HexDigitValue(c);
+  if (value < 0) ThrowNotANibble(c);
+  return value;
 }
 
 // The first two characters of `s` as one byte, first digit most significant.
@@ -46,5 +63,9 @@ TByteBits NegateByteBits(TByteBits a);
 // Checksum of a record line without its checksum: the two's complement of the sum of the bytes
 // from position 2 on, as two digits. Position 1 is never read; a lone last character is left out.
 std::string RecordChecksum(std::string_view line);
+
+// The same checksum as a value, summed in machine integers for the checker: equal to
+// RecordChecksum's digits on any line, raising the same EConvertError.
+int RecordChecksumValue(std::string_view line);
 
 }  // namespace vk

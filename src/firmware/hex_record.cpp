@@ -1,16 +1,16 @@
 #include "firmware/hex_record.h"
 
+#include "firmware/hex_bits.h"
+
 namespace vk {
 namespace {
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 bool IsLowerHexLetter(char c) { return c >= 'a' && c <= 'f'; }
-int DigitValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
 
 }  // namespace
 
 int RecordByte(std::string_view line, std::size_t at) {
-  return 16 * DigitValue(line[at]) + DigitValue(line[at + 1]);
+  return 16 * HexDigitValue(line[at]) + HexDigitValue(line[at + 1]);
 }
 
 THexRecord ReadHexRecord(std::string_view line) {
@@ -23,7 +23,7 @@ THexRecord ReadHexRecord(std::string_view line) {
   if (line.empty()) return defect(TRecordDefect::Empty, 0);
   if (line.front() != kStartCode) return defect(TRecordDefect::NoStartCode, 0);
   for (std::size_t i = 1; i < line.size(); ++i) {
-    if (!IsHexDigit(line[i])) {
+    if (HexDigitValue(line[i]) < 0) {
       return defect(
           IsLowerHexLetter(line[i]) ? TRecordDefect::LowerCaseDigit : TRecordDefect::NotADigit, i);
     }
@@ -43,6 +43,23 @@ THexRecord ReadHexRecord(std::string_view line) {
     return defect(TRecordDefect::CountMismatch, 0);
   }
   return record;
+}
+
+std::optional<std::uint32_t> LinearAddressOfLine(const TFirm& firm, int n) {
+  if (n < 1 || n > TFirm::kLineCount) return std::nullopt;
+  const THexRecord record = ReadHexRecord(firm.Line(n));
+  if (record.defect != TRecordDefect::None) return std::nullopt;
+  for (int k = n - 1; k >= 1; --k) {
+    const THexRecord before = ReadHexRecord(firm.Line(k));
+    if (before.defect != TRecordDefect::None || before.type != kExtendedLinearAddressRecord) {
+      continue;
+    }
+    if (before.dataBytes != 2) return std::nullopt;
+    const auto upper =
+        static_cast<std::uint32_t>(RecordByte(before.data, 0) << 8 | RecordByte(before.data, 2));
+    return upper << 16 | record.address;
+  }
+  return record.address;  // no extended address: the first 64 KiB
 }
 
 std::optional<std::string_view> DataDigits(std::string_view line, std::size_t bytes) {

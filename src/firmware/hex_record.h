@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "firmware/firm_store.h"
+
 namespace vk {
 
 // Positions in a record line, counted from 0: ":", then two digits a byte.
@@ -61,6 +63,10 @@ THexRecord ReadHexRecord(std::string_view line);
 
 // The value of the two digits at `at`; the caller has checked them.
 int RecordByte(std::string_view line, std::size_t at);
+
+// The linear address of the record at line n: the last extended linear address record before
+// it and the record's own address field; nothing where these cannot be read.
+std::optional<std::uint32_t> LinearAddressOfLine(const TFirm& firm, int n);
 
 // The digits of the first `bytes` data bytes of a line long enough to hold them and a checksum,
 // whatever they are; nothing for a shorter line.

@@ -57,7 +57,7 @@ void EncodeStrip(TFirm& firm, const TBitmap& strip) {
       for (int j = 0; j < kRecordDataBytes; ++j) {
         TByteBits bits{};
         for (int k = 0; k < 8; ++k) {
-          bits[IndexOfBit(k)] = strip.Pixel(ColumnOf(band, r, j), RowOf(j, k)) == kBlack;
+          bits[IndexOfBit(k)] = IsSetPixel(strip.Pixel(ColumnOf(band, r, j), RowOf(j, k)));
         }
         line += ByteBitsToHex(bits);
       }

@@ -12,6 +12,9 @@ inline constexpr int kStripHeight = 16;
 inline constexpr int kCellWidth = 16;        // strip columns per record: one 16 x 16 cell
 inline constexpr int kRecordDataBytes = 32;  // data bytes per band record
 
+// A set bit of a band record: a pure black pixel; any other colour is a clear bit.
+constexpr bool IsSetPixel(TColor colour) { return colour == kBlack; }
+
 // One run of consecutive band records.
 struct TStripBand {
   int FirstLine;    // line number of the run's first record
@@ -68,8 +71,8 @@ int FirstBandLineWithTextAfterRecord(const TFirm& firm);
 // of a band line shorter than a 32-byte record.
 void DecodeStrip(const TFirm& firm, TBitmap& strip);
 
-// Rebuilds the data digits and checksum of every band record of `firm` from `strip` (pure black
-// is a set bit), keeping each record's first nine characters. Raises EConvertError when a head
+// Rebuilds the data digits and checksum of every band record of `firm` from `strip` (IsSetPixel
+// gives the bits), keeping each record's first nine characters. Raises EConvertError when a head
 // holds a non-digit; the earlier band lines are then rewritten and the later ones untouched.
 void EncodeStrip(TFirm& firm, const TBitmap& strip);
 

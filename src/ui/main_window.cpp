@@ -21,6 +21,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/sys_file.h"
+#include "firmware/hex_record.h"
 #include "messages.h"
 
 namespace vk {
@@ -284,8 +285,9 @@ void TForm1::ViewWheeled(int notches, bool fast) {
 QString TForm1::PointText(QPoint block) const {
   const TStripPoint p = StripPointOf(block);
   const int line = LineOfColumn(p.x);
-  return QString::fromUtf8(
-      text::PointText(p.x, p.y, p.x / kCellWidth, line, Document.AddressOfLine(line)));
+  return QString::fromUtf8(text::PointText(
+      p.x, p.y, p.x / kCellWidth, line,
+      Document.Firm() ? LinearAddressOfLine(*Document.Firm(), line) : std::nullopt));
 }
 
 void TForm1::Annuler1Click() {

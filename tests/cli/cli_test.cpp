@@ -113,11 +113,11 @@ TEST_P(CliJob, StatusMessageAndFiles) {
 
   EXPECT_EQ(run.status, c.told == Told::Nothing ? 0 : 1);
   // The window's text, after the program's name and the file it is about.
-  EXPECT_EQ(run.err, (c.notice.empty() ? "" : c.notice + "\n") +
-                         (c.told == Told::Nothing
-                              ? ""
-                              : "vornakelpid-cli: " + c.about + " : " +
-                                    WithDir(c.text, Canonical(dir.Path())) + "\n"));
+  EXPECT_EQ(run.err,
+            (c.notice.empty() ? "" : c.notice + "\n") +
+                (c.told == Told::Nothing ? ""
+                                         : "vornakelpid-cli: " + c.about + " : " +
+                                               WithDir(c.text, Canonical(dir.Path())) + "\n"));
   EXPECT_EQ(run.out, "");
   ExpectFilesAfter(c, dir, before);
 }
@@ -285,9 +285,12 @@ TEST(CliLimits, TheLargestFirmwaresTakeLittleMemory) {
     std::vector<std::string> args;
     int status;
   } cases[] = {
-      {{"diff", "a.hex", "b.hex"}, 0},      {{"diff", "pa", "pb"}, 0},
-      {{"check", "a.hex"}, 1},              {{"check", "pa"}, 1},
-      {{"export", "pa", "out.bmp"}, 0},     {{"import", "a.hex", "pic.bmp", "out.hex"}, 0},
+      {{"diff", "a.hex", "b.hex"}, 0},
+      {{"diff", "pa", "pb"}, 0},
+      {{"check", "a.hex"}, 1},
+      {{"check", "pa"}, 1},
+      {{"export", "pa", "out.bmp"}, 0},
+      {{"import", "a.hex", "pic.bmp", "out.hex"}, 0},
       {{"import", "pa", "pic.bmp", "out.hex"}, 0},
   };
   for (const auto& c : cases) {
@@ -419,11 +422,11 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
   const Outcome help = RunCli(dir.Path().string(), {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* part : {"vornakelpid-cli export FIRMWARE.hex IMAGE.bmp\n",
-                           "vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n",
-                           "vornakelpid-cli check FIRMWARE.hex\n",
-                           "vornakelpid-cli diff A.hex B.hex [DIFF.bmp]\n", "\nexport  ",
-                           "\nimport  ", "\ncheck   ", "\ndiff    ", "  -h, --help  ", "  --  "}) {
+  for (const char* part :
+       {"vornakelpid-cli export FIRMWARE.hex IMAGE.bmp\n",
+        "vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n",
+        "vornakelpid-cli check FIRMWARE.hex\n", "vornakelpid-cli diff A.hex B.hex [DIFF.bmp]\n",
+        "\nexport  ", "\nimport  ", "\ncheck   ", "\ndiff    ", "  -h, --help  ", "  --  "}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   for (const std::vector<std::string>& args :
@@ -465,10 +468,14 @@ TEST(CliUsage, OutputThatCannotBeWrittenIsAFailure) {
       {{"--help"}, "/dev/full", 1, stream},
       {{"check", "fw.hex"}, "/dev/full", 2, stream},
       {{"diff", "fw.hex", "fw.hex"}, "/dev/full", 2, stream},
-      {{"import", "fw.hex", "pic.bmp", "/dev/full"}, "",
-       1, "vornakelpid-cli: /dev/full : Espace insuffisant sur le disque.\n"},
-      {{"export", "fw.hex", "/dev/full"}, "",
-       1, "vornakelpid-cli: /dev/full : Erreur d'écriture dans le flux.\n"},
+      {{"import", "fw.hex", "pic.bmp", "/dev/full"},
+       "",
+       1,
+       "vornakelpid-cli: /dev/full : Espace insuffisant sur le disque.\n"},
+      {{"export", "fw.hex", "/dev/full"},
+       "",
+       1,
+       "vornakelpid-cli: /dev/full : Erreur d'écriture dans le flux.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);

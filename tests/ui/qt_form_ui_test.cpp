@@ -195,23 +195,23 @@ TEST_F(QtFormUiTest, SaveDialogAsksBeforeReplacingAFile) {
     bool chosen = false;
     QString asked;
     QMessageBox::StandardButton byDefault = QMessageBox::NoButton;
-    WhileModal([&] { chosen = ui.Execute(save, nullptr); },
-               [&](QWidget* modal) {
-                 auto* dialog = qobject_cast<QFileDialog*>(modal);
-                 ASSERT_NE(dialog, nullptr);
-                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                     ->setText(InDir(c.typed));
-                 QTimer::singleShot(0, [&] {
-                   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                   if (box == nullptr) return;
-                   asked = box->text();
-                   byDefault = box->standardButton(box->defaultButton());
-                   box->button(c.answer)->click();
-                 });
-                 static_cast<QDialog*>(dialog)->accept();
-                 EXPECT_EQ(dialog->isVisible(), !c.chosen);
-                 if (dialog->isVisible()) dialog->close();
-               });
+    WhileModal(
+        [&] { chosen = ui.Execute(save, nullptr); },
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          ASSERT_NE(dialog, nullptr);
+          dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(InDir(c.typed));
+          QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            asked = box->text();
+            byDefault = box->standardButton(box->defaultButton());
+            box->button(c.answer)->click();
+          });
+          static_cast<QDialog*>(dialog)->accept();
+          EXPECT_EQ(dialog->isVisible(), !c.chosen);
+          if (dialog->isVisible()) dialog->close();
+        });
     EXPECT_EQ(chosen, c.chosen);
     EXPECT_EQ(save.FileName, c.chosen ? InDir(c.typed) : QString());
     // Qt's own question, in its French translation: "Le fichier strip.bmp existe déjà ...".
