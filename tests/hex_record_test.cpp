@@ -78,9 +78,11 @@ TEST(HexRecord, LinearAddressesOfRecords) {
   };
   ASSERT_EQ(firm.Line(1).substr(0, 9), ":02000004");
   ASSERT_EQ(firm.Line(1530).substr(0, 9), ":02000004");
+  const auto addresses = LinearAddresses(firm, 1804);
+  ASSERT_EQ(addresses.size(), 1804u);
   for (int line : {2, 1380, 1457, 1528, 1531, 1804}) {
     const std::uint32_t upper = field(line < 1530 ? 1 : 1530, 9);
-    EXPECT_EQ(LinearAddressOfLine(firm, line), upper << 16 | field(line, 3)) << line;
+    EXPECT_EQ(addresses[line - 1], upper << 16 | field(line, 3)) << line;
   }
   const struct {
     int line;
@@ -92,11 +94,15 @@ TEST(HexRecord, LinearAddressesOfRecords) {
   for (const auto& c : spoilt) {
     TFirm copy = firm;
     copy.SetLine(c.line, c.text);
-    EXPECT_EQ(LinearAddressOfLine(copy, 1457), std::nullopt) << c.text;
+    EXPECT_EQ(LinearAddresses(copy, 1457).back(), std::nullopt) << c.text;
   }
+  // A malformed line between does not hide the extended address before it.
+  TFirm gap = firm;
+  gap.SetLine(1456, "; commentaire");
+  EXPECT_EQ(LinearAddresses(gap, 1457).back(), addresses[1456]);
   firm.SetLine(1, ":00000001FF");  // no extended address before: the first 64 KiB
-  EXPECT_EQ(LinearAddressOfLine(firm, 2), field(2, 3));
-  EXPECT_EQ(LinearAddressOfLine(firm, 0), std::nullopt);
+  EXPECT_EQ(LinearAddresses(firm, 2).back(), field(2, 3));
+  EXPECT_TRUE(LinearAddresses(firm, 0).empty());
 }
 
 }  // namespace

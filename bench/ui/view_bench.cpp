@@ -22,6 +22,10 @@ class NullUi : public vk::TFormUi {
   void ShowError(const QString&, QWidget*) override {}
   void ShowMessage(const QString&, QWidget*) override {}
   vk::TSaveAnswer AskSave(const QString&, QWidget*) override { return vk::TSaveAnswer::Discard; }
+  std::optional<QString> AskCell(const std::function<QString(const QString&)>&,
+                                 QWidget*) override {
+    return std::nullopt;
+  }
 };
 
 // The first window of the process, which also loads the style, the fonts and the menu bar's
@@ -83,7 +87,7 @@ BENCHMARK(BM_ScrollStepPainted)
 void BM_Stroke100Events(benchmark::State& state) {
   DemoWindow window;
   vk::TForm1& form = window.form;
-  vk::TImageView* view = form.Image;
+  vk::TStripView* view = form.Image;
   const auto send = [view](QEvent::Type type, QPointF at, Qt::MouseButton button,
                            Qt::MouseButtons held) {
     QMouseEvent event(type, at, view->mapToGlobal(at), button, held, Qt::NoModifier);

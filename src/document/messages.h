@@ -2,12 +2,15 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "document/strip_document.h"
+#include "strip/strip_codec.h"
 
 namespace vk {
 
@@ -45,5 +48,37 @@ inline std::vector<std::string> SaveLossTexts(const TSaveLosses& losses) {
   }
   return texts;
 }
+
+// "Aller à la cellule…": what it takes, and why an entry names no cell.
+namespace detail {
+inline std::string CellRange() { return "0 à " + std::to_string(kStripCells - 1); }
+inline std::string BandLineRanges(std::string_view between) {
+  std::string text;
+  for (const TStripBand& band : StripBands) {
+    if (!text.empty()) text += between;
+    text += std::to_string(band.FirstLine) + " à " + std::to_string(LastLine(band));
+  }
+  return text;
+}
+}  // namespace detail
+
+inline std::string CellEntryHintText() {
+  return "Entrez un numéro de cellule (" + detail::CellRange() + "), une ligne de l'image (" +
+         detail::BandLineRanges(" ou ") + ") ou une adresse (0x…).";
+}
+inline std::string NeitherCellNorLineText(const std::string& number) {
+  return number + " n'est ni une cellule (" + detail::CellRange() + ") ni une ligne de l'image (" +
+         detail::BandLineRanges(", ") + ").";
+}
+inline std::string NotACellEntryText(const std::string& text) {
+  return "\"" + text + "\" n'est ni un nombre ni une adresse (0x…).";
+}
+inline std::string AddressOutsideTheStripText(std::uint64_t address) {
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "0x%08llX", static_cast<unsigned long long>(address));
+  return std::string("Aucun enregistrement de l'image ne contient l'adresse ") + hex + ".";
+}
+inline constexpr std::string_view kCellEntryNeedsFirmwareText =
+    "Ouvrez d'abord un firmware : les adresses sont celles de ses enregistrements.";
 
 }  // namespace vk

@@ -87,6 +87,7 @@ void TStripDocument::Save(const std::string& path) {
   EncodeStrip(encoded, strip_);
   SaveFirm(encoded, path);
   firm_ = std::move(encoded);
+  fileName_ = path;
   saved_ = position_;
 }
 
@@ -157,6 +158,10 @@ void TStripDocument::Apply(TChange& change, bool forward) {
     for (const TChange::TPixel& p : change.pixels) pixels[p.at] = forward ? p.after : p.before;
   }
   std::swap(format_, change.format);
+}
+
+bool TStripDocument::CellChanged(int cell) const {
+  return firm_ && !CellMatchesRecord(*firm_, strip_, cell);
 }
 
 TSaveLosses TStripDocument::SaveLosses() const {

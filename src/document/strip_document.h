@@ -65,8 +65,8 @@ class TStripDocument {
   void ExportBmp(const std::string& path) const;
 
   // "Sauver Firmware": encodes the strip into a copy of the lines and writes it; the document
-  // takes the copy only once the file is written. Needs an open firmware. Raises EConvertError
-  // and EInOutError, with the document unchanged.
+  // takes the copy, and the file's name, only once the file is written. Needs an open firmware.
+  // Raises EConvertError and EInOutError, with the document unchanged.
   void Save(const std::string& path);
 
   // A stroke paints strip pixels `colour` along the lines between its points; the whole stroke
@@ -87,8 +87,11 @@ class TStripDocument {
   const std::optional<TFirm>& Firm() const { return firm_; }
   // kStripWidth x kStripHeight; white until a firmware is opened.
   const TBitmap& StripBitmap() const;
-  // The firmware file that was opened, as given to Open.
+  // The firmware file that was opened or last saved, as given to Open or Save.
   const std::string& FileName() const { return fileName_; }
+  // Whether a save would write the band record of `cell` (0 to 422) otherwise than the file
+  // opened or last saved holds it. False before an open.
+  bool CellChanged(int cell) const;
   // Whether the strip has changed since the last open or save, a stroke under way included.
   bool Modified() const { return position_ != saved_ || (stroke_ && !stroke_->pixels.empty()); }
   // What a save will not write back of the file that was opened; nothing before an open.

@@ -1,5 +1,7 @@
 #include "firmware/hex_record.h"
 
+#include <algorithm>
+
 #include "firmware/hex_bits.h"
 
 namespace vk {
@@ -45,21 +47,22 @@ THexRecord ReadHexRecord(std::string_view line) {
   return record;
 }
 
-std::optional<std::uint32_t> LinearAddressOfLine(const TFirm& firm, int n) {
-  if (n < 1 || n > TFirm::kLineCount) return std::nullopt;
-  const THexRecord record = ReadHexRecord(firm.Line(n));
-  if (record.defect != TRecordDefect::None) return std::nullopt;
-  for (int k = n - 1; k >= 1; --k) {
-    const THexRecord before = ReadHexRecord(firm.Line(k));
-    if (before.defect != TRecordDefect::None || before.type != kExtendedLinearAddressRecord) {
-      continue;
+std::vector<std::optional<std::uint32_t>> LinearAddresses(const TFirm& firm, int last) {
+  std::vector<std::optional<std::uint32_t>> addresses;
+  addresses.reserve(static_cast<std::size_t>(std::max(last, 0)));
+  std::optional<std::uint32_t> upper = 0;  // of the last extended address; none when unreadable
+  for (int n = 1; n <= std::min(last, TFirm::kLineCount); ++n) {
+    const THexRecord record = ReadHexRecord(firm.Line(n));
+    const bool sound = record.defect == TRecordDefect::None;
+    addresses.push_back(sound && upper ? std::optional<std::uint32_t>(*upper << 16 | record.address)
+                                       : std::nullopt);
+    if (sound && record.type == kExtendedLinearAddressRecord) {
+      upper = record.dataBytes == 2 ? std::optional<std::uint32_t>(RecordByte(record.data, 0) << 8 |
+                                                                   RecordByte(record.data, 2))
+                                    : std::nullopt;
     }
-    if (before.dataBytes != 2) return std::nullopt;
-    const auto upper =
-        static_cast<std::uint32_t>(RecordByte(before.data, 0) << 8 | RecordByte(before.data, 2));
-    return upper << 16 | record.address;
   }
-  return record.address;  // no extended address: the first 64 KiB
+  return addresses;
 }
 
 std::optional<std::string_view> DataDigits(std::string_view line, std::size_t bytes) {

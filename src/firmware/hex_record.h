@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "firmware/firm_store.h"
 
@@ -64,9 +65,11 @@ THexRecord ReadHexRecord(std::string_view line);
 // The value of the two digits at `at`; the caller has checked them.
 int RecordByte(std::string_view line, std::size_t at);
 
-// The linear address of the record at line n: the last extended linear address record before
-// it and the record's own address field; nothing where these cannot be read.
-std::optional<std::uint32_t> LinearAddressOfLine(const TFirm& firm, int n);
+// The linear addresses of the records at lines 1 to `last`, in one pass: for each, the last
+// extended linear address record before it (none: the first 64 KiB) and its own address field;
+// nothing for a line that is no sound record, or that follows an extended address record of
+// another length than two bytes.
+std::vector<std::optional<std::uint32_t>> LinearAddresses(const TFirm& firm, int last);
 
 // The digits of the first `bytes` data bytes of a line long enough to hold them and a checksum,
 // whatever they are; nothing for a shorter line.

@@ -31,6 +31,27 @@ int FirstBandLineWithTextAfterRecord(const TFirm& firm) {
   return 0;
 }
 
+bool CellMatchesRecord(const TFirm& firm, const TBitmap& strip, int cell) {
+  const TStripBand& band =
+      cell < StripBands[1].FirstColumn / kCellWidth ? StripBands[0] : StripBands[1];
+  const int r = cell - band.FirstColumn / kCellWidth;
+  const std::optional<std::string_view> data =
+      DataDigits(firm.Line(band.FirstLine + r), kRecordDataBytes);
+  if (!data) return false;
+  for (int j = 0; j < kRecordDataBytes; ++j) {
+    const int high = HexDigitValue((*data)[static_cast<std::size_t>(2 * j)]);
+    const int low = HexDigitValue((*data)[static_cast<std::size_t>(2 * j + 1)]);
+    if (high < 0 || low < 0) return false;
+    const int byte = 16 * high + low;
+    for (int k = 0; k < 8; ++k) {
+      if (((byte >> k) & 1) != IsSetPixel(strip.Pixel(ColumnOf(band, r, j), RowOf(j, k)))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 void DecodeStrip(const TFirm& firm, TBitmap& strip) {
   for (const TStripBand& band : StripBands) {
     for (int r = 0; r < band.LineCount; ++r) {

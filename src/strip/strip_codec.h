@@ -65,6 +65,10 @@ constexpr int LineOfColumn(int x) {
 // encoder keeps only a record's head. 0 for none.
 int FirstBandLineWithTextAfterRecord(const TFirm& firm);
 
+// Whether the band record of `cell` (0 to kStripCells - 1) holds the set pixels of that cell of
+// `strip`: a save would write that record back as it is. False for a record it cannot read.
+bool CellMatchesRecord(const TFirm& firm, const TBitmap& strip, int cell);
+
 // Paints black every pixel whose bit is set in the band records of `firm`; `strip` is expected
 // white at kStripWidth x kStripHeight. Raises EConvertError at the first data digit that is not
 // a hexadecimal digit, or with "Ligne %d : enregistrement trop court" before painting any pixel

@@ -1,11 +1,15 @@
 #include "dialogs.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -13,6 +17,7 @@
 #include <QStringList>
 #include <QTranslator>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <clocale>
 
 #include "messages.h"
@@ -124,6 +129,39 @@ TSaveAnswer TQtFormUi::AskSave(const QString& text, QWidget* parent) {
     default:
       return TSaveAnswer::Cancel;
   }
+}
+
+std::optional<QString> TQtFormUi::AskCell(const std::function<QString(const QString&)>& problemWith,
+                                          QWidget* parent) {
+  QDialog box(parent);
+  box.setWindowTitle(QString::fromUtf8(text::kGoToTitle));
+  auto* layout = new QVBoxLayout(&box);
+  auto* prompt = new QLabel(QString::fromStdString(text::GoToPromptText()), &box);
+  auto* entry = new QLineEdit(&box);
+  auto* problem = new QLabel(&box);
+  problem->setWordWrap(true);
+  problem->setStyleSheet(QStringLiteral("color: #B00000"));
+  problem->hide();
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+  prompt->setBuddy(entry);
+  layout->addWidget(prompt);
+  layout->addWidget(entry);
+  layout->addWidget(problem);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, [&] {
+    const QString why = problemWith(entry->text());
+    if (why.isEmpty()) {
+      box.accept();
+      return;
+    }
+    problem->setText(why);
+    problem->show();
+    entry->selectAll();
+    entry->setFocus();
+  });
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return entry->text();
 }
 
 void UseFrenchLocale() {

@@ -3,6 +3,8 @@
 
 #include <QFileIconProvider>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QCoreApplication;
 class QFileInfo;
@@ -50,6 +52,10 @@ class TFormUi {
   virtual void ShowMessage(const QString& text, QWidget* parent) = 0;
   // The question before changes are dropped: "Oui", "Non" and "Annuler".
   virtual TSaveAnswer AskSave(const QString& text, QWidget* parent) = 0;
+  // "Aller à la cellule…": an entry that `problemWith` answers with no problem, or nothing when
+  // the user cancels. A problem is shown in the dialog, which stays open.
+  virtual std::optional<QString> AskCell(const std::function<QString(const QString&)>& problemWith,
+                                         QWidget* parent) = 0;
 };
 
 // The program's own: Qt's widget file dialogs (not the desktop's), Qt's own question before a
@@ -61,6 +67,8 @@ class TQtFormUi : public TFormUi {
   void ShowError(const QString& text, QWidget* parent) override;
   void ShowMessage(const QString& text, QWidget* parent) override;
   TSaveAnswer AskSave(const QString& text, QWidget* parent) override;
+  std::optional<QString> AskCell(const std::function<QString(const QString&)>& problemWith,
+                                 QWidget* parent) override;
 };
 
 // What the file dialogs show of a file, from its name alone: they never read a file's content to

@@ -1,12 +1,14 @@
-// The four commands of the menu "Fichier": each shows its dialog, runs the document's command,
+// The commands of the menu "Fichier": each shows its dialog, runs the document's command,
 // refreshes the view and tells the user.
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <string>
 #include <vector>
 
 #include "document/messages.h"
+#include "firmware/hex_record.h"
 #include "main_window.h"
 #include "messages.h"
 
@@ -16,6 +18,10 @@ namespace {
 // The core takes file names as the bytes of the local file system.
 std::string CorePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+QString FromCore(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
 
 void TForm1::Ouvrirfirmware1Click() {
@@ -23,24 +29,37 @@ void TForm1::Ouvrirfirmware1Click() {
     if (!ChangesMayGo()) return;
     OpenDialog1.Filter = QString::fromUtf8(text::kFirmwareFilter);
     if (!ui_.Execute(OpenDialog1, this)) return;
-    // All or nothing: a file that fails to load or decode leaves the document, the view and the
-    // menu as they were.
-    Document.Open(CorePath(OpenDialog1.FileName));
-    // A new firmware is shown from its first column.
-    {
-      const QSignalBlocker quiet(ScrollBar1);
-      ScrollBar1->setValue(0);
-    }
-    ScrollBar1Change();
-    updateActions();
-    // What a save would drop of this file is told before any save.
-    if (const std::vector<std::string> losses = SaveLossTexts(Document.SaveLosses());
-        !losses.empty()) {
-      QStringList lines;
-      for (const std::string& line : losses) lines << QString::fromStdString(line);
-      ui_.ShowMessage(lines.join(u'\n'), this);
-    }
+    OpenFirmwareFile(OpenDialog1.FileName);
   });
+}
+
+void TForm1::OpenGivenFirmware(const QString& path) {
+  Guarded([&] {
+    if (!ChangesMayGo()) return;
+    // As if chosen in the open dialog, which offers it next.
+    OpenDialog1.FileName = QFileInfo(path).absoluteFilePath();
+    OpenFirmwareFile(OpenDialog1.FileName);
+  });
+}
+
+void TForm1::OpenFirmwareFile(const QString& path) {
+  // All or nothing: a file that fails to load or decode leaves the document, the view and the
+  // menu as they were.
+  Document.Open(CorePath(path));
+  addresses_ = LinearAddresses(*Document.Firm(), LastLine(StripBands.back()));
+  // A new firmware is shown from its first column.
+  {
+    const QSignalBlocker quiet(ScrollBar1);
+    ScrollBar1->setValue(0);
+  }
+  StripReplaced();
+  // What a save would drop of this file is told before any save.
+  if (const std::vector<std::string> losses = SaveLossTexts(Document.SaveLosses());
+      !losses.empty()) {
+    QStringList lines;
+    for (const std::string& line : losses) lines << QString::fromStdString(line);
+    ui_.ShowMessage(lines.join(u'\n'), this);
+  }
 }
 
 void TForm1::ExporterFirmware1Click() {
@@ -55,23 +74,26 @@ void TForm1::ImporterBmp1Click() {
   Guarded([this] {
     OpenDialog1.Filter = QString::fromUtf8(text::kBmpFilter);
     if (!ui_.Execute(OpenDialog1, this)) return;
-    const TImportResult imported = Document.ImportBmp(CorePath(OpenDialog1.FileName));
-    if (imported.outcome == TImportOutcome::WrongSize) {
-      ui_.ShowMessage(QString::fromUtf8(kWrongPictureSizeText.data(),
-                                        static_cast<qsizetype>(kWrongPictureSizeText.size())),
-                      this);
-      return;
-    }
-    ScrollBar1Change();
-    updateActions();
-    // Colours that a save writes as white are told once, after the import.
-    if (imported.pointsSavedAsWhite > 0) {
-      ui_.ShowMessage(QString::fromStdString(SavedAsWhiteText(imported.pointsSavedAsWhite)), this);
-    }
+    ImportBmpFile(OpenDialog1.FileName);
   });
 }
 
+void TForm1::ImportBmpFile(const QString& path) {
+  const TImportResult imported = Document.ImportBmp(CorePath(path));
+  if (imported.outcome == TImportOutcome::WrongSize) {
+    ui_.ShowMessage(FromCore(kWrongPictureSizeText), this);
+    return;
+  }
+  StripReplaced();
+  // Colours that a save writes as white are told once, after the import.
+  if (imported.pointsSavedAsWhite > 0) {
+    ui_.ShowMessage(QString::fromStdString(SavedAsWhiteText(imported.pointsSavedAsWhite)), this);
+  }
+}
+
 void TForm1::SauverFirmware1Click() { SaveFirmware(); }
+
+void TForm1::Enregistrer1Click() { SaveInPlace(); }
 
 bool TForm1::SaveFirmware() {
   bool saved = false;
@@ -82,6 +104,18 @@ bool TForm1::SaveFirmware() {
     Document.Save(CorePath(SaveDialog1.FileName));
     saved = true;
   });
+  if (saved) StripReplaced();  // the overview's marks of changes go
+  return saved;
+}
+
+bool TForm1::SaveInPlace() {
+  bool saved = false;
+  Guarded([&] {
+    if (!Document.IsOpen()) return;
+    Document.Save(Document.FileName());
+    saved = true;
+  });
+  if (saved) StripReplaced();
   return saved;
 }
 
@@ -89,7 +123,7 @@ bool TForm1::ChangesMayGo() {
   if (!Document.Modified()) return true;
   switch (ui_.AskSave(QString::fromUtf8(text::kModifiedQuestion), this)) {
     case TSaveAnswer::Save:
-      return SaveFirmware();
+      return SaveInPlace();
     case TSaveAnswer::Discard:
       return true;
     case TSaveAnswer::Cancel:

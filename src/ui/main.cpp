@@ -1,6 +1,8 @@
 // Starts the window and runs until it is closed.
 #include <QApplication>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,5 +69,14 @@ int main(int argc, char** argv) {
   vk::TQtFormUi ui;
   vk::TForm1 Form1(ui);
   Form1.show();
+  // A firmware named on the command line opens once the window is up, so that an error shows
+  // over it.
+  QStringList files = QApplication::arguments();
+  files.removeFirst();
+  if (files.size() > 1) std::fputs(vk::text::kOneFileOnly, stderr);
+  if (!files.isEmpty()) {
+    QTimer::singleShot(0, &Form1,
+                       [&Form1, first = files.front()] { Form1.OpenGivenFirmware(first); });
+  }
   return QApplication::exec();
 }

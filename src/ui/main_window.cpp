@@ -2,27 +2,23 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCursor>
-#include <QKeyEvent>
-#include <QLayout>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QRegion>
-#include <QToolTip>
-#include <QWheelEvent>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
-#include <new>
 #include <string>
 
-#include "base/errors.h"
 #include "base/messages.h"
-#include "base/sys_file.h"
-#include "firmware/hex_record.h"
+#include "document/cell_entry.h"
 #include "messages.h"
+#include "strip/strip_codec.h"
 
 namespace vk {
 
@@ -31,129 +27,95 @@ namespace {
 constexpr int kLeft = 278;
 constexpr int kTop = 215;
 
-// Strip colours are 0x00RRGGBB; the display picture wants its top byte set.
-constexpr QRgb kOpaque = 0xFF000000u;
-
-// The wheel: a notch is 120 eighths of a degree; it moves a cell, or ten with Shift.
-constexpr int kNotch = 120;
+// The wheel: a notch moves a cell, or ten with Shift.
 constexpr int kNotchColumns = kCellWidth;
 constexpr int kFastNotchColumns = 10 * kCellWidth;
 
-// The cell grid's lines: a blue that no strip pixel of a monochrome firmware has.
-constexpr QRgb kGridColour = 0xFF3C78D8u;
+// Where a zoom stands among the zooms; the nearest one below for another value.
+int ZoomIndex(int zoom) {
+  const auto at = std::upper_bound(kZooms.begin(), kZooms.end(), zoom);
+  return static_cast<int>(at - kZooms.begin()) - 1;
+}
 
-QPoint BlockAt(QPointF at) {
-  return {std::clamp(static_cast<int>(at.x()) / kZoom, 0, kViewColumns - 1),
-          std::clamp(static_cast<int>(at.y()) / kZoom, 0, kStripHeight - 1)};
+// The kinds of file the window takes when dropped: by the name's extension, as the dialogs'
+// filters take them.
+enum class TDropped { None, Firmware, Picture };
+
+TDropped KindOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  if (suffix.compare(u"hex", Qt::CaseInsensitive) == 0) return TDropped::Firmware;
+  if (suffix.compare(u"bmp", Qt::CaseInsensitive) == 0) return TDropped::Picture;
+  return TDropped::None;
+}
+
+// The one local file a drag carries; empty for anything else.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 }  // namespace
 
-TImageView::TImageView(QWidget* parent)
-    : QWidget(parent), picture_(kViewWidth, kViewHeight, QImage::Format_RGB32) {
-  picture_.fill(Qt::white);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setMouseTracking(true);
-}
-
-void TImageView::SetGrid(bool shown, int firstColumn) {
-  if (shown == grid_ && (!shown || firstColumn == gridFirstColumn_)) return;
-  grid_ = shown;
-  gridFirstColumn_ = firstColumn;
-  update();
-}
-
-void TImageView::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), picture_, event->rect());
-  if (!grid_) return;
-  painter.setPen(QColor::fromRgb(kGridColour));
-  for (int block = 0; block < kViewColumns; ++block) {
-    if ((gridFirstColumn_ + block) % kCellWidth != 0 || block == 0) continue;
-    painter.drawLine(kZoom * block, 0, kZoom * block, kViewHeight - 1);
-  }
-}
-
-void TImageView::mousePressEvent(QMouseEvent* event) {
-  const Qt::MouseButton button = event->button();
-  EndLostStroke(event->buttons());
-  if (drawing_ != Qt::NoButton || (button != Qt::LeftButton && button != Qt::RightButton)) return;
-  drawing_ = button;
-  Q_EMIT Pressed(BlockAt(event->position()), button);
-}
-
-void TImageView::mouseMoveEvent(QMouseEvent* event) {
-  EndLostStroke(event->buttons());
-  Q_EMIT Moved(BlockAt(event->position()), drawing_ != Qt::NoButton);
-}
-
-void TImageView::EndLostStroke(Qt::MouseButtons held) {
-  // A release that went to another window (a box that opened meanwhile) ends the stroke here.
-  if (drawing_ == Qt::NoButton || (held & drawing_)) return;
-  drawing_ = Qt::NoButton;
-  Q_EMIT Released();
-}
-
-void TImageView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != drawing_) return;
-  drawing_ = Qt::NoButton;
-  Q_EMIT Released();
-}
-
-void TImageView::wheelEvent(QWheelEvent* event) {
-  const QPoint delta = event->angleDelta();
-  // As on the scroll bar: towards the user, or to the right on a tilting wheel or a touchpad
-  // (a negative x), moves forwards.
-  wheelRest_ -= delta.y() != 0 ? delta.y() : delta.x();
-  const int notches = wheelRest_ / kNotch;
-  wheelRest_ -= notches * kNotch;
-  if (notches != 0) Q_EMIT Wheeled(notches, (event->modifiers() & Qt::ShiftModifier) != 0);
-  event->accept();
-}
-
-void TScrollBar::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if (orientation() == Qt::Horizontal && (key == Qt::Key_Left || key == Qt::Key_Right)) {
-    const bool forwards = (key == Qt::Key_Right) != isRightToLeft();
-    triggerAction(forwards ? SliderSingleStepAdd : SliderSingleStepSub);
-    event->accept();
-    return;
-  }
-  QScrollBar::keyPressEvent(event);
-}
-
 TForm1::TForm1(TFormUi& ui, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
+                              Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
       ui_(ui) {
   setWindowTitle(QString::fromUtf8(text::kCaption));
 
+  // The client area: the view, a pixel narrower than the scroll bar under it, then the overview
+  // when it is asked for. The view takes the room the window gives.
   auto* client = new QWidget(this);
-  client->setFixedSize(kClientWidth, kClientHeight);
-  Image = new TImageView(client);
-  Image->setGeometry(0, 0, kViewWidth, kViewHeight);
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* viewRow = new QHBoxLayout();
+  viewRow->setContentsMargins(0, 0, 0, 0);
+  viewRow->setSpacing(0);
+  Image = new TStripView(Document, client);
+  Image->resize(kViewWidth, kViewHeight);
+  viewRow->addWidget(Image);
+  viewRow->addSpacing(kClientWidth - kViewWidth);
+  column->addLayout(viewRow, 1);
   ScrollBar1 = new TScrollBar(Qt::Horizontal, client);
-  ScrollBar1->setGeometry(0, kViewHeight, kClientWidth, kScrollBarHeight);
+  ScrollBar1->setFixedHeight(kScrollBarHeight);
   ScrollBar1->setRange(0, kLastPosition);
   ScrollBar1->setSingleStep(1);
   ScrollBar1->setPageStep(1);
   ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+  column->addWidget(ScrollBar1);
+  Overview = new TCellOverview(Document, client);
+  Overview->hide();
+  column->addWidget(Overview);
   setCentralWidget(client);
+  Status = new TStatusLine(this);
+  setStatusBar(Status);
   ScrollBar1->setFocus();
 
   createActions();
-  // The window takes the size of the menu bar and the client area, and keeps it.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  setAcceptDrops(true);
   move(kLeft, kTop);
 
   // valueChanged fires only when the position really changes.
   connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
-  connect(Image, &TImageView::Pressed, this, &TForm1::ViewPressed);
-  connect(Image, &TImageView::Moved, this, &TForm1::ViewMoved);
-  connect(Image, &TImageView::Released, this, &TForm1::ViewReleased);
-  connect(Image, &TImageView::Wheeled, this, &TForm1::ViewWheeled);
+  connect(Image, &TStripView::Pressed, this, &TForm1::ViewPressed);
+  connect(Image, &TStripView::Dragged, this, &TForm1::ViewDragged);
+  connect(Image, &TStripView::Released, this, &TForm1::ViewReleased);
+  connect(Image, &TStripView::Wheeled, this, &TForm1::ViewWheeled);
+  connect(Image, &TStripView::ZoomWheeled, this, &TForm1::ViewZoomWheeled);
+  connect(Image, &TStripView::Resized, this, &TForm1::ViewResized);
+  connect(Image, &TStripView::Hovered, this, [this](TStripPoint p) {
+    if (Document.IsOpen()) Status->ShowPlace(PointText(p));
+  });
+  connect(Image, &TStripView::Unhovered, this, [this] {
+    if (Document.IsOpen()) Status->ShowPlace(QString());
+  });
+  connect(Overview, &TCellOverview::CellChosen, this,
+          [this](int cell) { ShowColumn(kCellWidth * cell); });
 
   FormCreate();
+  // The described window, with the status bar under it.
+  resize(sizeHint());
 }
 
 TForm1::~TForm1() = default;
@@ -162,112 +124,151 @@ void TForm1::createActions() {
   MainMenu1 = menuBar();
   // The menu stays inside the window, where the layout expects it.
   MainMenu1->setNativeMenuBar(false);
-  const auto add = [this](QMenu* menu, const char* caption, void (TForm1::*handler)()) {
+  const auto add = [this](QMenu* menu, const char* caption, void (TForm1::*handler)(),
+                          QList<QKeySequence> keys = {}) {
     auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setShortcuts(keys);
     connect(action, &QAction::triggered, this, handler);
     menu->addAction(action);
     return action;
   };
+  const auto addStep = [this](QMenu* menu, const char* caption, QKeySequence key, auto step) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this,
+            [this, step] { ShowColumn(step(Image->FirstColumn(), Image->ColumnsShown())); });
+    menu->addAction(action);
+    return action;
+  };
+
   Fichier1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuFichier));
   Ouvrirfirmware1 = add(Fichier1, text::kOuvrirFirmware, &TForm1::Ouvrirfirmware1Click);
   ExporterFirmware1 = add(Fichier1, text::kExporterEnBmp, &TForm1::ExporterFirmware1Click);
   N1 = Fichier1->addSeparator();
   ImporterBmp1 = add(Fichier1, text::kImporterBmp, &TForm1::ImporterBmp1Click);
   SauverFirmware1 = add(Fichier1, text::kSauverFirmware, &TForm1::SauverFirmware1Click);
+  // Beyond the described items, with the usual shortcuts.
+  N2 = Fichier1->addSeparator();
+  Enregistrer1 =
+      add(Fichier1, text::kEnregistrer, &TForm1::Enregistrer1Click, {QKeySequence::Save});
+  Quitter1 =
+      add(Fichier1, text::kQuitter, &TForm1::Quitter1Click, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
-  // Beyond the described window: the history and the grid, with their usual shortcuts.
   Edition1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuEdition));
-  Annuler1 = add(Edition1, text::kAnnuler, &TForm1::Annuler1Click);
-  Annuler1->setShortcut(QKeySequence::Undo);
-  Retablir1 = add(Edition1, text::kRetablir, &TForm1::Retablir1Click);
-  Retablir1->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  N2 = Edition1->addSeparator();
+  Annuler1 = add(Edition1, text::kAnnuler, &TForm1::Annuler1Click, {QKeySequence::Undo});
+  Retablir1 =
+      add(Edition1, text::kRetablir, &TForm1::Retablir1Click,
+          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  Edition1->addSeparator();
   Grilledescellules1 = add(Edition1, text::kGrilleDesCellules, &TForm1::Grilledescellules1Click);
   Grilledescellules1->setCheckable(true);
+
+  Affichage1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuAffichage));
+  // Ctrl+= too: on many keyboards "+" needs Shift.
+  ZoomAvant1 = add(Affichage1, text::kZoomAvant, &TForm1::ZoomAvant1Click,
+                   {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  ZoomArriere1 = add(Affichage1, text::kZoomArriere, &TForm1::ZoomArriere1Click,
+                     {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+  TailleNormale1 = add(Affichage1, text::kTailleNormale, &TForm1::TailleNormale1Click,
+                       {QKeySequence(Qt::CTRL | Qt::Key_0)});
+  Affichage1->addSeparator();
+  Apercudescellules1 = add(Affichage1, text::kApercuDesCellules, &TForm1::Apercudescellules1Click,
+                           {QKeySequence(Qt::Key_F9)});
+  Apercudescellules1->setCheckable(true);
+  Affichage1->addSeparator();
+  Allerlacellule1 = add(Affichage1, text::kAllerALaCellule, &TForm1::Allerlacellule1Click,
+                        {QKeySequence(Qt::CTRL | Qt::Key_G)});
+  // A cell: to the start of the cell before or after the first one shown.
+  CellulePrecedente1 =
+      addStep(Affichage1, text::kCellulePrecedente, Qt::CTRL | Qt::Key_Left,
+              [](int first, int) { return (first - 1) / kCellWidth * kCellWidth; });
+  CelluleSuivante1 = addStep(Affichage1, text::kCelluleSuivante, Qt::CTRL | Qt::Key_Right,
+                             [](int first, int) { return (first / kCellWidth + 1) * kCellWidth; });
+  PagePrecedente1 = addStep(Affichage1, text::kPagePrecedente, Qt::Key_PageUp,
+                            [](int first, int shown) { return first - shown; });
+  PageSuivante1 = addStep(Affichage1, text::kPageSuivante, Qt::Key_PageDown,
+                          [](int first, int shown) { return first + shown; });
 }
 
 void TForm1::updateActions() {
-  // Everything but opening needs a firmware; once one is held it stays held.
+  // Everything that works on a firmware needs one; once one is held it stays held.
   const bool held = Document.IsOpen();
   ExporterFirmware1->setEnabled(held);
   ImporterBmp1->setEnabled(held);
   SauverFirmware1->setEnabled(held);
+  Enregistrer1->setEnabled(held);
   Annuler1->setEnabled(Document.CanUndo());
   Retablir1->setEnabled(Document.CanRedo());
+  ZoomAvant1->setEnabled(Image->Zoom() < kZooms.back());
+  ZoomArriere1->setEnabled(Image->Zoom() > kZooms.front());
+}
+
+void TForm1::updateStatus() {
+  Status->ShowFile(Document.IsOpen()
+                       ? QFileInfo(QString::fromStdString(Document.FileName())).fileName()
+                       : QString(),
+                   Document.Modified());
 }
 
 void TForm1::FormCreate() {
-  ViewBitmap = TBitmap(kViewColumns, kStripHeight);
   updateActions();
+  Status->ShowPlace(QString::fromUtf8(text::kStartHint));
+  Status->ShowZoom(Image->Zoom());
+  updateStatus();
   ScrollBar1Change();
 }
 
 void TForm1::ScrollBar1Change() {
   Guarded([this] {
-    const int position = ScrollBar1->value();
-    const TBitmap& strip = Document.StripBitmap();
-    for (int y = 0; y < kStripHeight; ++y) {
-      std::copy_n(strip.Row(y) + position, kViewColumns, ViewBitmap.Row(y));
-    }
-
-    QImage& picture = Image->Picture();
-    for (int y = 0; y < kStripHeight; ++y) {
-      // Draw the first line of the block, then repeat it below.
-      auto* first = reinterpret_cast<QRgb*>(picture.scanLine(kZoom * y));
-      const TColor* source = ViewBitmap.Row(y);
-      for (int x = 0; x < kViewColumns; ++x) {
-        std::fill_n(first + kZoom * x, kZoom, kOpaque | source[x]);
-      }
-      for (int k = 1; k < kZoom; ++k) {
-        std::copy_n(first, kViewWidth, reinterpret_cast<QRgb*>(picture.scanLine(kZoom * y + k)));
-      }
-    }
-    Image->SetGrid(Grilledescellules1->isChecked(), position);
-    Image->update();
-    // A tooltip would name a pixel that has moved from under the mouse.
-    QToolTip::hideText();
+    Image->ShowFrom(ScrollBar1->value());
+    Overview->SetShown(Image->FirstColumn(), Image->ColumnsShown());
   });
 }
 
-void TForm1::RepaintPoints(const std::vector<TStripPoint>& points) {
-  const int position = ScrollBar1->value();
-  const TBitmap& strip = Document.StripBitmap();
-  QImage& picture = Image->Picture();
-  QRegion changed;
-  for (const TStripPoint& p : points) {
-    const int block = p.x - position;
-    if (block < 0 || block >= kViewColumns) continue;
-    const TColor colour = strip.Pixel(p.x, p.y);
-    ViewBitmap.SetPixel(block, p.y, colour);
-    for (int k = 0; k < kZoom; ++k) {
-      auto* line = reinterpret_cast<QRgb*>(picture.scanLine(kZoom * p.y + k));
-      std::fill_n(line + kZoom * block, kZoom, kOpaque | colour);
-    }
-    changed += QRect(kZoom * block, kZoom * p.y, kZoom, kZoom);
+void TForm1::ViewResized() {
+  {
+    // The last first column follows the columns shown; the refresh below reads the position.
+    const QSignalBlocker quiet(ScrollBar1);
+    ScrollBar1->setMaximum(kStripWidth - Image->ColumnsShown());
   }
-  if (!changed.isEmpty()) Image->update(changed);
+  ScrollBar1Change();
 }
 
-TStripPoint TForm1::StripPointOf(QPoint block) const {
-  return {ScrollBar1->value() + block.x(), block.y()};
+void TForm1::ShowColumn(int column) {
+  ScrollBar1->setValue(std::clamp(column, 0, ScrollBar1->maximum()));
 }
 
-void TForm1::ViewPressed(QPoint block, Qt::MouseButton button) {
+void TForm1::StripReplaced() {
+  ScrollBar1Change();
+  if (Overview->isVisible()) Overview->RefreshAll();
+  updateActions();
+  updateStatus();
+}
+
+void TForm1::PointsChanged(const std::vector<TStripPoint>& points) {
+  if (points.empty()) return;
+  Image->RepaintPoints(points);
+  if (Overview->isVisible()) {
+    std::vector<int> cells;
+    for (const TStripPoint& p : points) cells.push_back(p.x / kCellWidth);
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    Overview->RefreshCells(cells);
+  }
+  updateStatus();
+}
+
+void TForm1::ViewPressed(TStripPoint point, Qt::MouseButton button) {
   Guarded([&] {
     if (!Document.IsOpen()) return;
     Document.BeginStroke(button == Qt::LeftButton ? kBlack : kWhite);
-    RepaintPoints(Document.StrokeTo(StripPointOf(block)));
+    PointsChanged(Document.StrokeTo(point));
   });
 }
 
-void TForm1::ViewMoved(QPoint block, bool buttonDown) {
+void TForm1::ViewDragged(TStripPoint point) {
   Guarded([&] {
-    if (buttonDown && Document.IsOpen()) {
-      RepaintPoints(Document.StrokeTo(StripPointOf(block)));
-      return;
-    }
-    if (Document.IsOpen()) QToolTip::showText(QCursor::pos(), PointText(block), Image);
+    if (Document.IsOpen()) PointsChanged(Document.StrokeTo(point));
   });
 }
 
@@ -275,40 +276,98 @@ void TForm1::ViewReleased() {
   Guarded([&] {
     Document.EndStroke();
     updateActions();
+    updateStatus();
   });
 }
 
 void TForm1::ViewWheeled(int notches, bool fast) {
-  ScrollBar1->setValue(ScrollBar1->value() + notches * (fast ? kFastNotchColumns : kNotchColumns));
+  ShowColumn(Image->FirstColumn() + notches * (fast ? kFastNotchColumns : kNotchColumns));
 }
 
-QString TForm1::PointText(QPoint block) const {
-  const TStripPoint p = StripPointOf(block);
+void TForm1::ViewZoomWheeled(int notches, QPointF at) {
+  const int index =
+      std::clamp(ZoomIndex(Image->Zoom()) + notches, 0, static_cast<int>(kZooms.size()) - 1);
+  ZoomTo(kZooms[static_cast<std::size_t>(index)], at.x());
+}
+
+void TForm1::ZoomTo(int zoom, double anchor) {
+  if (zoom == Image->Zoom()) return;
+  Guarded([&] {
+    const int column = Image->FirstColumn() + static_cast<int>(anchor) / Image->Zoom();
+    Image->SetZoom(zoom);
+    {
+      const QSignalBlocker quiet(ScrollBar1);
+      ScrollBar1->setMaximum(kStripWidth - Image->ColumnsShown());
+      ScrollBar1->setValue(column - static_cast<int>(anchor) / zoom);
+    }
+    ScrollBar1Change();
+    Status->ShowZoom(zoom);
+    updateActions();
+  });
+}
+
+void TForm1::ZoomAvant1Click() {
+  const int index = std::min(ZoomIndex(Image->Zoom()) + 1, static_cast<int>(kZooms.size()) - 1);
+  ZoomTo(kZooms[static_cast<std::size_t>(index)], Image->width() / 2.0);
+}
+
+void TForm1::ZoomArriere1Click() {
+  const int index = std::max(ZoomIndex(Image->Zoom()) - 1, 0);
+  ZoomTo(kZooms[static_cast<std::size_t>(index)], Image->width() / 2.0);
+}
+
+void TForm1::TailleNormale1Click() { ZoomTo(kDefaultZoom, Image->width() / 2.0); }
+
+void TForm1::Apercudescellules1Click() {
+  if (Apercudescellules1->isChecked()) {
+    // The window grows to hold it: the layout asks for its height.
+    Overview->show();
+    Overview->RefreshAll();
+    Overview->SetShown(Image->FirstColumn(), Image->ColumnsShown());
+    return;
+  }
+  const int height = Overview->height();
+  Overview->hide();
+  if (!isMaximized() && !isFullScreen()) resize(width(), this->height() - height);
+}
+
+void TForm1::Allerlacellule1Click() {
+  Guarded([this] {
+    std::optional<int> chosen;
+    const auto problemWith = [this, &chosen](const QString& entry) {
+      const TCellEntry read = ReadCellEntry(entry.toStdString(), Document);
+      chosen = read.cell;
+      return QString::fromStdString(read.problem);
+    };
+    if (!ui_.AskCell(problemWith, this) || !chosen) return;
+    ShowColumn(kCellWidth * *chosen);
+  });
+}
+
+QString TForm1::PointText(TStripPoint p) const {
   const int line = LineOfColumn(p.x);
-  return QString::fromUtf8(text::PointText(
-      p.x, p.y, p.x / kCellWidth, line,
-      Document.Firm() ? LinearAddressOfLine(*Document.Firm(), line) : std::nullopt));
+  const auto at = static_cast<std::size_t>(line - 1);
+  return QString::fromStdString(text::PointText(
+      p.x, p.y, p.x / kCellWidth, line, at < addresses_.size() ? addresses_[at] : std::nullopt));
 }
 
 void TForm1::Annuler1Click() {
   Guarded([this] {
     Document.Undo();
-    ScrollBar1Change();
-    updateActions();
+    StripReplaced();
   });
 }
 
 void TForm1::Retablir1Click() {
   Guarded([this] {
     Document.Redo();
-    ScrollBar1Change();
-    updateActions();
+    StripReplaced();
   });
 }
 
-void TForm1::Grilledescellules1Click() {
-  Image->SetGrid(Grilledescellules1->isChecked(), ScrollBar1->value());
-}
+void TForm1::Grilledescellules1Click() { Image->SetGrid(Grilledescellules1->isChecked()); }
+
+void TForm1::Quitter1Click() { close(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   bool mayClose = false;
@@ -317,6 +376,32 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
   } else {
     event->ignore();
+  }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  const TDropped kind = KindOf(path);
+  // A picture is imported into an open firmware only.
+  if (kind == TDropped::Firmware || (kind == TDropped::Picture && Document.IsOpen())) {
+    event->acceptProposedAction();
+  }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  switch (KindOf(path)) {
+    case TDropped::Firmware:
+      event->acceptProposedAction();
+      OpenGivenFirmware(path);
+      break;
+    case TDropped::Picture:
+      if (!Document.IsOpen()) return;
+      event->acceptProposedAction();
+      Guarded([&] { ImportBmpFile(path); });
+      break;
+    case TDropped::None:
+      break;
   }
 }
 

@@ -1,91 +1,31 @@
-// The program's one window: the strip view five times enlarged, its scroll bar and the menu
-// "Fichier" with the four file commands.
+// The program's one window: the zoomed strip view, its scroll bar, the overview of the cells and
+// the status bar, and the menus "Fichier", "Édition" and "Affichage". It holds the menus, the
+// dialogs and the command handlers, and connects the widgets, which know nothing of each other.
 #pragma once
 
-#include <QImage>
 #include <QMainWindow>
-#include <QScrollBar>
-#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "cell_overview.h"
 #include "dialogs.h"
 #include "document/strip_document.h"
-#include "picture/bitmap.h"
-#include "strip/strip_codec.h"
+#include "scroll_bar.h"
+#include "status_line.h"
+#include "strip_view.h"
 
 class QAction;
 class QCloseEvent;
-class QKeyEvent;
-class QMouseEvent;
-class QWheelEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 class QMenuBar;
-class QPaintEvent;
 
 namespace vk {
 
-inline constexpr int kViewColumns = 160;  // strip columns in the view
-inline constexpr int kZoom = 5;           // each strip pixel is a kZoom x kZoom block
-inline constexpr int kViewWidth = kZoom * kViewColumns;           // 800
-inline constexpr int kViewHeight = kZoom * kStripHeight;          // 80
-inline constexpr int kLastPosition = kStripWidth - kViewColumns;  // 6608
-inline constexpr int kScrollBarHeight = 16;
 inline constexpr int kClientWidth = kViewWidth + 1;                   // the scroll bar's width
 inline constexpr int kClientHeight = kViewHeight + kScrollBarHeight;  // 96
-
-// The picture display: paints its display picture unscaled at its top left corner, and the cell
-// grid over it when asked. It tells the window of the mouse in view blocks (0..159, 0..15).
-class TImageView : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TImageView(QWidget* parent = nullptr);
-
-  // kViewWidth x kViewHeight, made once with the view, white until the first refresh.
-  const QImage& Picture() const { return picture_; }
-  QImage& Picture() { return picture_; }
-
-  // A thin line before every strip column that begins a cell, `firstColumn` being the strip
-  // column of the view's first block. Drawn over the picture, not into it.
-  void SetGrid(bool shown, int firstColumn);
-
- Q_SIGNALS:
-  // A button went down at a block; the block under the mouse as it moves; the button went up.
-  void Pressed(QPoint block, Qt::MouseButton button);
-  void Moved(QPoint block, bool buttonDown);
-  void Released();
-  // Whole wheel notches, positive towards the user; `fast` with Shift held.
-  void Wheeled(int notches, bool fast);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-
- private:
-  // Ends a stroke whose button is no longer held.
-  void EndLostStroke(Qt::MouseButtons held);
-
-  QImage picture_;
-  bool grid_ = false;
-  int gridFirstColumn_ = 0;
-  int wheelRest_ = 0;  // the part of a notch that high-resolution wheels have turned
-  Qt::MouseButton drawing_ = Qt::NoButton;
-};
-
-// A horizontal scroll bar whose left and right arrow keys move the way they point. QScrollBar
-// inverts its controls so that the wheel and the down key move forwards, and on a horizontal bar
-// that also swaps the left and right keys.
-class TScrollBar : public QScrollBar {
-  Q_OBJECT
-
- public:
-  using QScrollBar::QScrollBar;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-};
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -95,22 +35,34 @@ class TForm1 : public QMainWindow {
   explicit TForm1(TFormUi& ui, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // Makes the view's picture, greys the commands that need a firmware, draws the blank view.
+  // Greys the commands that need a firmware and draws the blank view.
   void FormCreate();
-  // The view refresh: strip columns P..P+159, P the scroll position, enlarged into the view.
+  // The view refresh: the strip from column P, P the scroll position, at the view's zoom.
   void ScrollBar1Change();
   // The four file commands (file_commands.cpp).
   void Ouvrirfirmware1Click();
   void ExporterFirmware1Click();
   void ImporterBmp1Click();
   void SauverFirmware1Click();
+  // After them: the firmware written where it was opened or last saved; closing the window.
+  void Enregistrer1Click();
+  void Quitter1Click();
   // The menu "Édition".
   void Annuler1Click();
   void Retablir1Click();
   void Grilledescellules1Click();
+  // The menu "Affichage".
+  void ZoomAvant1Click();
+  void ZoomArriere1Click();
+  void TailleNormale1Click();
+  void Apercudescellules1Click();
+  void Allerlacellule1Click();
 
-  // What the tooltip says of the strip pixel under view block `block`.
-  QString PointText(QPoint block) const;
+  // Opens a firmware given from outside (the command line, a dropped file) as "Ouvrir Firmware"
+  // opens the file chosen in its dialog: the question over unsaved changes first.
+  void OpenGivenFirmware(const QString& path);
+  // What the status bar says of a strip pixel.
+  QString PointText(TStripPoint p) const;
 
   // Runs `command`; an error escaping it ends it and goes to the error box, so that no
   // exception reaches Qt's event loop.
@@ -125,8 +77,10 @@ class TForm1 : public QMainWindow {
 
   // The components, owned by the window.
   TFileDialog OpenDialog1{TDialogKind::Open};
-  TImageView* Image = nullptr;
+  TStripView* Image = nullptr;
   TScrollBar* ScrollBar1 = nullptr;
+  TCellOverview* Overview = nullptr;
+  TStatusLine* Status = nullptr;
   QMenuBar* MainMenu1 = nullptr;
   QMenu* Fichier1 = nullptr;
   QAction* Ouvrirfirmware1 = nullptr;
@@ -134,43 +88,73 @@ class TForm1 : public QMainWindow {
   QAction* ExporterFirmware1 = nullptr;
   QAction* SauverFirmware1 = nullptr;
   QAction* N1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* Enregistrer1 = nullptr;
+  QAction* Quitter1 = nullptr;
   QMenu* Edition1 = nullptr;
   QAction* Annuler1 = nullptr;
   QAction* Retablir1 = nullptr;
-  QAction* N2 = nullptr;
   QAction* Grilledescellules1 = nullptr;
+  QMenu* Affichage1 = nullptr;
+  QAction* ZoomAvant1 = nullptr;
+  QAction* ZoomArriere1 = nullptr;
+  QAction* TailleNormale1 = nullptr;
+  QAction* Apercudescellules1 = nullptr;
+  QAction* Allerlacellule1 = nullptr;
+  QAction* CellulePrecedente1 = nullptr;
+  QAction* CelluleSuivante1 = nullptr;
+  QAction* PagePrecedente1 = nullptr;
+  QAction* PageSuivante1 = nullptr;
   TFileDialog SaveDialog1{TDialogKind::Save};
 
-  // The open firmware and its strip, which the four commands work on.
+  // The open firmware and its strip, which the commands work on.
   TStripDocument Document;
-  // The view's columns of the strip, kViewColumns x kStripHeight.
-  TBitmap ViewBitmap;
 
  protected:
   // With unsaved changes, asks whether to save them first.
   void closeEvent(QCloseEvent* event) override;
+  // A .hex file dropped on the window opens; a .bmp file is imported.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void createActions();
   void updateActions();
-  // "Sauver Firmware"; true once the firmware is saved.
+  // The status bar's file name and changes.
+  void updateStatus();
+  // After a change of the whole strip (an open, an import, an undo): the view, the overview,
+  // the menu and the status bar.
+  void StripReplaced();
+  // The firmware file `path` opened, as "Ouvrir Firmware" does once its dialog is confirmed.
+  void OpenFirmwareFile(const QString& path);
+  // The picture file `path` imported, as "Importer Bmp" does once its dialog is confirmed.
+  void ImportBmpFile(const QString& path);
+  // "Sauver Firmware" and "Enregistrer"; true once the firmware is saved.
   bool SaveFirmware();
+  bool SaveInPlace();
   // With unsaved changes, asks whether to save them; true when the caller may go on: the
-  // changes were saved, or are to be dropped.
+  // changes were saved in place, or are to be dropped.
   bool ChangesMayGo();
-  // The mouse on the view: a stroke while a button is down, the tooltip as it moves.
-  void ViewPressed(QPoint block, Qt::MouseButton button);
-  void ViewMoved(QPoint block, bool buttonDown);
+  // The scroll range for the columns the view shows, then the view refresh.
+  void ViewResized();
+  // Brings strip column `column` to the view's left edge, as far as the range allows.
+  void ShowColumn(int column);
+  // Another zoom, keeping the strip column at `anchor` (a point of the view) where it is.
+  void ZoomTo(int zoom, double anchor);
+  // The mouse on the view: a stroke while a button is down, the status bar as it moves.
+  void ViewPressed(TStripPoint point, Qt::MouseButton button);
+  void ViewDragged(TStripPoint point);
   void ViewReleased();
   void ViewWheeled(int notches, bool fast);
-  // The strip pixel under a view block.
-  TStripPoint StripPointOf(QPoint block) const;
-  // Draws strip pixels again into the view's picture, where the view shows them.
-  void RepaintPoints(const std::vector<TStripPoint>& points);
+  void ViewZoomWheeled(int notches, QPointF at);
+  // Strip pixels a stroke changed: drawn again in the view and the overview.
+  void PointsChanged(const std::vector<TStripPoint>& points);
   // Shows the exception being handled in the error box; called from a catch block only.
   void ShowCurrentError() noexcept;
 
   TFormUi& ui_;
+  // The linear address of each band record's line, read at each open.
+  std::vector<std::optional<std::uint32_t>> addresses_;
 };
 
 }  // namespace vk

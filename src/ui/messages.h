@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "strip/strip_codec.h"
+
 namespace vk::text {
 
 inline constexpr char kCaption[] = "Vornakelpid... par Vusk";
@@ -18,16 +20,40 @@ inline constexpr char kExporterEnBmp[] = "&Exporter en Bmp";
 inline constexpr char kImporterBmp[] = "&Importer Bmp";
 inline constexpr char kSauverFirmware[] = "&Sauver Firmware";
 
+// After the described items, a separator, then these: the access letters E and Q of the
+// described ones are taken.
+inline constexpr char kEnregistrer[] = "E&nregistrer";
+inline constexpr char kQuitter[] = "&Quitter";
+
 inline constexpr char kMenuEdition[] = "&Édition";
 inline constexpr char kAnnuler[] = "&Annuler";
 inline constexpr char kRetablir[] = "&Rétablir";
 inline constexpr char kGrilleDesCellules[] = "&Grille des cellules";
 
+inline constexpr char kMenuAffichage[] = "&Affichage";
+inline constexpr char kZoomAvant[] = "&Zoom avant";
+inline constexpr char kZoomArriere[] = "Zoom a&rrière";
+inline constexpr char kTailleNormale[] = "&Taille normale (5x)";
+inline constexpr char kApercuDesCellules[] = "&Aperçu des cellules";
+inline constexpr char kAllerALaCellule[] = "A&ller à la cellule…";
+inline constexpr char kCellulePrecedente[] = "Cellule &précédente";
+inline constexpr char kCelluleSuivante[] = "Cellule &suivante";
+inline constexpr char kPagePrecedente[] = "Page pré&cédente";
+inline constexpr char kPageSuivante[] = "Page suiva&nte";
+
+// The dialog of "Aller à la cellule…".
+inline constexpr char kGoToTitle[] = "Aller à la cellule";
+inline std::string GoToPromptText() {
+  return "Numéro de cellule (0 à " + std::to_string(kStripCells - 1) +
+         "), ligne de l'image ou adresse (0x…) :";
+}
+
 // Asked before closing or opening over changes not yet saved.
 inline constexpr char kModifiedQuestion[] =
     "Le firmware a été modifié. Enregistrer les modifications ?";
 
-// The view's tooltip: "Colonne 1234, rangée 5 — cellule 77, ligne 1457 (adresse 0x0800F9A0)".
+// Where the mouse is, in the status bar: "Colonne 1234, rangée 5 — cellule 77, ligne 1457,
+// adresse 0x0800F6F0"; the address where the record's can be read.
 inline std::string PointText(int column, int row, int cell, int line,
                              std::optional<std::uint32_t> address) {
   std::string text = "Colonne " + std::to_string(column) + ", rangée " + std::to_string(row) +
@@ -35,10 +61,20 @@ inline std::string PointText(int column, int row, int cell, int line,
   if (address) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08X", *address);
-    text += std::string(" (adresse ") + hex + ")";
+    text += std::string(", adresse ") + hex;
   }
   return text;
 }
+
+// The status bar before any open.
+inline constexpr char kStartHint[] =
+    "Fichier › Ouvrir Firmware…, ou déposez un fichier .hex sur la fenêtre";
+inline std::string ZoomText(int zoom) { return "Zoom " + std::to_string(zoom) + "x"; }
+inline constexpr char kModifiedMark[] = " — modifié";
+
+// Given on the command line beside the firmware: only the first file opens.
+inline constexpr char kOneFileOnly[] =
+    "vornakelpid : un seul firmware à la fois ; les fichiers après le premier sont ignorés.\n";
 
 // The dialogs' filters, in Qt's form.
 inline constexpr char kFirmwareFilter[] = "Firmware (*.hex)";

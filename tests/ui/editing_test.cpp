@@ -1,6 +1,7 @@
 // Drawing in the window, its history, the wheel, the tooltip, the grid and the question before
 // changes are dropped, through the real widgets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,9 @@ class EditingTest : public WindowTest {
     }
     Mouse(QEvent::MouseButtonRelease, At(points.back().x(), points.back().y()), button,
           Qt::NoButton);
+    // The mouse goes, and with it the frame around the pixel under it.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form.Image, &leave);
   }
   // A wheel event over `widget`: `delta` up and down, or sideways given as a QPoint.
   static void WheelOver(QWidget* widget, QPoint delta, Qt::KeyboardModifiers modifiers,
@@ -173,7 +177,15 @@ TEST_F(EditingTest, TheWheelMovesTheViewAsItMovesTheScrollBar) {
   }
 }
 
-TEST_F(EditingTest, TheTooltipNamesColumnRowCellLineAndAddress) {
+// The status bar names the pixel under the mouse, and follows when the strip moves under a
+// still mouse; before any open it says what to do.
+TEST_F(EditingTest, TheStatusBarNamesColumnRowCellLineAndAddress) {
+  const QString hint =
+      QString::fromUtf8("Fichier › Ouvrir Firmware…, ou déposez un fichier .hex sur la fenêtre");
+  EXPECT_EQ(form.Status->PlaceText(), hint);
+  Mouse(QEvent::MouseMove, At(34, 5), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(form.Status->PlaceText(), hint);
+
   Choose(form.Ouvrirfirmware1, DemoPath());
   const TFirm firm = LoadFirm(DemoPath());
   // The address fields of the records, read from the demo firmware's text.
@@ -183,23 +195,26 @@ TEST_F(EditingTest, TheTooltipNamesColumnRowCellLineAndAddress) {
     QPoint block;
     std::string text;
   } cases[] = {
-      {0,
-       {0, 0},
-       "Colonne 0, rangée 0 — cellule 0, ligne 1380 (adresse 0x0800" + field(1380) + ")"},
+      {0, {0, 0}, "Colonne 0, rangée 0 — cellule 0, ligne 1380, adresse 0x0800" + field(1380)},
       {1200,
        {34, 5},
-       "Colonne 1234, rangée 5 — cellule 77, ligne 1457 (adresse 0x0800" + field(1457) + ")"},
+       "Colonne 1234, rangée 5 — cellule 77, ligne 1457, adresse 0x0800" + field(1457)},
       {6608,
        {159, 15},
-       "Colonne 6767, rangée 15 — cellule 422, ligne 1804 (adresse 0x0801" + field(1804) + ")"},
+       "Colonne 6767, rangée 15 — cellule 422, ligne 1804, adresse 0x0801" + field(1804)},
   };
   for (const auto& c : cases) {
     form.ScrollBar1->setValue(c.position);
-    EXPECT_EQ(form.PointText(c.block).toStdString(), c.text);
+    Mouse(QEvent::MouseMove, At(c.block.x(), c.block.y()), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(form.Status->PlaceText().toStdString(), c.text);
   }
-  form.ScrollBar1->setValue(1200);
-  Mouse(QEvent::MouseMove, At(34, 5), Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(QToolTip::text().toStdString(), cases[1].text);
+  // The strip moves under the still mouse at block (159, 15): the status bar follows.
+  form.ScrollBar1->setValue(1199);
+  EXPECT_EQ(form.Status->PlaceText().toStdString(),
+            "Colonne 1358, rangée 15 — cellule 84, ligne 1464, adresse 0x0800" + field(1464));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(form.Image, &leave);
+  EXPECT_EQ(form.Status->PlaceText(), QString());
 }
 
 TEST_F(EditingTest, TheGridIsDrawnOverTheViewOnly) {
@@ -217,40 +232,42 @@ TEST_F(EditingTest, TheGridIsDrawnOverTheViewOnly) {
   EXPECT_EQ(FirstDifference(Shown(), plain), "");
 }
 
-// Closing with changes not yet saved asks; each answer does what it says.
+// Closing with changes not yet saved asks; each answer does what it says. "Oui" saves where the
+// firmware was opened, without a dialog, as "Enregistrer" does.
 TEST_F(EditingTest, ClosingOverChangesAsks) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  const std::string firmware = dir.File("fw.hex");
+  WriteBytes(firmware, ReadBytes(DemoPath()));
+  Choose(form.Ouvrirfirmware1, firmware);
   EXPECT_TRUE(form.close());  // nothing changed: no question
   EXPECT_TRUE(ui.questions.empty());
 
   form.show();
-  Stroke(Qt::RightButton, {{1, 15}});
+  Stroke(Qt::RightButton, {{0, 15}});  // the ruler's black base line
   ui.AnswerQuestion(TSaveAnswer::Cancel);
   EXPECT_FALSE(form.close());
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_EQ(ui.questions[0],
             QString::fromUtf8("Le firmware a été modifié. Enregistrer les modifications ?"));
 
+  ::chmod(firmware.c_str(), 0444);
   ui.AnswerQuestion(TSaveAnswer::Save);
-  ui.Answer(std::nullopt);  // the save dialog cancelled: the window stays
-  EXPECT_FALSE(form.close());
+  EXPECT_FALSE(form.close());  // the save fails: the window stays, and so do the changes
+  EXPECT_EQ(ui.errors, std::vector<QString>{QString::fromUtf8("Accès au fichier refusé.")});
+  EXPECT_TRUE(form.Document.Modified());
 
+  ::chmod(firmware.c_str(), 0644);
   ui.AnswerQuestion(TSaveAnswer::Save);
-  ui.Answer(dir.File("absent/out.hex"));  // the save fails: the window stays
-  EXPECT_FALSE(form.close());
-  EXPECT_EQ(ui.errors.size(), 1u);
-
-  ui.AnswerQuestion(TSaveAnswer::Save);
-  ui.Answer(dir.File("out.hex"));
   const TBitmap drawn = Strip();
   EXPECT_TRUE(form.close());
-  EXPECT_TRUE(StripOf(dir.File("out.hex")) == drawn);
+  EXPECT_TRUE(StripOf(firmware) == drawn);
+  EXPECT_EQ(ui.dialogs.size(), 1u);  // the open's only
 
   form.show();
-  Stroke(Qt::RightButton, {{0, 15}});  // the ruler's black base line
+  Stroke(Qt::RightButton, {{2, 15}});
   ui.AnswerQuestion(TSaveAnswer::Discard);
   EXPECT_TRUE(form.close());
-  EXPECT_EQ(ui.questions.size(), 5u);
+  EXPECT_TRUE(StripOf(firmware) == drawn);
+  EXPECT_EQ(ui.questions.size(), 4u);
 }
 
 // Opening over changes not yet saved asks first; "Annuler" keeps everything.

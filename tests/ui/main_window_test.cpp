@@ -41,53 +41,73 @@ TEST_F(WindowTest, StartsWhiteWithOnlyOpenAvailable) {
   EXPECT_EQ(form.ScrollBar1->value(), 0);
 }
 
+// The window starts as described, with the status bar under the client area; it can be
+// resized and maximised.
 TEST_F(WindowTest, CaptionPlaceAndLayout) {
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Vornakelpid... par Vusk"));
   EXPECT_EQ(form.pos(), QPoint(278, 215));
 
-  // The client area sits right under the menu bar, and the window cannot be resized.
+  // The client area sits right under the menu bar, the status bar right under it.
   QWidget* client = form.centralWidget();
   EXPECT_EQ(client->size(), QSize(801, 96));
   EXPECT_EQ(client->y(), form.menuBar()->geometry().bottom() + 1);
-  EXPECT_EQ(form.minimumSize(), form.maximumSize());
   EXPECT_EQ(form.size().width(), 801);
-  EXPECT_EQ(form.size().height(), form.menuBar()->height() + 96);
+  EXPECT_EQ(form.statusBar()->y(), client->geometry().bottom() + 1);
+  EXPECT_EQ(form.size().height(), client->geometry().bottom() + 1 + form.statusBar()->height());
   EXPECT_EQ(form.Image->parentWidget(), client);
   EXPECT_EQ(form.Image->geometry(), QRect(0, 0, 800, 80));
   EXPECT_EQ(form.ScrollBar1->parentWidget(), client);
   EXPECT_EQ(form.ScrollBar1->geometry(), QRect(0, 80, 801, 16));
+  EXPECT_FALSE(form.Overview->isVisible());
 
-  // A close box only, and closing this window ends the program.
+  // A close box and a maximise box; closing this window ends the program.
   const Qt::WindowFlags flags = form.windowFlags();
   EXPECT_EQ(form.windowType(), Qt::Window);
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(form.testAttribute(Qt::WA_QuitOnClose));
+  EXPECT_NE(form.minimumSize(), form.maximumSize());
 }
 
 TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   const QList<QAction*> top = form.menuBar()->actions();
-  ASSERT_EQ(top.size(), 2);
+  ASSERT_EQ(top.size(), 3);
   EXPECT_EQ(top[0]->text(), QString::fromUtf8("&Fichier"));
   EXPECT_EQ(top[0]->menu(), form.Fichier1);
   EXPECT_EQ(top[1]->text(), QString::fromUtf8("&Édition"));
   EXPECT_EQ(top[1]->menu(), form.Edition1);
+  EXPECT_EQ(top[2]->text(), QString::fromUtf8("&Affichage"));
+  EXPECT_EQ(top[2]->menu(), form.Affichage1);
 
+  // The described items without shortcut keys, then a separator and the two added items.
   const QList<QAction*> items = form.Fichier1->actions();
   const std::vector<QAction*> named = {form.Ouvrirfirmware1, form.ExporterFirmware1, form.N1,
-                                       form.ImporterBmp1, form.SauverFirmware1};
+                                       form.ImporterBmp1,    form.SauverFirmware1,   form.N2,
+                                       form.Enregistrer1,    form.Quitter1};
   const std::vector<const char*> texts = {"&Ouvrir Firmware", "&Exporter en Bmp", "",
-                                          "&Importer Bmp", "&Sauver Firmware"};
-  ASSERT_EQ(items.size(), 5);
-  for (int i = 0; i < 5; ++i) {
+                                          "&Importer Bmp",    "&Sauver Firmware", "",
+                                          "E&nregistrer",     "&Quitter"};
+  const std::vector<QList<QKeySequence>> keys = {{},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_Q)}};
+  ASSERT_EQ(items.size(), 8);
+  for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(items[i], named[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(items[i]->isSeparator(), i == 2);
-    EXPECT_EQ(items[i]->text(), QString::fromUtf8(texts[static_cast<std::size_t>(i)]));
-    EXPECT_TRUE(items[i]->shortcuts().isEmpty());
+    const auto k = static_cast<std::size_t>(i);
+    EXPECT_EQ(items[i], named[k]);
+    EXPECT_EQ(items[i]->isSeparator(), i == 2 || i == 5);
+    EXPECT_EQ(items[i]->text(), QString::fromUtf8(texts[k]));
+    EXPECT_EQ(items[i]->shortcuts(), keys[k]);
   }
+  EXPECT_FALSE(form.Enregistrer1->isEnabled());
+  EXPECT_TRUE(form.Quitter1->isEnabled());
 }
 
 TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {

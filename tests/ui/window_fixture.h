@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,25 @@ class FakeUi : public TFormUi {
     return answer;
   }
 
+  // "Aller à la cellule…": the entries typed, in turn, until one has no problem; the problems
+  // the dialog showed are kept. With no entry left the dialog is cancelled.
+  void AnswerCell(std::vector<QString> entries) {
+    cellEntries_.insert(cellEntries_.end(), entries.begin(), entries.end());
+  }
+  std::optional<QString> AskCell(const std::function<QString(const QString&)>& problemWith,
+                                 QWidget*) override {
+    while (!cellEntries_.empty()) {
+      const QString entry = cellEntries_.front();
+      cellEntries_.pop_front();
+      const QString problem = problemWith(entry);
+      if (problem.isEmpty()) return entry;
+      cellProblems.push_back(problem);
+    }
+    return std::nullopt;
+  }
+
   std::vector<Shown> dialogs;
+  std::vector<QString> cellProblems;
   std::vector<QString> errors;
   std::vector<QString> messages;
   std::vector<QString> questions;
@@ -69,6 +88,7 @@ class FakeUi : public TFormUi {
  private:
   std::deque<std::optional<std::string>> answers_;
   std::deque<TSaveAnswer> questionAnswers_;
+  std::deque<QString> cellEntries_;
 };
 
 // The 800 x 80 view of `strip` at scroll position `position`: pixel (x, y) is strip pixel
@@ -118,7 +138,14 @@ class WindowTest : public ::testing::Test {
   // The view as it is painted on the screen.
   QImage Shown() const { return form.Image->grab().toImage(); }
 
-  static std::string DemoPath() { return VK_SOURCE_DIR "/examples/demo.hex"; }
+  // A copy of the demo firmware in the test's folder: a save in place never reaches the
+  // source tree.
+  std::string DemoPath() const {
+    const std::string copy = dir.File("demo.hex");
+    if (!std::filesystem::exists(copy))
+      WriteBytes(copy, ReadBytes(VK_SOURCE_DIR "/examples/demo.hex"));
+    return copy;
+  }
   // The strip of a firmware file, decoded apart from the window.
   static TBitmap StripOf(const std::string& path) {
     TBitmap strip(kStripWidth, kStripHeight);

@@ -1,0 +1,76 @@
+#include "document/cell_entry.h"
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "base/messages.h"
+#include "document/messages.h"
+#include "firmware/hex_record.h"
+#include "strip/strip_codec.h"
+
+namespace vk {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+// The cell of band line n; nothing for another line.
+std::optional<int> CellOfLine(long long n) {
+  for (const TStripBand& band : StripBands) {
+    if (n >= band.FirstLine && n <= LastLine(band)) {
+      return band.FirstColumn / kCellWidth + static_cast<int>(n - band.FirstLine);
+    }
+  }
+  return std::nullopt;
+}
+
+// The whole of `digits` as a number in `base`; nothing when it is not one.
+std::optional<std::uint64_t> Number(std::string_view digits, int base) {
+  std::uint64_t value = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+TCellEntry CellOfAddress(std::uint64_t address, const TStripDocument& document) {
+  if (!document.Firm()) return {std::nullopt, std::string(kCellEntryNeedsFirmwareText)};
+  const int last = LastLine(StripBands.back());
+  const std::vector<std::optional<std::uint32_t>> addresses =
+      LinearAddresses(*document.Firm(), last);
+  for (const TStripBand& band : StripBands) {
+    for (int n = band.FirstLine; n <= LastLine(band); ++n) {
+      const std::optional<std::uint32_t> start = addresses[static_cast<std::size_t>(n - 1)];
+      if (start && address >= *start && address < std::uint64_t{*start} + kRecordDataBytes) {
+        return {CellOfLine(n), {}};
+      }
+    }
+  }
+  return {std::nullopt, AddressOutsideTheStripText(address)};
+}
+
+}  // namespace
+
+TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {std::nullopt, CellEntryHintText()};
+  text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (const std::optional<std::uint64_t> address = Number(text.substr(2), 16)) {
+      return CellOfAddress(*address, document);
+    }
+  } else if (const std::optional<std::uint64_t> n = Number(text, 10)) {
+    if (*n < static_cast<std::uint64_t>(kStripCells)) return {static_cast<int>(*n), {}};
+    if (const std::optional<int> cell =
+            CellOfLine(static_cast<long long>(std::min<std::uint64_t>(*n, INT32_MAX)))) {
+      return {cell, {}};
+    }
+    return {std::nullopt, NeitherCellNorLineText(std::string(text))};
+  }
+  return {std::nullopt, NotACellEntryText(VisiblePath(text))};
+}
+
+}  // namespace vk

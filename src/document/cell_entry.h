@@ -1,0 +1,23 @@
+// What "Aller à la cellule…" takes: a cell number, the line of a band record, or an address
+// inside a band record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document/strip_document.h"
+
+namespace vk {
+
+struct TCellEntry {
+  std::optional<int> cell;  // 0 to kStripCells - 1
+  std::string problem;      // why the entry names no cell, in French, when it does not
+};
+
+// Reads `text`: a decimal number 0 to 422 is a cell, the number of a band line is that line's
+// cell, "0x" and hexadecimal digits an address, which needs an open firmware: the cell whose
+// record holds it. Blanks around are ignored.
+TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document);
+
+}  // namespace vk

@@ -1,0 +1,164 @@
+#include "cell_overview.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "strip/strip_codec.h"
+
+namespace vk {
+namespace {
+
+constexpr int kCellSide = kCellWidth * TCellOverview::kScale;  // 32
+constexpr int kPitch = kCellSide + TCellOverview::kGap;        // 33
+
+constexpr QRgb kOpaque = 0xFF000000u;
+// The outline of the view's columns, and the corner of a changed cell.
+constexpr QRgb kShownColour = 0xFF3C78D8u;
+constexpr QRgb kChangedColour = 0xFFFF7A00u;
+constexpr int kCornerSide = 7;
+
+int Rows(int perRow) { return (kStripCells + perRow - 1) / perRow; }
+
+}  // namespace
+
+TCellOverview::TCellOverview(const TStripDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document), changed_(kStripCells, false) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setCursor(Qt::PointingHandCursor);
+}
+
+int TCellOverview::LabelWidth() const {
+  return fontMetrics().horizontalAdvance(QString::number(kStripCells - 1)) + 8;
+}
+
+QSize TCellOverview::minimumSizeHint() const {
+  return {LabelWidth() + kLeastPerRow * kPitch, 2 * kMargin + Rows(kLeastPerRow) * kPitch - kGap};
+}
+
+int TCellOverview::PerRow() const {
+  return std::max(kLeastPerRow, (width() - LabelWidth()) / kPitch);
+}
+
+QRect TCellOverview::CellRect(int cell) const {
+  const int perRow = PerRow();
+  return {LabelWidth() + (cell % perRow) * kPitch, kMargin + (cell / perRow) * kPitch, kCellSide,
+          kCellSide};
+}
+
+int TCellOverview::CellAt(QPoint at) const {
+  const int x = at.x() - LabelWidth();
+  const int y = at.y() - kMargin;
+  if (x < 0 || y < 0) return -1;
+  const int column = x / kPitch;
+  const int cell = (y / kPitch) * PerRow() + column;
+  if (column >= PerRow() || cell >= kStripCells) return -1;
+  return cell;
+}
+
+void TCellOverview::SetShown(int firstColumn, int columns) {
+  if (firstColumn == firstShown_ && columns == columnsShown_) return;
+  for (const QRect& r : ShownOutline()) update(r.adjusted(-1, -1, 1, 1));
+  firstShown_ = firstColumn;
+  columnsShown_ = columns;
+  for (const QRect& r : ShownOutline()) update(r.adjusted(-1, -1, 1, 1));
+}
+
+std::vector<QRect> TCellOverview::ShownOutline() const {
+  std::vector<QRect> rects;
+  if (columnsShown_ <= 0) return rects;
+  const int perRow = PerRow();
+  const int last = std::min(firstShown_ + columnsShown_, kStripWidth) - 1;
+  for (int column = firstShown_; column <= last;) {
+    // The columns of one row of cells.
+    const int cell = column / kCellWidth;
+    const int rowEnd = std::min(((cell / perRow) + 1) * perRow * kCellWidth - 1, last);
+    const QRect from = CellRect(cell);
+    const QRect to = CellRect(rowEnd / kCellWidth);
+    const int left = from.left() + kScale * (column % kCellWidth);
+    const int right = to.left() + kScale * (rowEnd % kCellWidth + 1);
+    rects.emplace_back(QPoint(left - 1, from.top() - 1), QPoint(right, from.bottom() + 1));
+    column = rowEnd + 1;
+  }
+  return rects;
+}
+
+void TCellOverview::RenderCell(int cell) {
+  changed_[static_cast<std::size_t>(cell)] = document_.CellChanged(cell);
+  const QRect r = CellRect(cell);
+  if (!picture_.rect().contains(r)) return;
+  const TBitmap& strip = document_.StripBitmap();
+  for (int y = 0; y < kStripHeight; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(r.top() + kScale * y)) + r.left();
+    const TColor* source = strip.Row(y) + kCellWidth * cell;
+    for (int x = 0; x < kCellWidth; ++x) {
+      std::fill_n(line + kScale * x, kScale, kOpaque | source[x]);
+    }
+    for (int k = 1; k < kScale; ++k) {
+      std::copy_n(line, kCellSide,
+                  reinterpret_cast<QRgb*>(picture_.scanLine(r.top() + kScale * y + k)) + r.left());
+    }
+  }
+}
+
+void TCellOverview::RefreshCells(const std::vector<int>& cells) {
+  for (int cell : cells) {
+    RenderCell(cell);
+    update(CellRect(cell).adjusted(-1, -1, 1, 1));
+  }
+}
+
+void TCellOverview::RefreshAll() {
+  if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
+  picture_.fill(palette().color(QPalette::Window));
+  for (int cell = 0; cell < kStripCells; ++cell) RenderCell(cell);
+  update();
+}
+
+void TCellOverview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  RefreshAll();
+}
+
+void TCellOverview::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+  // The number of each row's first cell.
+  painter.setPen(palette().color(QPalette::WindowText));
+  const int perRow = PerRow();
+  for (int cell = 0; cell < kStripCells; cell += perRow) {
+    const QRect r = CellRect(cell);
+    const QRect label(0, r.top(), LabelWidth() - 4, r.height());
+    if (label.intersects(event->rect())) {
+      painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, QString::number(cell));
+    }
+  }
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgb(kChangedColour));
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    if (!changed_[static_cast<std::size_t>(cell)]) continue;
+    const QRect r = CellRect(cell);
+    const QPoint corner = r.topRight() + QPoint(1, 0);
+    const QPoint triangle[] = {corner, corner - QPoint(kCornerSide, 0),
+                               corner + QPoint(0, kCornerSide)};
+    painter.drawPolygon(triangle, 3);
+  }
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QColor::fromRgb(kShownColour));
+  for (const QRect& r : ShownOutline()) painter.drawRect(r);
+}
+
+void TCellOverview::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (const int cell = CellAt(event->position().toPoint()); cell >= 0) Q_EMIT CellChosen(cell);
+}
+
+void TCellOverview::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  if (const int cell = CellAt(event->position().toPoint()); cell >= 0) Q_EMIT CellChosen(cell);
+}
+
+}  // namespace vk

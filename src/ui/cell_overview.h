@@ -1,0 +1,74 @@
+// The whole strip in sight: its 423 cells at 2x, as many to a row as the width holds (24 at
+// the least), each row headed by the number of its first cell. The columns shown in the view are
+// outlined; a cell that a save would write otherwise than the file holds it has a coloured
+// corner. A click or a drag on a cell asks for it. It reads the document.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <vector>
+
+#include "document/strip_document.h"
+
+class QMouseEvent;
+class QPaintEvent;
+class QResizeEvent;
+
+namespace vk {
+
+class TCellOverview : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kScale = 2;         // screen pixels a strip pixel
+  static constexpr int kGap = 1;           // between cells
+  static constexpr int kLeastPerRow = 24;  // cells in a row, when the width holds no more
+  static constexpr int kMargin = 2;        // above the first row and below the last
+
+  // `document` must outlive the overview.
+  explicit TCellOverview(const TStripDocument& document, QWidget* parent = nullptr);
+
+  // The strip columns the view shows, outlined.
+  void SetShown(int firstColumn, int columns);
+  // Draws these cells again, and whether they have changed: after a stroke event.
+  void RefreshCells(const std::vector<int>& cells);
+  // Draws every cell again: after an open, an import, an undo, a save.
+  void RefreshAll();
+
+  int PerRow() const;
+  // The screen square of a cell, without the gap.
+  QRect CellRect(int cell) const;
+  // The cell under a point; -1 for none.
+  int CellAt(QPoint at) const;
+  // Whether a cell is drawn with the corner of a change.
+  bool ShownChanged(int cell) const { return changed_[static_cast<std::size_t>(cell)]; }
+  // The cells as drawn, the overview's size.
+  const QImage& Picture() const { return picture_; }
+
+  QSize sizeHint() const override { return minimumSizeHint(); }
+  QSize minimumSizeHint() const override;
+
+ Q_SIGNALS:
+  void CellChosen(int cell);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  int LabelWidth() const;
+  // Draws one cell into the picture and notes whether it has changed.
+  void RenderCell(int cell);
+  // The outline of the columns shown, a rectangle a row of cells.
+  std::vector<QRect> ShownOutline() const;
+
+  const TStripDocument& document_;
+  QImage picture_;
+  std::vector<bool> changed_;
+  int firstShown_ = 0;
+  int columnsShown_ = 0;
+};
+
+}  // namespace vk

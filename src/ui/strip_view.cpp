@@ -1,0 +1,239 @@
+#include "strip_view.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace vk {
+namespace {
+
+// Strip colours are 0x00RRGGBB; the display picture wants its top byte set.
+constexpr QRgb kOpaque = 0xFF000000u;
+
+// Around the strip's rows and after its last whole column: a grey that no pixel of a monochrome
+// strip has.
+constexpr QRgb kOutside = 0xFFB4B4B4u;
+
+// The cell grid's lines: a blue that no strip pixel of a monochrome firmware has.
+constexpr QRgb kGridColour = 0xFF3C78D8u;
+
+// The frame around the pixel under the mouse: an orange that shows on black and on white.
+constexpr QRgb kHoverColour = 0xFFFF7A00u;
+
+// A wheel notch is 120 eighths of a degree.
+constexpr int kNotch = 120;
+
+// The narrowest view: a few columns at any zoom.
+constexpr int kLeastWidth = 160;
+
+}  // namespace
+
+TStripView::TStripView(const TStripDocument& document, QWidget* parent)
+    : QWidget(parent),
+      document_(document),
+      picture_(kViewWidth, kViewHeight, QImage::Format_RGB32) {
+  picture_.fill(Qt::white);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setCursor(Qt::CrossCursor);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize TStripView::sizeHint() const { return {kViewColumns * zoom_, kStripHeight * zoom_}; }
+
+QSize TStripView::minimumSizeHint() const { return {kLeastWidth, kStripHeight * zoom_}; }
+
+int TStripView::ColumnsShown() const { return std::clamp(width() / zoom_, 1, kStripWidth); }
+
+int TStripView::Top() const { return std::max(0, (height() - kStripHeight * zoom_) / 2); }
+
+void TStripView::SetZoom(int zoom) {
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  updateGeometry();  // the 16 rows need another height
+}
+
+void TStripView::ShowFrom(int first) {
+  const int columns = ColumnsShown();
+  first_ = std::clamp(first, 0, kStripWidth - columns);
+  if (ViewBitmap.Width() != columns) ViewBitmap = TBitmap(columns, kStripHeight);
+  const TBitmap& strip = document_.StripBitmap();
+  for (int y = 0; y < kStripHeight; ++y) {
+    std::copy_n(strip.Row(y) + first_, columns, ViewBitmap.Row(y));
+  }
+  Render();
+  update();
+  // The strip moved under a still mouse: the pixel under it is another one.
+  Hover(mouse_);
+}
+
+void TStripView::Render() {
+  if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
+  const int top = Top();
+  const int width = picture_.width();
+  const int drawn = std::min(ViewBitmap.Width() * zoom_, width);
+  for (int y = 0; y < picture_.height(); ++y) {
+    if (y < top || y >= top + kStripHeight * zoom_) {
+      std::fill_n(reinterpret_cast<QRgb*>(picture_.scanLine(y)), width, kOutside);
+    }
+  }
+  for (int row = 0; row < kStripHeight; ++row) {
+    const int y = top + zoom_ * row;
+    if (y >= picture_.height()) break;
+    // Draw the first line of the row's squares, then repeat it below.
+    auto* first = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+    const TColor* source = ViewBitmap.Row(row);
+    for (int x = 0; x < ViewBitmap.Width(); ++x) {
+      std::fill_n(first + zoom_ * x, std::min(zoom_, width - zoom_ * x), kOpaque | source[x]);
+      if (zoom_ * (x + 1) >= width) break;
+    }
+    std::fill(first + drawn, first + width, kOutside);
+    for (int k = 1; k < zoom_ && y + k < picture_.height(); ++k) {
+      std::copy_n(first, width, reinterpret_cast<QRgb*>(picture_.scanLine(y + k)));
+    }
+  }
+}
+
+QRect TStripView::BlockOf(TStripPoint p) const {
+  return {zoom_ * (p.x - first_), Top() + zoom_ * p.y, zoom_, zoom_};
+}
+
+void TStripView::RepaintPoints(const std::vector<TStripPoint>& points) {
+  const TBitmap& strip = document_.StripBitmap();
+  const QRect inside = picture_.rect();
+  QRegion changed;
+  for (const TStripPoint& p : points) {
+    const int column = p.x - first_;
+    if (column < 0 || column >= ViewBitmap.Width()) continue;
+    const TColor colour = strip.Pixel(p.x, p.y);
+    ViewBitmap.SetPixel(column, p.y, colour);
+    const QRect block = BlockOf(p) & inside;
+    for (int y = block.top(); y <= block.bottom(); ++y) {
+      std::fill_n(reinterpret_cast<QRgb*>(picture_.scanLine(y)) + block.left(), block.width(),
+                  kOpaque | colour);
+    }
+    changed += block;
+  }
+  if (!changed.isEmpty()) update(changed);
+}
+
+void TStripView::SetGrid(bool shown) {
+  if (shown == grid_) return;
+  grid_ = shown;
+  update();
+}
+
+std::optional<TStripPoint> TStripView::PointAt(QPointF at) const {
+  const int x = static_cast<int>(at.x());
+  const int y = static_cast<int>(at.y()) - Top();
+  if (at.x() < 0 || at.y() < 0 || y < 0 || x >= ViewBitmap.Width() * zoom_ ||
+      y >= kStripHeight * zoom_) {
+    return std::nullopt;
+  }
+  return TStripPoint{first_ + x / zoom_, y / zoom_};
+}
+
+void TStripView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+  const int top = Top();
+  const int bottom = top + kStripHeight * zoom_ - 1;
+  if (grid_) {
+    painter.setPen(QColor::fromRgb(kGridColour));
+    const int firstCell = first_ / kCellWidth + 1;
+    for (int cell = firstCell; kCellWidth * cell < first_ + ViewBitmap.Width(); ++cell) {
+      const int x = zoom_ * (kCellWidth * cell - first_);
+      painter.drawLine(x, top, x, bottom);
+    }
+  }
+  if (hovered_) {
+    painter.setPen(QColor::fromRgb(kHoverColour));
+    painter.setBrush(Qt::NoBrush);
+    // Just outside the square, so that its colour stays in sight.
+    painter.drawRect(BlockOf(*hovered_).adjusted(-1, -1, 0, 0));
+  }
+}
+
+void TStripView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Q_EMIT Resized();
+}
+
+void TStripView::Hover(std::optional<QPointF> at) {
+  mouse_ = at;
+  const std::optional<TStripPoint> point = at ? PointAt(*at) : std::nullopt;
+  if (point != hovered_) {
+    const auto frame = [this](TStripPoint p) { return BlockOf(p).adjusted(-1, -1, 1, 1); };
+    if (hovered_) update(frame(*hovered_));
+    if (point) update(frame(*point));
+    hovered_ = point;
+  }
+  if (point) {
+    Q_EMIT Hovered(*point);
+  } else {
+    Q_EMIT Unhovered();
+  }
+}
+
+void TStripView::mousePressEvent(QMouseEvent* event) {
+  const Qt::MouseButton button = event->button();
+  EndLostStroke(event->buttons());
+  if (drawing_ != Qt::NoButton || (button != Qt::LeftButton && button != Qt::RightButton)) return;
+  const std::optional<TStripPoint> point = PointAt(event->position());
+  if (!point) return;
+  drawing_ = button;
+  Q_EMIT Pressed(*point, button);
+}
+
+void TStripView::mouseMoveEvent(QMouseEvent* event) {
+  EndLostStroke(event->buttons());
+  const QPointF at = event->position();
+  if (drawing_ != Qt::NoButton && ViewBitmap.Width() > 0) {
+    // Past the strip's edges a stroke goes on along them.
+    const QPointF inside(std::clamp(at.x(), 0.0, ViewBitmap.Width() * zoom_ - 1.0),
+                         std::clamp(at.y() - Top(), 0.0, kStripHeight * zoom_ - 1.0) + Top());
+    if (const std::optional<TStripPoint> point = PointAt(inside)) Q_EMIT Dragged(*point);
+  }
+  Hover(at);
+}
+
+void TStripView::EndLostStroke(Qt::MouseButtons held) {
+  // A release that went to another window (a box that opened meanwhile) ends the stroke here.
+  if (drawing_ == Qt::NoButton || (held & drawing_)) return;
+  drawing_ = Qt::NoButton;
+  Q_EMIT Released();
+}
+
+void TStripView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != drawing_) return;
+  drawing_ = Qt::NoButton;
+  Q_EMIT Released();
+}
+
+void TStripView::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  Hover(std::nullopt);
+}
+
+void TStripView::wheelEvent(QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  // As on the scroll bar: towards the user, or to the right on a tilting wheel or a touchpad
+  // (a negative x), moves forwards.
+  wheelRest_ -= delta.y() != 0 ? delta.y() : delta.x();
+  const int notches = wheelRest_ / kNotch;
+  wheelRest_ -= notches * kNotch;
+  if (notches != 0) {
+    if (event->modifiers() & Qt::ControlModifier) {
+      Q_EMIT ZoomWheeled(-notches, event->position());
+    } else {
+      Q_EMIT Wheeled(notches, (event->modifiers() & Qt::ShiftModifier) != 0);
+    }
+  }
+  event->accept();
+}
+
+}  // namespace vk

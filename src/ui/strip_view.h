@@ -1,0 +1,114 @@
+// The zoomed strip: the strip from a first column, each strip pixel a square of Zoom() x Zoom()
+// screen pixels, its 16 rows centred in the height; the cell grid and the pixel under the mouse
+// drawn over it. It reads the document and tells of the mouse in strip pixels.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "document/strip_document.h"
+#include "picture/bitmap.h"
+#include "strip/strip_codec.h"
+
+class QMouseEvent;
+class QPaintEvent;
+class QResizeEvent;
+class QWheelEvent;
+
+namespace vk {
+
+// The zooms a view takes, smallest first.
+inline constexpr std::array<int, 13> kZooms = {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32};
+inline constexpr int kDefaultZoom = 5;
+
+// The view as the window starts: 160 columns at 5x.
+inline constexpr int kViewColumns = 160;
+inline constexpr int kViewWidth = kDefaultZoom * kViewColumns;    // 800
+inline constexpr int kViewHeight = kDefaultZoom * kStripHeight;   // 80
+inline constexpr int kLastPosition = kStripWidth - kViewColumns;  // 6608
+
+class TStripView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `document` must outlive the view.
+  explicit TStripView(const TStripDocument& document, QWidget* parent = nullptr);
+
+  // Draws the strip from column `first` into the display picture, and repaints it.
+  void ShowFrom(int first);
+  int FirstColumn() const { return first_; }
+  // The whole strip columns that the width holds at the zoom.
+  int ColumnsShown() const;
+  int Zoom() const { return zoom_; }
+  // Takes another zoom; the next ShowFrom draws with it. The height grows to hold the 16 rows.
+  void SetZoom(int zoom);
+  // Draws the strip's pixels again where they are shown.
+  void RepaintPoints(const std::vector<TStripPoint>& points);
+  // A thin line before every strip column that begins a cell, over the picture.
+  void SetGrid(bool shown);
+
+  // The display picture, the view's size: what ShowFrom and RepaintPoints drew.
+  const QImage& Picture() const { return picture_; }
+  // Where the strip's first row begins: the 16 rows are centred in the height.
+  int Top() const;
+  // The strip pixel under a point of the view; nothing where no strip pixel is shown.
+  std::optional<TStripPoint> PointAt(QPointF at) const;
+  // The pixel outlined as the one under the mouse.
+  std::optional<TStripPoint> HoveredPoint() const { return hovered_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ Q_SIGNALS:
+  // A button went down over a strip pixel; the mouse moved with it held, to a strip pixel (the
+  // nearest one when it is outside); the button went up.
+  void Pressed(TStripPoint point, Qt::MouseButton button);
+  void Dragged(TStripPoint point);
+  void Released();
+  // The strip pixel under the mouse, also after the strip moved under a still mouse; or none.
+  void Hovered(TStripPoint point);
+  void Unhovered();
+  // Whole wheel notches, positive towards the user; `fast` with Shift held.
+  void Wheeled(int notches, bool fast);
+  // Whole notches with Ctrl held, positive away from the user, at `at` in the view.
+  void ZoomWheeled(int notches, QPointF at);
+  // The width now holds another number of columns, or the view was resized.
+  void Resized();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  // Draws the whole display picture from ViewBitmap.
+  void Render();
+  // The screen square of strip pixel `p`, which may lie outside the view.
+  QRect BlockOf(TStripPoint p) const;
+  // Outlines the pixel under `at`, or none, and tells of it.
+  void Hover(std::optional<QPointF> at);
+  // Ends a stroke whose button is no longer held.
+  void EndLostStroke(Qt::MouseButtons held);
+
+  const TStripDocument& document_;
+  // The strip columns shown, one pixel each: ColumnsShown() x kStripHeight.
+  TBitmap ViewBitmap;
+  QImage picture_;
+  int first_ = 0;
+  int zoom_ = kDefaultZoom;
+  bool grid_ = false;
+  std::optional<QPointF> mouse_;  // where the mouse is over the view
+  std::optional<TStripPoint> hovered_;
+  int wheelRest_ = 0;  // the part of a notch that high-resolution wheels have turned
+  Qt::MouseButton drawing_ = Qt::NoButton;
+};
+
+}  // namespace vk
