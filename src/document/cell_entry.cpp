@@ -69,6 +69,8 @@ TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document) 
       return {cell, {}};
     }
     return {std::nullopt, NeitherCellNorLineText(std::string(text))};
+  } else if (text.find_first_not_of("0123456789") == std::string_view::npos) {
+    return {std::nullopt, NeitherCellNorLineText(std::string(text))};  // too large a number
   }
   return {std::nullopt, NotACellEntryText(VisiblePath(text))};
 }

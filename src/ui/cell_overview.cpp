@@ -78,9 +78,10 @@ std::vector<QRect> TCellOverview::ShownOutline() const {
     const int rowEnd = std::min(((cell / perRow) + 1) * perRow * kCellWidth - 1, last);
     const QRect from = CellRect(cell);
     const QRect to = CellRect(rowEnd / kCellWidth);
+    // The pixels [left, right) of the row; drawn, the rectangle's lines lie just outside them.
     const int left = from.left() + kScale * (column % kCellWidth);
     const int right = to.left() + kScale * (rowEnd % kCellWidth + 1);
-    rects.emplace_back(QPoint(left - 1, from.top() - 1), QPoint(right, from.bottom() + 1));
+    rects.emplace_back(left - 1, from.top() - 1, right - left + 1, kCellSide + 1);
     column = rowEnd + 1;
   }
   return rects;

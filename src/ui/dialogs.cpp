@@ -157,6 +157,7 @@ std::optional<QString> TQtFormUi::AskCell(const std::function<QString(const QStr
     }
     problem->setText(why);
     problem->show();
+    box.adjustSize();
     entry->selectAll();
     entry->setFocus();
   });

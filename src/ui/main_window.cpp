@@ -328,6 +328,9 @@ void TForm1::Apercudescellules1Click() {
   }
   const int height = Overview->height();
   Overview->hide();
+  // The window gives the room back, once the layouts no longer ask for it.
+  centralWidget()->layout()->activate();
+  layout()->activate();
   if (!isMaximized() && !isFullScreen()) resize(width(), this->height() - height);
 }
 

@@ -35,6 +35,7 @@ void TStatusLine::ShowZoom(int zoom) {
 void TStatusLine::ShowFile(const QString& name, bool modified) {
   QString shown = name;
   if (modified && !name.isEmpty()) shown += QString::fromUtf8(text::kModifiedMark);
+  if (shown == file_->toolTip()) return;  // each stroke event asks
   file_->setToolTip(shown);
   file_->setText(file_->fontMetrics().elidedText(shown, Qt::ElideMiddle, kFileWidth));
 }

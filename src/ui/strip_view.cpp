@@ -14,9 +14,7 @@ namespace {
 // Strip colours are 0x00RRGGBB; the display picture wants its top byte set.
 constexpr QRgb kOpaque = 0xFF000000u;
 
-// Around the strip's rows and after its last whole column: a grey that no pixel of a monochrome
-// strip has.
-constexpr QRgb kOutside = 0xFFB4B4B4u;
+constexpr QRgb kOutside = kOutsideColour;
 
 // The cell grid's lines: a blue that no strip pixel of a monochrome firmware has.
 constexpr QRgb kGridColour = 0xFF3C78D8u;

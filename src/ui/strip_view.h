@@ -31,6 +31,10 @@ inline constexpr int kViewWidth = kDefaultZoom * kViewColumns;    // 800
 inline constexpr int kViewHeight = kDefaultZoom * kStripHeight;   // 80
 inline constexpr int kLastPosition = kStripWidth - kViewColumns;  // 6608
 
+// Around the strip's rows and after its last whole column: a grey that no pixel of a monochrome
+// strip has.
+inline constexpr unsigned kOutsideColour = 0xFFB4B4B4u;
+
 class TStripView : public QWidget {
   Q_OBJECT
 

@@ -91,13 +91,20 @@ class FakeUi : public TFormUi {
   std::deque<QString> cellEntries_;
 };
 
-// The 800 x 80 view of `strip` at scroll position `position`: pixel (x, y) is strip pixel
-// (position + x / 5, y / 5).
-inline QImage ExpectedView(const TBitmap& strip, int position) {
-  QImage view(800, 80, QImage::Format_RGB32);
+// The view of `strip` from column `first` at `zoom`, `size` on the screen: pixel (x, y) is strip
+// pixel (first + x / zoom, (y - top) / zoom), the 16 rows centred; the grey of kOutsideColour
+// around them and after the last whole column. By default the 800 x 80 view at 5x.
+inline QImage ExpectedView(const TBitmap& strip, int first, int zoom = 5,
+                           QSize size = QSize(800, 80)) {
+  QImage view(size, QImage::Format_RGB32);
+  const int top = std::max(0, (size.height() - 16 * zoom) / 2);
+  const int columns = size.width() / zoom;
   for (int y = 0; y < view.height(); ++y) {
     for (int x = 0; x < view.width(); ++x) {
-      view.setPixel(x, y, 0xFF000000u | strip.Pixel(position + x / 5, y / 5));
+      const bool inside = y >= top && y < top + 16 * zoom && x < columns * zoom;
+      view.setPixel(x, y,
+                    inside ? 0xFF000000u | strip.Pixel(first + x / zoom, (y - top) / zoom)
+                           : kOutsideColour);
     }
   }
   return view;

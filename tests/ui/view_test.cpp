@@ -1,0 +1,437 @@
+// The window that grows: a wider or taller view, the zoom, the overview of the cells, the status
+// bar, going to a cell, the keys that move the view, files dropped on the window, saving in
+// place.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
+#include <string>
+#include <vector>
+
+#include "demo_firmware.h"
+#include "picture/bmp_file.h"
+#include "window_fixture.h"
+
+namespace vk::test {
+namespace {
+
+class ViewTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    Choose(form.Ouvrirfirmware1, DemoPath());
+    ASSERT_TRUE(ui.errors.empty());
+  }
+  // Lets the layout follow a change of size or zoom, as the event loop does.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  void ResizeTo(QSize size) {
+    form.resize(size);
+    Settle();
+  }
+  void Mouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button,
+             Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+  void Click(QWidget* widget, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+    Mouse(widget, QEvent::MouseButtonPress, at, button, button);
+    Mouse(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+  }
+  void CtrlWheel(QPointF at, int delta) {
+    QWheelEvent event(at, form.Image->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.Image, &event);
+    Settle();
+  }
+  // The view as the user sees it must be the strip from the first column at the zoom.
+  std::string ViewDifference() const {
+    return FirstDifference(form.Image->grab().toImage(),
+                           ExpectedView(form.Document.StripBitmap(), form.Image->FirstColumn(),
+                                        form.Image->Zoom(), form.Image->size()));
+  }
+  int First() const { return form.ScrollBar1->value(); }
+};
+
+// Wider shows more columns at the same zoom, and the scroll range follows; taller centres the
+// 16 rows.
+TEST_F(ViewTest, ABiggerWindowShowsMoreOfTheStrip) {
+  const struct {
+    QSize window;
+    int columns;
+  } cases[] = {{{1201, 400}, 240}, {{1920, 1000}, 383}, {{500, 200}, 99}, {{801, 137}, 160}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.window.width()) + " x " + std::to_string(c.window.height()));
+    form.ScrollBar1->setValue(6608);
+    const int before = First();
+    ResizeTo(c.window);
+    EXPECT_EQ(form.Image->width(), form.centralWidget()->width() - 1);
+    EXPECT_EQ(form.Image->ColumnsShown(), c.columns);
+    EXPECT_EQ(form.ScrollBar1->maximum(), kStripWidth - c.columns);
+    // A position past the new range comes back to its end.
+    EXPECT_EQ(First(), std::min(before, kStripWidth - c.columns));
+    EXPECT_EQ(ViewDifference(), "");
+    form.ScrollBar1->setValue(form.ScrollBar1->maximum());
+    EXPECT_EQ(form.ScrollBar1->width(), form.centralWidget()->width());
+    EXPECT_EQ(ViewDifference(), "");
+  }
+  // The described steps stay.
+  EXPECT_EQ(form.ScrollBar1->singleStep(), 1);
+  EXPECT_EQ(form.ScrollBar1->pageStep(), 1);
+}
+
+// The zoom from the menu and the keys: each step of the list, greyed at the ends, and the view
+// drawn at each.
+TEST_F(ViewTest, ZoomStepsThroughTheListAndBack) {
+  EXPECT_EQ(form.Status->ZoomText(), QString::fromUtf8("Zoom 5x"));
+  const std::vector<int> up = {6, 8, 10, 12, 16, 20, 24, 32};
+  for (int zoom : up) {
+    form.ZoomAvant1->trigger();
+    Settle();
+    SCOPED_TRACE(zoom);
+    EXPECT_EQ(form.Image->Zoom(), zoom);
+    EXPECT_GE(form.Image->height(), 16 * zoom) << "the window grows to hold the rows";
+    EXPECT_EQ(form.Status->ZoomText(),
+              QString::fromStdString("Zoom " + std::to_string(zoom) + "x"));
+    EXPECT_EQ(form.ScrollBar1->maximum(), kStripWidth - form.Image->ColumnsShown());
+  }
+  EXPECT_EQ(ViewDifference(), "");
+  EXPECT_FALSE(form.ZoomAvant1->isEnabled());
+  form.TailleNormale1->trigger();
+  EXPECT_EQ(form.Image->Zoom(), 5);
+  for (int zoom : {4, 3, 2, 1}) {
+    form.ZoomArriere1->trigger();
+    EXPECT_EQ(form.Image->Zoom(), zoom);
+  }
+  Settle();
+  EXPECT_FALSE(form.ZoomArriere1->isEnabled());
+  EXPECT_EQ(form.Image->ColumnsShown(), 800);
+  EXPECT_EQ(ViewDifference(), "") << "the 16 rows centred in the taller view";
+  EXPECT_EQ(form.ZoomAvant1->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+  EXPECT_EQ(form.ZoomArriere1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  EXPECT_EQ(form.TailleNormale1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+}
+
+// Ctrl and the wheel zoom around the pixel under the mouse.
+TEST_F(ViewTest, CtrlWheelKeepsThePixelUnderTheMouse) {
+  form.ScrollBar1->setValue(2000);
+  const QPointF at(413, 42);  // block (82, 8) at 5x
+  const std::optional<TStripPoint> before = form.Image->PointAt(at);
+  ASSERT_TRUE(before);
+  for (const auto& [delta, zoom] : std::vector<std::pair<int, int>>{
+           {120, 6}, {240, 10}, {-120, 8}, {-360, 4}, {-1200, 1}, {2400, 32}}) {
+    SCOPED_TRACE(zoom);
+    CtrlWheel(at, delta);
+    EXPECT_EQ(form.Image->Zoom(), zoom);
+    // The same column under the same x; the rows are centred, so the row's place moves.
+    const int x = static_cast<int>(at.x());
+    EXPECT_EQ(form.Image->FirstColumn() + x / zoom, before->x);
+  }
+}
+
+// Drawing, the grid and the position follow the zoom exactly.
+TEST_F(ViewTest, DrawingFollowsTheZoom) {
+  form.ZoomAvant1->trigger();
+  form.ZoomAvant1->trigger();  // 8x
+  Settle();
+  form.ScrollBar1->setValue(100);
+  const int top = form.Image->Top();
+  // Block (3, 4) at 8x is strip pixel (103, 4).
+  const QPointF at(3 * 8 + 7, top + 4 * 8 + 7);
+  const TColor before = form.Document.StripBitmap().Pixel(103, 4);
+  Mouse(form.Image, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  Click(form.Image, at, before == kBlack ? Qt::RightButton : Qt::LeftButton);
+  EXPECT_NE(form.Document.StripBitmap().Pixel(103, 4), before);
+  EXPECT_EQ(form.Document.StripBitmap().Pixel(102, 4), StripOf(DemoPath()).Pixel(102, 4));
+  EXPECT_EQ(form.Status->PlaceText().left(22), QString::fromUtf8("Colonne 103, rangée 4 "));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(form.Image, &leave);
+  EXPECT_EQ(ViewDifference(), "");
+  // The grid's lines stand before columns 112 and 128: 12 and 28 blocks in.
+  form.Grilledescellules1->trigger();
+  const QImage grid = form.Image->grab().toImage();
+  for (int x = 0; x < form.Image->width(); ++x) {
+    const bool line =
+        x == 12 * 8 || x == 28 * 8 || x == 44 * 8 || x == 60 * 8 || x == 76 * 8 || x == 92 * 8;
+    EXPECT_EQ(grid.pixel(x, top + 3) == form.Image->Picture().pixel(x, top + 3), !line) << x;
+  }
+}
+
+// The overview: off at start, the window grows to hold it, 24 cells to a row at 2x, the columns
+// shown outlined; a click brings a cell to the view's left edge.
+TEST_F(ViewTest, TheOverviewShowsEveryCellAndTakesTheView) {
+  EXPECT_FALSE(form.Apercudescellules1->isChecked());
+  EXPECT_EQ(form.Apercudescellules1->shortcut(), QKeySequence(Qt::Key_F9));
+  const int height = form.height();
+  form.Apercudescellules1->trigger();
+  Settle();
+  ASSERT_TRUE(form.Overview->isVisible());
+  EXPECT_GE(form.height(), height + form.Overview->height());
+  EXPECT_EQ(form.Overview->PerRow(), 24);
+  EXPECT_GE(form.Overview->height(), 18 * 33);
+  // Each cell's pixels, at 2x, where the cell stands.
+  const TBitmap strip = form.Document.StripBitmap();
+  const QImage shown = form.Overview->grab().toImage();
+  for (int cell : {0, 23, 24, 77, 422}) {
+    SCOPED_TRACE(cell);
+    const QRect r = form.Overview->CellRect(cell);
+    EXPECT_EQ(r.topLeft(),
+              form.Overview->CellRect(0).topLeft() + QPoint(cell % 24 * 33, cell / 24 * 33));
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        for (const QPoint d : {QPoint(0, 0), QPoint(1, 1)}) {
+          ASSERT_EQ(
+              form.Overview->Picture().pixel(r.topLeft() + QPoint(2 * x, 2 * y) + d) & 0xFFFFFFu,
+              strip.Pixel(16 * cell + x, y))
+              << x << "," << y;
+        }
+      }
+    }
+  }
+  // The view's columns are outlined: a line just left of the first and just right of the last.
+  const int last = form.Image->ColumnsShown() - 1;
+  const QRect first = form.Overview->CellRect(0);
+  const QRect lastCell = form.Overview->CellRect(last / 16);
+  const QPoint before(first.left() - 1, first.center().y());
+  const QPoint after(lastCell.left() + 2 * (last % 16 + 1), lastCell.center().y());
+  for (const QPoint& p : {before, after}) {
+    EXPECT_NE(shown.pixel(p), form.Overview->Picture().pixel(p)) << p.x();
+    EXPECT_EQ(shown.pixel(p + QPoint(0, 20)), form.Overview->Picture().pixel(p + QPoint(0, 20)))
+        << "outlines this row only";
+  }
+  EXPECT_EQ(shown.pixel(after + QPoint(1, 0)),
+            form.Overview->Picture().pixel(after + QPoint(1, 0)));
+
+  const struct {
+    int cell;
+    int first;
+  } clicks[] = {{77, 1232}, {0, 0}, {422, form.ScrollBar1->maximum()}, {300, 4800}};
+  for (const auto& c : clicks) {
+    Click(form.Overview, form.Overview->CellRect(c.cell).center());
+    EXPECT_EQ(First(), c.first) << c.cell;
+  }
+  // A drag goes along.
+  Mouse(form.Overview, QEvent::MouseButtonPress, form.Overview->CellRect(10).center(),
+        Qt::LeftButton, Qt::LeftButton);
+  Mouse(form.Overview, QEvent::MouseMove, form.Overview->CellRect(12).center(), Qt::NoButton,
+        Qt::LeftButton);
+  EXPECT_EQ(First(), 12 * 16);
+  Mouse(form.Overview, QEvent::MouseButtonRelease, form.Overview->CellRect(12).center(),
+        Qt::LeftButton, Qt::NoButton);
+
+  // It stays on for the run, an open included; off again, the window gives its room back.
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  EXPECT_TRUE(form.Overview->isVisible());
+  const int tall = form.height();
+  form.Apercudescellules1->trigger();
+  Settle();
+  EXPECT_FALSE(form.Overview->isVisible());
+  EXPECT_EQ(form.height(), tall - form.Overview->height());
+}
+
+// A wider window holds more cells to a row.
+TEST_F(ViewTest, AWiderOverviewHoldsMoreCellsToARow) {
+  form.Apercudescellules1->trigger();
+  ResizeTo(QSize(1600, 800));
+  const int perRow = form.Overview->PerRow();
+  EXPECT_GT(perRow, 24);
+  EXPECT_EQ(form.Overview->CellRect(perRow).top(), form.Overview->CellRect(0).top() + 33);
+  EXPECT_LE(form.Overview->CellRect(perRow - 1).right(), form.Overview->width());
+}
+
+// Cells a save would write otherwise are marked, and the marks follow every change: a stroke,
+// an undo, a save, an import.
+TEST_F(ViewTest, ChangedCellsAreMarkedUntilASave) {
+  form.Apercudescellules1->trigger();
+  Settle();
+  const auto marked = [this] {
+    std::vector<int> cells;
+    for (int cell = 0; cell < kStripCells; ++cell) {
+      if (form.Overview->ShownChanged(cell)) cells.push_back(cell);
+    }
+    return cells;
+  };
+  EXPECT_TRUE(marked().empty());
+  // A stroke across cells 1 and 2 on row 15, the ruler's black base line, in white.
+  Mouse(form.Image, QEvent::MouseButtonPress, QPointF(5 * 20 + 2, 77), Qt::RightButton,
+        Qt::RightButton);
+  EXPECT_EQ(marked(), (std::vector<int>{1}));
+  const QRect cell2 = form.Overview->CellRect(2);
+  Mouse(form.Image, QEvent::MouseMove, QPointF(5 * 40 + 2, 77), Qt::NoButton, Qt::RightButton);
+  EXPECT_EQ(marked(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(form.Overview->Picture().pixel(cell2.left() + 2 * 8, cell2.top() + 2 * 15) & 0xFFFFFFu,
+            0xFFFFFFu)
+      << "the cell is drawn again at once";
+  Mouse(form.Image, QEvent::MouseButtonRelease, QPointF(5 * 40 + 2, 77), Qt::RightButton,
+        Qt::NoButton);
+  EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("demo.hex — modifié"));
+
+  form.Annuler1->trigger();
+  EXPECT_TRUE(marked().empty());
+  form.Retablir1->trigger();
+  EXPECT_EQ(marked(), (std::vector<int>{1, 2}));
+  form.Enregistrer1->trigger();
+  EXPECT_TRUE(marked().empty());
+  EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("demo.hex"));
+
+  // An import marks the cells whose bits differ, and only those.
+  TBitmap picture = form.Document.StripBitmap();
+  picture.SetPixel(16 * 100 + 3, 3, picture.Pixel(16 * 100 + 3, 3) == kBlack ? kWhite : kBlack);
+  picture.SetPixel(16 * 200, 0, picture.Pixel(16 * 200, 0) == kBlack ? kBlack : 0xFEFEFE);
+  SaveBmpFile(picture, dir.File("one.bmp"));
+  Choose(form.ImporterBmp1, dir.File("one.bmp"));
+  EXPECT_EQ(marked(), (std::vector<int>{100}));
+}
+
+// "Enregistrer" writes where the firmware was opened or last saved, without a dialog; "Sauver
+// Firmware" stays a save under a chosen name, which Enregistrer then follows.
+TEST_F(ViewTest, EnregistrerSavesInPlace) {
+  EXPECT_TRUE(form.Enregistrer1->isEnabled());
+  Click(form.Image, QPointF(2, 77), Qt::RightButton);  // column 0, row 15: black to white
+  const TBitmap drawn = form.Document.StripBitmap();
+  const std::size_t dialogs = ui.dialogs.size();
+  form.Enregistrer1->trigger();
+  EXPECT_EQ(ui.dialogs.size(), dialogs);
+  EXPECT_TRUE(StripOf(DemoPath()) == drawn);
+  EXPECT_FALSE(form.Document.Modified());
+
+  Choose(form.SauverFirmware1, dir.File("autre.hex"));
+  Click(form.Image, QPointF(2, 77), Qt::LeftButton);
+  form.Enregistrer1->trigger();
+  EXPECT_TRUE(StripOf(dir.File("autre.hex")) == form.Document.StripBitmap());
+  EXPECT_TRUE(StripOf(DemoPath()) == drawn);
+  EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("autre.hex"));
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(ViewTest, QuitterClosesAsTheCloseBoxDoes) {
+  Click(form.Image, QPointF(2, 77), Qt::RightButton);
+  ui.AnswerQuestion(TSaveAnswer::Cancel);
+  form.Quitter1->trigger();
+  EXPECT_TRUE(form.isVisible());
+  ui.AnswerQuestion(TSaveAnswer::Discard);
+  form.Quitter1->trigger();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(ui.questions.size(), 2u);
+}
+
+// "Aller à la cellule…" takes a cell, a line or an address; a wrong entry says why and the
+// dialog stays until a good one or a cancel.
+TEST_F(ViewTest, GoToACellALineOrAnAddress) {
+  EXPECT_EQ(form.Allerlacellule1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+  ui.AnswerCell({QString::fromUtf8("1529"), QString::fromUtf8("abc"), QString::fromUtf8("77")});
+  form.Allerlacellule1->trigger();
+  EXPECT_EQ(First(), 1232);
+  ASSERT_EQ(ui.cellProblems.size(), 2u);
+  EXPECT_EQ(ui.cellProblems[0].toStdString(),
+            "1529 n'est ni une cellule (0 à 422) ni une ligne de l'image (1380 à 1528, 1531 à "
+            "1804).");
+  ui.AnswerCell({QString::fromUtf8("1804")});
+  form.Allerlacellule1->trigger();
+  EXPECT_EQ(First(), 6608) << "as far as the range allows";
+  ui.AnswerCell({QString::fromUtf8("42x")});  // then cancelled
+  form.Allerlacellule1->trigger();
+  EXPECT_EQ(First(), 6608);
+  EXPECT_EQ(ui.cellProblems.size(), 3u);
+}
+
+// Ctrl+Left and Ctrl+Right move a cell, to a cell's start; PgUp and PgDn a view's width; typed
+// as a user types them, the scroll bar having the focus.
+TEST_F(ViewTest, KeysMoveByCellsAndPages) {
+  const struct {
+    int from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int to;
+  } cases[] = {
+      {0, Qt::Key_Right, Qt::ControlModifier, 16},
+      {5, Qt::Key_Right, Qt::ControlModifier, 16},
+      {16, Qt::Key_Left, Qt::ControlModifier, 0},
+      {20, Qt::Key_Left, Qt::ControlModifier, 16},
+      {0, Qt::Key_Left, Qt::ControlModifier, 0},
+      {100, Qt::Key_PageDown, Qt::NoModifier, 260},
+      {6600, Qt::Key_PageDown, Qt::NoModifier, 6608},
+      {300, Qt::Key_PageUp, Qt::NoModifier, 140},
+      {100, Qt::Key_PageUp, Qt::NoModifier, 0},
+      {6608, Qt::Key_Right, Qt::ControlModifier, 6608},
+      {10, Qt::Key_Right, Qt::NoModifier, 11},  // the scroll bar's own step stays
+  };
+  QApplication::setActiveWindow(&form);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
+    form.ScrollBar1->setValue(c.from);
+    form.ScrollBar1->setFocus();
+    QTest::keyClick(form.ScrollBar1, c.key, c.modifiers);
+    EXPECT_EQ(First(), c.to);
+  }
+}
+
+// A file dropped on the window: a .hex opens (after the question over changes), a .bmp is
+// imported into the open firmware; anything else is refused.
+TEST_F(ViewTest, DroppedFilesOpenOrImport) {
+  const auto drop = [this](const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &dropped);
+    return true;
+  };
+  TBitmap other = form.Document.StripBitmap();
+  other.SetPixel(5, 5, other.Pixel(5, 5) == kBlack ? kWhite : kBlack);
+  SaveBmpFile(other, dir.File("autre.bmp"));
+  SaveFirm(demo::FirmwareFromStrip(other), dir.File("autre.HEX"));
+  WriteBytes(dir.File("note.txt"), "texte");
+
+  EXPECT_FALSE(drop({dir.File("note.txt")}));
+  EXPECT_FALSE(drop({dir.File("autre.bmp"), dir.File("autre.HEX")}));
+  EXPECT_TRUE(drop({dir.File("autre.bmp")}));
+  EXPECT_TRUE(form.Document.StripBitmap() == other);
+  ui.AnswerQuestion(TSaveAnswer::Discard);  // the import is a change
+  form.ScrollBar1->setValue(300);
+  EXPECT_TRUE(drop({dir.File("autre.HEX")}));
+  EXPECT_EQ(ui.questions.size(), 1u);
+  EXPECT_TRUE(*form.Document.Firm() == LoadFirm(dir.File("autre.HEX")));
+  EXPECT_EQ(First(), 0);
+  EXPECT_EQ(form.OpenDialog1.FileName, QString::fromStdString(dir.File("autre.HEX")));
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+// Before an open, a picture dropped is refused: there is no firmware to take it.
+TEST_F(WindowTest, APictureIsNotTakenBeforeAFirmware) {
+  SaveBmpFile(TBitmap(kStripWidth, kStripHeight), dir.File("blanc.bmp"));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.File("blanc.bmp")))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+}
+
+// A firmware given from outside opens as "Ouvrir Firmware" opens it: an error goes to the error
+// box, and the window stays as it was.
+TEST_F(WindowTest, AGivenFirmwareOpensOrTellsWhy) {
+  form.OpenGivenFirmware(QString::fromStdString(dir.File("absent.hex")));
+  EXPECT_EQ(ui.errors, std::vector<QString>{QString::fromUtf8("Fichier introuvable.")});
+  EXPECT_FALSE(form.Document.IsOpen());
+  form.OpenGivenFirmware(QString::fromStdString(DemoPath()));
+  EXPECT_TRUE(form.Document.IsOpen());
+  EXPECT_TRUE(form.ExporterFirmware1->isEnabled());
+  EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("demo.hex"));
+}
+
+}  // namespace
+}  // namespace vk::test
