@@ -1,16 +1,24 @@
-// The view refresh for one scroll step (at most 50 microseconds), a stroke and an undo, and
-// building the window until it is shown and painted (at most 150 milliseconds, the first window
-// of the process included).
+// The window's costs on Qt's offscreen platform: the view refresh for one scroll step, the
+// repaint of a maximised view at 5x and at 1x, a stroke event until its pixels are painted at
+// any zoom, the overview after a stroke event and whole, a stroke and an undo, and the window's
+// start until its first paint beside a bare Qt window's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "dialogs.h"
 #include "main_window.h"
+#include "messages.h"
 #include "strip/strip_codec.h"
 
 namespace {
@@ -22,11 +30,29 @@ class NullUi : public vk::TFormUi {
   void ShowError(const QString&, QWidget*) override {}
   void ShowMessage(const QString&, QWidget*) override {}
   vk::TSaveAnswer AskSave(const QString&, QWidget*) override { return vk::TSaveAnswer::Discard; }
-  std::optional<QString> AskCell(const std::function<QString(const QString&)>&,
-                                 QWidget*) override {
+  std::optional<QString> AskCell(const std::function<QString(const QString&)>&, QWidget*) override {
     return std::nullopt;
   }
 };
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Runs the event loop until `counter` has seen another paint.
+void UntilPainted(const PaintCounter& counter) {
+  const int before = counter.paints;
+  for (int i = 0; i < 1000 && counter.paints == before; ++i) QCoreApplication::processEvents();
+}
 
 // The first window of the process, which also loads the style, the fonts and the menu bar's
 // resources: what the user waits for at start. Registered first so that it runs first.
@@ -41,18 +67,77 @@ void BM_FirstWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// From nothing to the first paint: the program's window (its view painted), and a bare Qt
+// window of the same shape built from stock widgets, with none of the program's own work (no
+// menu items, no document, no picture), measured the same way in the same run.
+void BM_WindowToFirstPaint(benchmark::State& state) {
+  NullUi ui;
+  for (auto _ : state) {
+    auto form = std::make_unique<vk::TForm1>(ui);
+    PaintCounter counter(form->Image);
+    form->show();
+    UntilPainted(counter);
+    state.PauseTiming();
+    form.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WindowToFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_BareWindowToFirstPaint(benchmark::State& state) {
+  for (auto _ : state) {
+    auto window = std::make_unique<QMainWindow>();
+    for (const char* title :
+         {vk::text::kMenuFichier, vk::text::kMenuEdition, vk::text::kMenuAffichage}) {
+      window->menuBar()->addMenu(QString::fromUtf8(title));
+    }
+    auto* client = new QWidget(window.get());
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* view = new QWidget(client);
+    view->setFixedSize(vk::kViewWidth, vk::kViewHeight);
+    column->addWidget(view);
+    auto* bar = new QScrollBar(Qt::Horizontal, client);
+    bar->setFixedHeight(vk::kScrollBarHeight);
+    column->addWidget(bar);
+    window->setCentralWidget(client);
+    window->statusBar()->showMessage(QString::fromUtf8(vk::text::kStartHint));
+    PaintCounter counter(view);
+    window->show();
+    UntilPainted(counter);
+    state.PauseTiming();
+    window.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BareWindowToFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // Steps the scroll bar one column forwards, back to 0 after the end.
 void StepForwards(vk::TForm1& form) {
   const int position = form.ScrollBar1->value();
-  form.ScrollBar1->setValue(position == vk::kLastPosition ? 0 : position + 1);
+  form.ScrollBar1->setValue(position == form.ScrollBar1->maximum() ? 0 : position + 1);
 }
 
-// A shown window holding the demo strip.
+// A shown window holding the demo strip, `size` on the screen (the described size by default),
+// at `zoom`.
 struct DemoWindow {
-  DemoWindow() {
+  explicit DemoWindow(QSize size = QSize(), int zoom = vk::kDefaultZoom) {
     form.show();
+    if (size.isValid()) form.resize(size);
     QCoreApplication::processEvents();
     form.Document.Open(VK_SOURCE_DIR "/examples/demo.hex");
+    while (form.Image->Zoom() < zoom) form.ZoomAvant1Click();
+    while (form.Image->Zoom() > zoom) form.ZoomArriere1Click();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     form.ScrollBar1Change();
   }
   NullUi ui;
@@ -83,26 +168,138 @@ BENCHMARK(BM_ScrollStepPainted)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// The whole view drawn again and painted, the window maximised on a 1920 x 1080 screen, at the
+// zoom given (5x, and 1x where it shows 1,919 columns); then at 1x on a screen as wide as the
+// whole strip.
+void BM_ViewRepaintMaximised(benchmark::State& state) {
+  const int zoom = static_cast<int>(state.range(0));
+  const int width = static_cast<int>(state.range(1));
+  DemoWindow window(QSize(width, 1080), zoom);
+  vk::TForm1& form = window.form;
+  for (auto _ : state) {
+    StepForwards(form);
+    form.Image->repaint();
+  }
+  state.counters["columns"] = form.Image->ColumnsShown();
+}
+BENCHMARK(BM_ViewRepaintMaximised)
+    ->Args({5, 1920})
+    ->Args({1, 1920})
+    ->Args({1, vk::kStripWidth + 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Sends mouse events to the view.
+void Send(QWidget* view, QEvent::Type type, QPointF at, Qt::MouseButton button,
+          Qt::MouseButtons held) {
+  QMouseEvent event(type, at, view->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(view, &event);
+}
+
+// One mouse move of a stroke, from the event to its pixels painted in the view, at the zoom
+// given; the moves go back and forth along a row with the button held, each painting anew.
+void BM_StrokeEventPainted(benchmark::State& state) {
+  const int zoom = static_cast<int>(state.range(0));
+  DemoWindow window(QSize(), zoom);
+  vk::TForm1& form = window.form;
+  vk::TStripView* view = form.Image;
+  PaintCounter counter(view);
+  const double y = view->Top() + zoom * 7.5;
+  const int columns = std::min(view->ColumnsShown(), 40);
+  bool black = true;
+  int x = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Qt::MouseButton button = black ? Qt::LeftButton : Qt::RightButton;
+    if (x == 0) Send(view, QEvent::MouseButtonPress, QPointF(zoom / 2.0, y), button, button);
+    ++x;
+    state.ResumeTiming();
+    Send(view, QEvent::MouseMove, QPointF(zoom * (x + 0.5), y), Qt::NoButton, button);
+    UntilPainted(counter);
+    state.PauseTiming();
+    if (x == columns - 1) {
+      Send(view, QEvent::MouseButtonRelease, QPointF(zoom * (x + 0.5), y), button, Qt::NoButton);
+      x = 0;
+      black = !black;
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StrokeEventPainted)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(32)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The overview after one stroke event: the cell touched drawn again and painted.
+void BM_OverviewAfterStrokeEvent(benchmark::State& state) {
+  DemoWindow window;
+  vk::TForm1& form = window.form;
+  form.Apercudescellules1->setChecked(true);
+  form.Apercudescellules1Click();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  PaintCounter counter(form.Overview);
+  vk::TStripView* view = form.Image;
+  form.Document.BeginStroke(vk::kBlack);
+  bool black = true;
+  int x = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (++x == 16) {
+      x = 1;
+      black = !black;
+      form.Document.EndStroke();
+      form.Document.BeginStroke(black ? vk::kBlack : vk::kWhite);
+    }
+    const std::vector<vk::TStripPoint> changed = form.Document.StrokeTo({x, 7});
+    view->RepaintPoints(changed);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    form.Overview->RefreshCells({0});
+    UntilPainted(counter);
+  }
+  form.Document.EndStroke();
+}
+BENCHMARK(BM_OverviewAfterStrokeEvent)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The overview drawn again whole and painted: after an open, an import or an undo.
+void BM_OverviewFullRepaint(benchmark::State& state) {
+  DemoWindow window;
+  vk::TForm1& form = window.form;
+  form.Apercudescellules1->setChecked(true);
+  form.Apercudescellules1Click();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  for (auto _ : state) {
+    form.Overview->RefreshAll();
+    form.Overview->repaint();
+  }
+}
+BENCHMARK(BM_OverviewFullRepaint)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // A 100-event stroke across the view, from the press to the release, with its repaints.
 void BM_Stroke100Events(benchmark::State& state) {
   DemoWindow window;
   vk::TForm1& form = window.form;
   vk::TStripView* view = form.Image;
-  const auto send = [view](QEvent::Type type, QPointF at, Qt::MouseButton button,
-                           Qt::MouseButtons held) {
-    QMouseEvent event(type, at, view->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
-  };
   bool black = true;
   for (auto _ : state) {
     // Each stroke changes its pixels: black and white strokes take turns.
     const Qt::MouseButton button = black ? Qt::LeftButton : Qt::RightButton;
     black = !black;
-    send(QEvent::MouseButtonPress, QPointF(2, 2), button, button);
+    Send(view, QEvent::MouseButtonPress, QPointF(2, 2), button, button);
     for (int i = 1; i < 99; ++i) {
-      send(QEvent::MouseMove, QPointF(8 * i + 2, (i % 16) * 5 + 2), Qt::NoButton, button);
+      Send(view, QEvent::MouseMove, QPointF(8 * i + 2, (i % 16) * 5 + 2), Qt::NoButton, button);
     }
-    send(QEvent::MouseButtonRelease, QPointF(797, 77), button, Qt::NoButton);
+    Send(view, QEvent::MouseButtonRelease, QPointF(797, 77), button, Qt::NoButton);
     QCoreApplication::processEvents();
   }
 }

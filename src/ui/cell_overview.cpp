@@ -25,14 +25,13 @@ int Rows(int perRow) { return (kStripCells + perRow - 1) / perRow; }
 }  // namespace
 
 TCellOverview::TCellOverview(const TStripDocument& document, QWidget* parent)
-    : QWidget(parent), document_(document), changed_(kStripCells, false) {
+    : QWidget(parent),
+      document_(document),
+      changed_(kStripCells, false),
+      labelWidth_(fontMetrics().horizontalAdvance(QString::number(kStripCells - 1)) + 8) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
-}
-
-int TCellOverview::LabelWidth() const {
-  return fontMetrics().horizontalAdvance(QString::number(kStripCells - 1)) + 8;
 }
 
 QSize TCellOverview::minimumSizeHint() const {
@@ -61,10 +60,15 @@ int TCellOverview::CellAt(QPoint at) const {
 
 void TCellOverview::SetShown(int firstColumn, int columns) {
   if (firstColumn == firstShown_ && columns == columnsShown_) return;
-  for (const QRect& r : ShownOutline()) update(r.adjusted(-1, -1, 1, 1));
+  const bool shown = isVisible();
+  if (shown) {
+    for (const QRect& r : ShownOutline()) update(r.adjusted(-1, -1, 1, 1));
+  }
   firstShown_ = firstColumn;
   columnsShown_ = columns;
-  for (const QRect& r : ShownOutline()) update(r.adjusted(-1, -1, 1, 1));
+  if (shown) {
+    for (const QRect& r : ShownOutline()) update(r.adjusted(-1, -1, 1, 1));
+  }
 }
 
 std::vector<QRect> TCellOverview::ShownOutline() const {

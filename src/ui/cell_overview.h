@@ -58,7 +58,7 @@ class TCellOverview : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  int LabelWidth() const;
+  int LabelWidth() const { return labelWidth_; }
   // Draws one cell into the picture and notes whether it has changed.
   void RenderCell(int cell);
   // The outline of the columns shown, a rectangle a row of cells.
@@ -69,6 +69,7 @@ class TCellOverview : public QWidget {
   std::vector<bool> changed_;
   int firstShown_ = 0;
   int columnsShown_ = 0;
+  int labelWidth_;  // room for the numbers that head the rows
 };
 
 }  // namespace vk

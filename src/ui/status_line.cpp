@@ -1,47 +1,67 @@
 #include "status_line.h"
 
-#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOption>
 
 #include "messages.h"
 
 namespace vk {
 namespace {
 
-// The file's part gives up its middle before it widens the window.
+// Around and between the texts.
+constexpr int kPadding = 4;
+constexpr int kGap = 16;
+// The file's name gives up its middle before it takes more than this.
 constexpr int kFileWidth = 220;
+// Room for the size grip at the right end.
+constexpr int kGripRoom = 16;
 
 }  // namespace
 
-TStatusLine::TStatusLine(QWidget* parent)
-    : QStatusBar(parent),
-      place_(new QLabel(this)),
-      zoom_(new QLabel(this)),
-      file_(new QLabel(this)) {
-  // No part may make the window wider than it starts.
-  place_->setMinimumWidth(1);
-  place_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  file_->setMaximumWidth(kFileWidth);
-  addWidget(place_, 1);
-  addPermanentWidget(zoom_);
-  addPermanentWidget(file_);
+TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent) {}
+
+QSize TStatusLine::sizeHint() const { return minimumSizeHint(); }
+
+QSize TStatusLine::minimumSizeHint() const {
+  // No text may make the window wider than it starts.
+  return {kGripRoom, fontMetrics().height() + 2 * kPadding};
 }
 
-void TStatusLine::ShowPlace(const QString& text) { place_->setText(text); }
-
-void TStatusLine::ShowZoom(int zoom) {
-  zoom_->setText(QString::fromStdString(text::ZoomText(zoom)));
+void TStatusLine::Set(QString& text, const QString& value) {
+  if (text == value) return;  // each stroke event asks
+  text = value;
+  update();
 }
+
+void TStatusLine::ShowPlace(const QString& text) { Set(place_, text); }
+
+void TStatusLine::ShowZoom(int zoom) { Set(zoom_, QString::fromStdString(text::ZoomText(zoom))); }
 
 void TStatusLine::ShowFile(const QString& name, bool modified) {
   QString shown = name;
   if (modified && !name.isEmpty()) shown += QString::fromUtf8(text::kModifiedMark);
-  if (shown == file_->toolTip()) return;  // each stroke event asks
-  file_->setToolTip(shown);
-  file_->setText(file_->fontMetrics().elidedText(shown, Qt::ElideMiddle, kFileWidth));
+  Set(file_, shown);
 }
 
-QString TStatusLine::PlaceText() const { return place_->text(); }
-QString TStatusLine::ZoomText() const { return zoom_->text(); }
-QString TStatusLine::FileText() const { return file_->toolTip(); }
+void TStatusLine::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOption option;
+  option.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, this);
+  const QFontMetrics metrics = fontMetrics();
+  QRect free = rect().adjusted(kPadding, 0, -kPadding - kGripRoom, 0);
+  // From the right: the file, then the zoom; the place takes what is left.
+  const QString file = metrics.elidedText(file_, Qt::ElideMiddle, kFileWidth);
+  for (const QString* text : {&file, static_cast<const QString*>(&zoom_)}) {
+    if (text->isEmpty()) continue;
+    const int width = metrics.horizontalAdvance(*text);
+    painter.drawText(QRect(free.right() - width, free.top(), width, free.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, *text);
+    free.setRight(free.right() - width - kGap);
+  }
+  painter.drawText(free, Qt::AlignLeft | Qt::AlignVCenter,
+                   metrics.elidedText(place_, Qt::ElideRight, free.width()));
+}
 
 }  // namespace vk

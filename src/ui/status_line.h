@@ -1,10 +1,12 @@
 // The status bar under the view: the pixel under the mouse (or, before any open, what to do),
-// the zoom, the firmware's file name and whether it has unsaved changes.
+// the zoom, the firmware's file name and whether it has unsaved changes. It draws its three texts
+// itself: labels would lay their text out again at every change, a stroke's included.
 #pragma once
 
 #include <QStatusBar>
+#include <QString>
 
-class QLabel;
+class QPaintEvent;
 
 namespace vk {
 
@@ -14,20 +16,29 @@ class TStatusLine : public QStatusBar {
  public:
   explicit TStatusLine(QWidget* parent = nullptr);
 
-  // Where the mouse is, or what to do: the left part, which gives way to the others.
+  // Where the mouse is, or what to do: the left part, cut short before it covers the others.
   void ShowPlace(const QString& text);
   void ShowZoom(int zoom);
   // The firmware's file name, empty before an open, and "modifié" after it when it has changes.
   void ShowFile(const QString& name, bool modified);
 
-  QString PlaceText() const;
-  QString ZoomText() const;
-  QString FileText() const;
+  const QString& PlaceText() const { return place_; }
+  const QString& ZoomText() const { return zoom_; }
+  const QString& FileText() const { return file_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
-  QLabel* place_;
-  QLabel* zoom_;
-  QLabel* file_;
+  // Changes one text and repaints the bar when it changed.
+  void Set(QString& text, const QString& value);
+
+  QString place_;
+  QString zoom_;
+  QString file_;
 };
 
 }  // namespace vk

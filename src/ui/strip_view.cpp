@@ -63,13 +63,19 @@ void TStripView::ShowFrom(int first) {
   for (int y = 0; y < kStripHeight; ++y) {
     std::copy_n(strip.Row(y) + first_, columns, ViewBitmap.Row(y));
   }
-  Render();
+  stale_ = true;
   update();
   // The strip moved under a still mouse: the pixel under it is another one.
   Hover(mouse_);
 }
 
-void TStripView::Render() {
+const QImage& TStripView::Picture() const {
+  if (stale_) Render();
+  return picture_;
+}
+
+void TStripView::Render() const {
+  stale_ = false;
   if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
   const int top = Top();
   const int width = picture_.width();
@@ -101,6 +107,7 @@ QRect TStripView::BlockOf(TStripPoint p) const {
 }
 
 void TStripView::RepaintPoints(const std::vector<TStripPoint>& points) {
+  if (stale_) Picture();  // the squares below go into a picture that is up to date
   const TBitmap& strip = document_.StripBitmap();
   const QRect inside = picture_.rect();
   QRegion changed;
@@ -137,7 +144,7 @@ std::optional<TStripPoint> TStripView::PointAt(QPointF at) const {
 
 void TStripView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+  painter.drawImage(event->rect().topLeft(), Picture(), event->rect());
   const int top = Top();
   const int bottom = top + kStripHeight * zoom_ - 1;
   if (grid_) {

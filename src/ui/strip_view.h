@@ -55,8 +55,9 @@ class TStripView : public QWidget {
   // A thin line before every strip column that begins a cell, over the picture.
   void SetGrid(bool shown);
 
-  // The display picture, the view's size: what ShowFrom and RepaintPoints drew.
-  const QImage& Picture() const { return picture_; }
+  // The display picture, the view's size: what ShowFrom and RepaintPoints drew. It is drawn
+  // when it is asked for or painted, once for any number of ShowFrom calls meanwhile.
+  const QImage& Picture() const;
   // Where the strip's first row begins: the 16 rows are centred in the height.
   int Top() const;
   // The strip pixel under a point of the view; nothing where no strip pixel is shown.
@@ -94,7 +95,7 @@ class TStripView : public QWidget {
 
  private:
   // Draws the whole display picture from ViewBitmap.
-  void Render();
+  void Render() const;
   // The screen square of strip pixel `p`, which may lie outside the view.
   QRect BlockOf(TStripPoint p) const;
   // Outlines the pixel under `at`, or none, and tells of it.
@@ -105,7 +106,8 @@ class TStripView : public QWidget {
   const TStripDocument& document_;
   // The strip columns shown, one pixel each: ColumnsShown() x kStripHeight.
   TBitmap ViewBitmap;
-  QImage picture_;
+  mutable QImage picture_;
+  mutable bool stale_ = false;  // ViewBitmap holds what picture_ does not show yet
   int first_ = 0;
   int zoom_ = kDefaultZoom;
   bool grid_ = false;
