@@ -22,6 +22,11 @@ constexpr int kCornerSide = 7;
 
 int Rows(int perRow) { return (kStripCells + perRow - 1) / perRow; }
 
+// The height that `perRow` cells to a row take.
+int HeightFor(int perRow) {
+  return 2 * TCellOverview::kMargin + Rows(perRow) * kPitch - TCellOverview::kGap;
+}
+
 }  // namespace
 
 TCellOverview::TCellOverview(const TStripDocument& document, QWidget* parent)
@@ -31,11 +36,12 @@ TCellOverview::TCellOverview(const TStripDocument& document, QWidget* parent)
       labelWidth_(fontMetrics().horizontalAdvance(QString::number(kStripCells - 1)) + 8) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(HeightFor(kLeastPerRow));
   setCursor(Qt::PointingHandCursor);
 }
 
 QSize TCellOverview::minimumSizeHint() const {
-  return {LabelWidth() + kLeastPerRow * kPitch, 2 * kMargin + Rows(kLeastPerRow) * kPitch - kGap};
+  return {LabelWidth() + kLeastPerRow * kPitch, HeightFor(kLeastPerRow)};
 }
 
 int TCellOverview::PerRow() const {
@@ -125,6 +131,8 @@ void TCellOverview::RefreshAll() {
 
 void TCellOverview::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // As high as its rows at this width: a wider window gives the view the height it saves.
+  if (const int height = HeightFor(PerRow()); height != this->height()) setFixedHeight(height);
   RefreshAll();
 }
 

@@ -45,7 +45,7 @@ class TCellOverview : public QWidget {
   // The cells as drawn, the overview's size.
   const QImage& Picture() const { return picture_; }
 
-  QSize sizeHint() const override { return minimumSizeHint(); }
+  QSize sizeHint() const override { return {minimumSizeHint().width(), height()}; }
   QSize minimumSizeHint() const override;
 
  Q_SIGNALS:

@@ -247,6 +247,11 @@ TEST_F(ViewTest, AWiderOverviewHoldsMoreCellsToARow) {
   EXPECT_GT(perRow, 24);
   EXPECT_EQ(form.Overview->CellRect(perRow).top(), form.Overview->CellRect(0).top() + 33);
   EXPECT_LE(form.Overview->CellRect(perRow - 1).right(), form.Overview->width());
+  // As high as its rows: the view takes the height saved.
+  EXPECT_EQ(form.Overview->height(), 4 + (kStripCells + perRow - 1) / perRow * 33 - 1);
+  EXPECT_EQ(form.Overview->CellRect(kStripCells - 1).bottom(), form.Overview->height() - 3);
+  EXPECT_EQ(form.Image->height(),
+            form.centralWidget()->height() - 16 - form.Overview->height());
 }
 
 // Cells a save would write otherwise are marked, and the marks follow every change: a stroke,
