@@ -238,9 +238,9 @@ TEST(StripDocument, SaveLossesNameTheFirstLineOfEachKind) {
     document.Save(dir.File("out.hex"));
     TStripDocument saved;
     saved.Open(dir.File("out.hex"));
-    EXPECT_FALSE(saved.SaveLosses().Any());
+    EXPECT_TRUE(SaveLossTexts(saved.SaveLosses()).empty());
   }
-  EXPECT_FALSE(TStripDocument().SaveLosses().Any());
+  EXPECT_TRUE(SaveLossTexts(TStripDocument().SaveLosses()).empty());
 }
 
 // A stroke's pixels, checked against what a line is: both ends, one pixel a step along the

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -364,7 +366,14 @@ BENCHMARK(BM_BuildAndShowWindow)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's offscreen platform, on a 1920 x 1080 screen (its own would be 800 x 600).
+  QTemporaryFile screens;
+  if (screens.open()) {
+    screens.write(R"({"screens": [{"name": "vk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.flush();
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
   vk::UseFrenchLocale();
   QApplication app(argc, argv);
   vk::SetUpApplication(app);

@@ -27,9 +27,6 @@ struct TImportResult {
 struct TSaveLosses {
   TUnheldText unheld;    // text after a byte 26, lines after the last one
   int longBandLine = 0;  // the first band line with text after its record; 0 for none
-  bool Any() const {
-    return unheld.cutLine != 0 || unheld.linesAfterLast != 0 || longBandLine != 0;
-  }
 };
 
 // A strip pixel.
@@ -89,8 +86,8 @@ class TStripDocument {
   const TBitmap& StripBitmap() const;
   // The firmware file that was opened or last saved, as given to Open or Save.
   const std::string& FileName() const { return fileName_; }
-  // Whether a save would write the band record of `cell` (0 to 422) otherwise than the file
-  // opened or last saved holds it. False before an open.
+  // Whether the bits of `cell` (0 to 422) differ from its band record in the firmware opened or
+  // last saved. False before an open.
   bool CellChanged(int cell) const;
   // Whether the strip has changed since the last open or save, a stroke under way included.
   bool Modified() const { return position_ != saved_ || (stroke_ && !stroke_->pixels.empty()); }

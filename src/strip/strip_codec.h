@@ -66,7 +66,7 @@ constexpr int LineOfColumn(int x) {
 int FirstBandLineWithTextAfterRecord(const TFirm& firm);
 
 // Whether the band record of `cell` (0 to kStripCells - 1) holds the set pixels of that cell of
-// `strip`: a save would write that record back as it is. False for a record it cannot read.
+// `strip` in its data bytes. False for a record whose data cannot be read.
 bool CellMatchesRecord(const TFirm& firm, const TBitmap& strip, int cell);
 
 // Paints black every pixel whose bit is set in the band records of `firm`; `strip` is expected

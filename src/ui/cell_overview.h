@@ -1,6 +1,6 @@
 // The whole strip in sight: its 423 cells at 2x, as many to a row as the width holds (24 at
 // the least), each row headed by the number of its first cell. The columns shown in the view are
-// outlined; a cell that a save would write otherwise than the file holds it has a coloured
+// outlined; a cell whose bits differ from the firmware opened or last saved has a coloured
 // corner. A click or a drag on a cell asks for it. It reads the document.
 #pragma once
 

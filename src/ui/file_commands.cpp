@@ -103,8 +103,8 @@ bool TForm1::SaveFirmware() {
     if (!ui_.Execute(SaveDialog1, this)) return;
     Document.Save(CorePath(SaveDialog1.FileName));
     saved = true;
+    StripReplaced();  // the overview's marks of changes go
   });
-  if (saved) StripReplaced();  // the overview's marks of changes go
   return saved;
 }
 
@@ -114,8 +114,8 @@ bool TForm1::SaveInPlace() {
     if (!Document.IsOpen()) return;
     Document.Save(Document.FileName());
     saved = true;
+    StripReplaced();
   });
-  if (saved) StripReplaced();
   return saved;
 }
 

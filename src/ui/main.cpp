@@ -42,11 +42,13 @@ void StartingMessages(QtMsgType type, const QMessageLogContext& context, const Q
   }
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const std::string text = vk::text::NoDisplayText(
-      (x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0')
-          ? std::string(vk::text::kNoDisplayVariable)
-          : vk::text::DisplayNotAnsweringText(x != nullptr && *x != '\0' ? x : wayland),
-      CompanionPath());
+  const bool hasX = x != nullptr && *x != '\0';
+  const bool hasWayland = wayland != nullptr && *wayland != '\0';
+  const std::string text =
+      vk::text::NoDisplayText(hasX         ? vk::text::XServerNotAnsweringText(x)
+                              : hasWayland ? vk::text::WaylandNotAnsweringText(wayland)
+                                           : std::string(vk::text::kNoDisplayVariable),
+                              CompanionPath());
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(1);

@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -105,7 +107,9 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   connect(Image, &TStripView::ZoomWheeled, this, &TForm1::ViewZoomWheeled);
   connect(Image, &TStripView::Resized, this, &TForm1::ViewResized);
   connect(Image, &TStripView::Hovered, this, [this](TStripPoint p) {
-    if (Document.IsOpen()) Status->ShowPlace(PointText(p));
+    Guarded([&] {
+      if (Document.IsOpen()) Status->ShowPlace(PointText(p));
+    });
   });
   connect(Image, &TStripView::Unhovered, this, [this] {
     if (Document.IsOpen()) Status->ShowPlace(QString());
@@ -118,7 +122,12 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   resize(sizeHint());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The widgets go after the document: nothing they tell of may reach it meanwhile.
+  Image->disconnect(this);
+  Overview->disconnect(this);
+  ScrollBar1->disconnect(this);
+}
 
 void TForm1::createActions() {
   MainMenu1 = menuBar();
@@ -199,7 +208,7 @@ void TForm1::updateActions() {
   Enregistrer1->setEnabled(held);
   Annuler1->setEnabled(Document.CanUndo());
   Retablir1->setEnabled(Document.CanRedo());
-  ZoomAvant1->setEnabled(Image->Zoom() < kZooms.back());
+  ZoomAvant1->setEnabled(Image->Zoom() < std::min(kZooms.back(), LargestZoomThatFits()));
   ZoomArriere1->setEnabled(Image->Zoom() > kZooms.front());
 }
 
@@ -284,6 +293,19 @@ void TForm1::ViewWheeled(int notches, bool fast) {
   ShowColumn(Image->FirstColumn() + notches * (fast ? kFastNotchColumns : kNotchColumns));
 }
 
+int TForm1::LargestZoomThatFits() const {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return kZooms.back();
+  // Everything but the view's rows: the frame, the menu, the scroll bar, the overview, the
+  // status bar.
+  const int others = frameGeometry().height() - Image->height();
+  const int room = screen->availableGeometry().height() - others;
+  for (auto zoom = kZooms.rbegin(); zoom != kZooms.rend(); ++zoom) {
+    if (kStripHeight * *zoom <= room) return *zoom;
+  }
+  return kZooms.front();
+}
+
 void TForm1::ViewZoomWheeled(int notches, QPointF at) {
   const int index =
       std::clamp(ZoomIndex(Image->Zoom()) + notches, 0, static_cast<int>(kZooms.size()) - 1);
@@ -291,6 +313,8 @@ void TForm1::ViewZoomWheeled(int notches, QPointF at) {
 }
 
 void TForm1::ZoomTo(int zoom, double anchor) {
+  // The 16 rows must fit on the screen, with the rest of the window.
+  zoom = std::min(zoom, std::max(LargestZoomThatFits(), kZooms.front()));
   if (zoom == Image->Zoom()) return;
   Guarded([&] {
     const int column = Image->FirstColumn() + static_cast<int>(anchor) / Image->Zoom();
@@ -319,28 +343,49 @@ void TForm1::ZoomArriere1Click() {
 void TForm1::TailleNormale1Click() { ZoomTo(kDefaultZoom, Image->width() / 2.0); }
 
 void TForm1::Apercudescellules1Click() {
-  if (Apercudescellules1->isChecked()) {
-    // The window grows to hold it: the layout asks for its height.
-    Overview->show();
-    Overview->RefreshAll();
-    Overview->SetShown(Image->FirstColumn(), Image->ColumnsShown());
-    return;
-  }
-  const int height = Overview->height();
-  Overview->hide();
-  // The window gives the room back, once the layouts no longer ask for it.
-  centralWidget()->layout()->activate();
-  layout()->activate();
-  if (!isMaximized() && !isFullScreen()) resize(width(), this->height() - height);
+  Guarded([this] {
+    const auto settle = [this] {
+      // The window follows the layouts now, not at the next turn of the event loop.
+      centralWidget()->layout()->activate();
+      layout()->activate();
+    };
+    if (Apercudescellules1->isChecked()) {
+      // The window grows to hold it, as far as the layout asks.
+      beforeOverview_ = size();
+      Overview->show();
+      settle();
+      grownForOverview_ = size();
+      Overview->RefreshAll();
+      Overview->SetShown(Image->FirstColumn(), Image->ColumnsShown());
+      // A zoom that no longer fits on the screen gives way.
+      if (Image->Zoom() > LargestZoomThatFits())
+        ZoomTo(LargestZoomThatFits(), Image->width() / 2.0);
+      updateActions();
+      return;
+    }
+    Overview->hide();
+    settle();
+    updateActions();
+    if (isMaximized() || isFullScreen()) return;
+    // The room it took is given back, where the user has not resized the window since.
+    resize(width() == grownForOverview_.width() ? beforeOverview_.width() : width(),
+           height() == grownForOverview_.height() ? beforeOverview_.height() : height());
+  });
 }
 
 void TForm1::Allerlacellule1Click() {
   Guarded([this] {
     std::optional<int> chosen;
+    // Runs inside the dialog's own event loop: an error is told there, as a wrong entry is.
     const auto problemWith = [this, &chosen](const QString& entry) {
-      const TCellEntry read = ReadCellEntry(entry.toStdString(), Document);
-      chosen = read.cell;
-      return QString::fromStdString(read.problem);
+      try {
+        const TCellEntry read = ReadCellEntry(entry.toStdString(), Document);
+        chosen = read.cell;
+        return QString::fromStdString(read.problem);
+      } catch (...) {
+        chosen.reset();
+        return QString::fromStdString(ErrorBoxText(CurrentErrorText()));
+      }
     };
     if (!ui_.AskCell(problemWith, this) || !chosen) return;
     ShowColumn(kCellWidth * *chosen);
@@ -393,19 +438,23 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 
 void TForm1::dropEvent(QDropEvent* event) {
   const QString path = DraggedFile(event->mimeData());
-  switch (KindOf(path)) {
-    case TDropped::Firmware:
-      event->acceptProposedAction();
+  const TDropped kind = KindOf(path);
+  if (kind == TDropped::None || (kind == TDropped::Picture && !Document.IsOpen())) return;
+  event->acceptProposedAction();
+  // The drop is answered first: the program the file came from waits for the answer while a
+  // box of ours is open.
+  QTimer::singleShot(0, this, [this, path, kind] {
+    if (kind == TDropped::Firmware) {
       OpenGivenFirmware(path);
-      break;
-    case TDropped::Picture:
-      if (!Document.IsOpen()) return;
-      event->acceptProposedAction();
-      Guarded([&] { ImportBmpFile(path); });
-      break;
-    case TDropped::None:
-      break;
-  }
+    } else {
+      Guarded([&] {
+        if (Document.IsOpen()) {
+          OpenDialog1.FileName = QFileInfo(path).absoluteFilePath();
+          ImportBmpFile(path);
+        }
+      });
+    }
+  });
 }
 
 void TForm1::ShowCurrentError() noexcept {

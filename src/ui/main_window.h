@@ -139,8 +139,11 @@ class TForm1 : public QMainWindow {
   void ViewResized();
   // Brings strip column `column` to the view's left edge, as far as the range allows.
   void ShowColumn(int column);
-  // Another zoom, keeping the strip column at `anchor` (a point of the view) where it is.
+  // Another zoom, keeping the strip column at `anchor` (a point of the view) where it is; no
+  // larger than the screen holds.
   void ZoomTo(int zoom, double anchor);
+  // The largest zoom at which the window, all its parts shown, fits on its screen's height.
+  int LargestZoomThatFits() const;
   // The mouse on the view: a stroke while a button is down, the status bar as it moves.
   void ViewPressed(TStripPoint point, Qt::MouseButton button);
   void ViewDragged(TStripPoint point);
@@ -155,6 +158,9 @@ class TForm1 : public QMainWindow {
   TFormUi& ui_;
   // The linear address of each band record's line, read at each open.
   std::vector<std::optional<std::uint32_t>> addresses_;
+  // The window's size before the overview was shown, and once it had grown to hold it.
+  QSize beforeOverview_;
+  QSize grownForOverview_;
 };
 
 }  // namespace vk

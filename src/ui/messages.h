@@ -91,8 +91,11 @@ inline constexpr TFileTypeTexts kFileTypes{"Dossier", "Fichier HEX", "Image BMP"
 
 // Told on standard error when no display can be opened, before the program ends with status 1.
 inline constexpr char kNoDisplayVariable[] = "ni DISPLAY ni WAYLAND_DISPLAY";
-inline std::string DisplayNotAnsweringText(const std::string& display) {
-  return "l'affichage " + display + " ne répond pas";
+inline std::string XServerNotAnsweringText(const std::string& display) {
+  return "le serveur X " + display + " ne répond pas";
+}
+inline std::string WaylandNotAnsweringText(const std::string& display) {
+  return "l'affichage Wayland " + display + " ne répond pas";
 }
 inline std::string NoDisplayText(const std::string& reason, const std::string& companion) {
   return "Pas d'affichage graphique utilisable (" + reason +

@@ -155,7 +155,7 @@ void TStripView::paintEvent(QPaintEvent* event) {
       painter.drawLine(x, top, x, bottom);
     }
   }
-  if (hovered_) {
+  if (hovered_ && document_.IsOpen()) {
     painter.setPen(QColor::fromRgb(kHoverColour));
     painter.setBrush(Qt::NoBrush);
     // Just outside the square, so that its colour stays in sight.

@@ -1,5 +1,5 @@
-// Drawing in the window, its history, the wheel, the tooltip, the grid and the question before
-// changes are dropped, through the real widgets.
+// Drawing in the window, its history, the wheel, the status bar's place, the grid and the
+// question before changes are dropped, through the real widgets.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QWheelEvent>
 #include <string>
 #include <vector>

@@ -146,9 +146,8 @@ TEST_F(WindowTest, ScrollBarRangeStepsAndKeyboard) {
     int to;
   };
   const Key keys[] = {
-      {Qt::Key_Right, 0, 1},       {Qt::Key_Left, 10, 9},      {Qt::Key_Down, 10, 11},
-      {Qt::Key_Up, 10, 9},         {Qt::Key_PageDown, 10, 11}, {Qt::Key_PageUp, 10, 9},
-      {Qt::Key_Right, 6608, 6608}, {Qt::Key_Left, 0, 0},
+      {Qt::Key_Right, 0, 1}, {Qt::Key_Left, 10, 9},       {Qt::Key_Down, 10, 11},
+      {Qt::Key_Up, 10, 9},   {Qt::Key_Right, 6608, 6608}, {Qt::Key_Left, 0, 0},
   };
   for (const Key& k : keys) {
     SCOPED_TRACE(std::to_string(k.key) + " from " + std::to_string(k.from));

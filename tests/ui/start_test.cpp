@@ -5,31 +5,50 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "support/temp_dir.h"
 
 namespace vk::test {
 namespace {
 
-TEST(Start, WithoutADisplayTheProgramSaysSoAndEndsWithStatus1) {
+// Started as a user starts it, with `display` as DISPLAY (none when empty): its status and what
+// it wrote on standard error.
+std::pair<int, std::string> StartWithDisplay(const char* display) {
   TempDir dir;
   const std::string err = dir.File("err");
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return {-1, ""};
   if (child == 0) {
     // This suite itself runs on the offscreen platform; the program must find none.
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
+    if (*display != '\0') ::setenv("DISPLAY", display, 1);
     if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(99);
     ::execl(VK_GUI_PATH, VK_GUI_PATH, static_cast<char*>(nullptr));
     ::_exit(98);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadBytes(err),
-            "Pas d'affichage graphique utilisable (ni DISPLAY ni WAYLAND_DISPLAY) : la fenêtre ne "
-            "peut pas s'ouvrir ; sans affichage, utilisez " VK_CLI_PATH " (voir son --help).\n");
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return {-1, ReadBytes(err)};
+  return {WEXITSTATUS(status), ReadBytes(err)};
+}
+
+TEST(Start, WithoutADisplayTheProgramSaysSoAndEndsWithStatus1) {
+  const std::string tail =
+      " : la fenêtre ne peut pas s'ouvrir ; sans affichage, utilisez " VK_CLI_PATH
+      " (voir son --help).\n";
+  const struct {
+    const char* display;
+    std::string reason;
+  } cases[] = {
+      {"", "ni DISPLAY ni WAYLAND_DISPLAY"},
+      {":987", "le serveur X :987 ne répond pas"},  // a display no server holds
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    const auto [status, err] = StartWithDisplay(c.display);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "Pas d'affichage graphique utilisable (" + c.reason + ")" + tail);
+  }
 }
 
 }  // namespace

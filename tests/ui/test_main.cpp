@@ -5,10 +5,19 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "dialogs.h"
+
+namespace {
+
+constexpr char kScreens[] =
+    R"({"screens": [{"name": "vk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -18,7 +27,13 @@ int main(int argc, char** argv) {
   ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
   ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's offscreen platform, on a 1920 x 1080 screen (its own would be 800 x 600).
+  const std::string screens = home + "/screens.json";
+  if (std::FILE* f = std::fopen(screens.c_str(), "w")) {
+    std::fputs(kScreens, f);
+    std::fclose(f);
+  }
+  qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens.c_str());
   vk::UseFrenchLocale();
   int status;
   {

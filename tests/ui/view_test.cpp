@@ -229,14 +229,89 @@ TEST_F(ViewTest, TheOverviewShowsEveryCellAndTakesTheView) {
   Mouse(form.Overview, QEvent::MouseButtonRelease, form.Overview->CellRect(12).center(),
         Qt::LeftButton, Qt::NoButton);
 
-  // It stays on for the run, an open included; off again, the window gives its room back.
+  // It stays on for the run, an open included; off again, the window is as it was before.
   Choose(form.Ouvrirfirmware1, DemoPath());
   EXPECT_TRUE(form.Overview->isVisible());
-  const int tall = form.height();
   form.Apercudescellules1->trigger();
   Settle();
   EXPECT_FALSE(form.Overview->isVisible());
-  EXPECT_EQ(form.height(), tall - form.Overview->height());
+  EXPECT_EQ(form.size(), QSize(801, height));
+  EXPECT_EQ(form.Image->ColumnsShown(), 160);
+
+  // A window the user made taller keeps its size when the overview comes and goes.
+  ResizeTo(QSize(1000, 900));
+  form.Apercudescellules1->trigger();
+  Settle();
+  EXPECT_EQ(form.size(), QSize(1000, 900));
+  form.Apercudescellules1->trigger();
+  Settle();
+  EXPECT_EQ(form.size(), QSize(1000, 900));
+}
+
+// The zoom stops where the window, its overview shown, would no longer fit on the screen.
+TEST_F(ViewTest, TheZoomStaysWithinTheScreen) {
+  const QRect screen = form.screen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1920, 1080)) << "the suite's screen (test_main.cpp)";
+  form.Apercudescellules1->trigger();
+  Settle();
+  while (form.ZoomAvant1->isEnabled()) {
+    form.ZoomAvant1->trigger();
+    Settle();
+  }
+  EXPECT_LT(form.Image->Zoom(), 32);
+  EXPECT_GE(form.Image->Zoom(), 16);
+  EXPECT_LE(form.frameGeometry().height(), screen.height());
+  // Ctrl and the wheel stop there too.
+  const int zoom = form.Image->Zoom();
+  CtrlWheel(QPointF(100, form.Image->height() / 2.0), 1200);
+  EXPECT_EQ(form.Image->Zoom(), zoom);
+  // Without the overview there is room for more.
+  form.Apercudescellules1->trigger();
+  Settle();
+  EXPECT_TRUE(form.ZoomAvant1->isEnabled());
+}
+
+// The pixel under the mouse is framed in orange just outside its square, at any zoom; the
+// cursor is a cross. Before any open the view stays white.
+TEST_F(WindowTest, ThePixelUnderTheMouseIsFramed) {
+  EXPECT_EQ(form.Image->cursor().shape(), Qt::CrossCursor);
+  const auto move = [this](QPointF at) {
+    QMouseEvent event(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Image, &event);
+  };
+  move(QPointF(52, 42));
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(TBitmap(kStripWidth, kStripHeight), 0)), "");
+
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  for (int zoom : {5, 6, 8, 1}) {
+    SCOPED_TRACE(zoom);
+    while (form.Image->Zoom() < zoom) form.ZoomAvant1->trigger();
+    while (form.Image->Zoom() > zoom) form.ZoomArriere1->trigger();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const int top = form.Image->Top();
+    // Block (10, 8): its square is [10z, 11z) x [top + 8z, top + 9z).
+    move(QPointF(10 * zoom + zoom / 2.0, top + 8 * zoom + zoom / 2.0));
+    ASSERT_EQ(form.Image->HoveredPoint(), (TStripPoint{form.Image->FirstColumn() + 10, 8}));
+    const QImage shown = Shown();
+    const QRgb orange = 0xFFFF7A00u;
+    const int left = 10 * zoom - 1, right = 11 * zoom, upper = top + 8 * zoom - 1,
+              lower = top + 9 * zoom;
+    for (int x = left; x <= right; ++x) {
+      EXPECT_EQ(shown.pixel(x, upper), orange) << x;
+      EXPECT_EQ(shown.pixel(x, lower), orange) << x;
+    }
+    for (int y = upper; y <= lower; ++y) {
+      EXPECT_EQ(shown.pixel(left, y), orange) << y;
+      EXPECT_EQ(shown.pixel(right, y), orange) << y;
+    }
+    // Inside and beyond the frame, the strip as it is.
+    const QImage picture = form.Image->Picture();
+    for (const QPoint p :
+         {QPoint(left + 1, upper + 1), QPoint(left - 1, upper), QPoint(right + 1, lower)}) {
+      EXPECT_EQ(shown.pixel(p), picture.pixel(p)) << p.x() << "," << p.y();
+    }
+  }
 }
 
 // A wider window holds more cells to a row.
@@ -250,8 +325,7 @@ TEST_F(ViewTest, AWiderOverviewHoldsMoreCellsToARow) {
   // As high as its rows: the view takes the height saved.
   EXPECT_EQ(form.Overview->height(), 4 + (kStripCells + perRow - 1) / perRow * 33 - 1);
   EXPECT_EQ(form.Overview->CellRect(kStripCells - 1).bottom(), form.Overview->height() - 3);
-  EXPECT_EQ(form.Image->height(),
-            form.centralWidget()->height() - 16 - form.Overview->height());
+  EXPECT_EQ(form.Image->height(), form.centralWidget()->height() - 16 - form.Overview->height());
 }
 
 // Cells a save would write otherwise are marked, and the marks follow every change: a stroke,
@@ -394,6 +468,9 @@ TEST_F(ViewTest, DroppedFilesOpenOrImport) {
     if (!enter.isAccepted()) return false;
     QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    // The drop is answered before the file is opened.
+    Settle();
     return true;
   };
   TBitmap other = form.Document.StripBitmap();
