@@ -371,6 +371,24 @@ TEST(CliJobs, ImportKeepsEveryLineOutsideTheBandsAsRead) {
   EXPECT_TRUE(ReadBytes(dir.File("fw.hex")) == FirmToBytes(expected));
 }
 
+// What a save will not write back of the firmware is told on standard error, as the window
+// tells it, and the import goes on.
+TEST(CliJobs, ImportTellsWhatTheSaveLeavesOut) {
+  TFirm firm = DemoFirm();
+  test::EditLine(firm, 7717, [](std::string& l) { l += "\x1a; fin"; });
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), FirmToBytes(firm) + ":00000001FF\r\n:00000001FF\r\n");
+  WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpDemo));
+  const Outcome run = RunCli(dir.Path().string(), {"import", "fw.hex", "pic.bmp", "out.hex"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "Ligne 7717 : le texte après l'octet 26 ne sera pas enregistré.\n"
+            "2 lignes après la ligne 15432 ne seront pas enregistrées.\n");
+  TFirm expected = DemoFirm();
+  expected.SetLine(7717, std::string(DemoFirm().Line(7717)));
+  EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == FirmToBytes(expected));
+}
+
 // Command lines the program refuses before doing anything.
 struct UsageCase {
   std::vector<std::string> args;
