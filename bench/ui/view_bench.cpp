@@ -236,13 +236,18 @@ BENCHMARK(BM_StrokeEventPainted)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Turns the overview on, as F9 does, and lets the window grow to hold it.
+void ShowOverview(vk::TForm1& form) {
+  form.Apercudescellules1->setChecked(true);
+  form.Apercudescellules1Click();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
 // The overview after one stroke event: the cell touched drawn again and painted.
 void BM_OverviewAfterStrokeEvent(benchmark::State& state) {
   DemoWindow window;
   vk::TForm1& form = window.form;
-  form.Apercudescellules1->setChecked(true);
-  form.Apercudescellules1Click();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ShowOverview(form);
   PaintCounter counter(form.Overview);
   vk::TStripView* view = form.Image;
   form.Document.BeginStroke(vk::kBlack);
@@ -274,9 +279,7 @@ BENCHMARK(BM_OverviewAfterStrokeEvent)
 void BM_OverviewFullRepaint(benchmark::State& state) {
   DemoWindow window;
   vk::TForm1& form = window.form;
-  form.Apercudescellules1->setChecked(true);
-  form.Apercudescellules1Click();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ShowOverview(form);
   for (auto _ : state) {
     form.Overview->RefreshAll();
     form.Overview->repaint();

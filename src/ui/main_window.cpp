@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -213,10 +214,9 @@ void TForm1::updateActions() {
 }
 
 void TForm1::updateStatus() {
-  Status->ShowFile(Document.IsOpen()
-                       ? QFileInfo(QString::fromStdString(Document.FileName())).fileName()
-                       : QString(),
-                   Document.Modified());
+  // The document holds the name as the file system's bytes.
+  const QString path = QFile::decodeName(QByteArray::fromStdString(Document.FileName()));
+  Status->ShowFile(Document.IsOpen() ? QFileInfo(path).fileName() : QString(), Document.Modified());
 }
 
 void TForm1::FormCreate() {
