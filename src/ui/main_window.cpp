@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "base/messages.h"
@@ -234,7 +235,25 @@ void TForm1::ScrollBar1Change() {
   });
 }
 
+void TForm1::SettleLayout() {
+  // The window follows its layouts now, not at the next turn of the event loop.
+  centralWidget()->layout()->activate();
+  layout()->activate();
+}
+
+void TForm1::KeepOnScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr || isMaximized() || isFullScreen()) return;
+  const QRect room = screen->availableGeometry();
+  const QRect frame = frameGeometry();
+  if (frame.bottom() <= room.bottom()) return;
+  // Up as far as the window's bottom needs, its top staying on the screen.
+  move(x(),
+       std::max(room.top(), frame.top() - (frame.bottom() - room.bottom())) + (y() - frame.top()));
+}
+
 void TForm1::ViewResized() {
+  updateActions();  // another height leaves room for another zoom
   {
     // The last first column follows the columns shown; the refresh below reads the position.
     const QSignalBlocker quiet(ScrollBar1);
@@ -313,8 +332,11 @@ void TForm1::ViewZoomWheeled(int notches, QPointF at) {
 }
 
 void TForm1::ZoomTo(int zoom, double anchor) {
-  // The 16 rows must fit on the screen, with the rest of the window.
-  zoom = std::min(zoom, std::max(LargestZoomThatFits(), kZooms.front()));
+  // The 16 rows must fit on the screen, with the rest of the window; a step forwards never
+  // goes back.
+  const int largest = LargestZoomThatFits();
+  if (zoom > Image->Zoom() && largest <= Image->Zoom()) return;
+  zoom = std::min(zoom, largest);
   if (zoom == Image->Zoom()) return;
   Guarded([&] {
     const int column = Image->FirstColumn() + static_cast<int>(anchor) / Image->Zoom();
@@ -327,6 +349,9 @@ void TForm1::ZoomTo(int zoom, double anchor) {
     ScrollBar1Change();
     Status->ShowZoom(zoom);
     updateActions();
+    // The window grows to hold the rows, and stays on its screen.
+    SettleLayout();
+    KeepOnScreen();
   });
 }
 
@@ -344,27 +369,25 @@ void TForm1::TailleNormale1Click() { ZoomTo(kDefaultZoom, Image->width() / 2.0);
 
 void TForm1::Apercudescellules1Click() {
   Guarded([this] {
-    const auto settle = [this] {
-      // The window follows the layouts now, not at the next turn of the event loop.
-      centralWidget()->layout()->activate();
-      layout()->activate();
-    };
     if (Apercudescellules1->isChecked()) {
       // The window grows to hold it, as far as the layout asks.
       beforeOverview_ = size();
       Overview->show();
-      settle();
+      SettleLayout();
+      // A zoom that no longer fits on the screen gives way, and its height with it.
+      if (Image->Zoom() > LargestZoomThatFits()) {
+        ZoomTo(LargestZoomThatFits(), Image->width() / 2.0);
+        if (!isMaximized() && !isFullScreen()) resize(width(), minimumHeight());
+      }
+      KeepOnScreen();
       grownForOverview_ = size();
       Overview->RefreshAll();
       Overview->SetShown(Image->FirstColumn(), Image->ColumnsShown());
-      // A zoom that no longer fits on the screen gives way.
-      if (Image->Zoom() > LargestZoomThatFits())
-        ZoomTo(LargestZoomThatFits(), Image->width() / 2.0);
       updateActions();
       return;
     }
     Overview->hide();
-    settle();
+    SettleLayout();
     updateActions();
     if (isMaximized() || isFullScreen()) return;
     // The room it took is given back, where the user has not resized the window since.

@@ -142,8 +142,13 @@ class TForm1 : public QMainWindow {
   // Another zoom, keeping the strip column at `anchor` (a point of the view) where it is; no
   // larger than the screen holds.
   void ZoomTo(int zoom, double anchor);
-  // The largest zoom at which the window, all its parts shown, fits on its screen's height.
+  // The largest zoom at which the window, with the parts it shows now, fits on its screen's
+  // height.
   int LargestZoomThatFits() const;
+  // Moves the window up where its bottom would leave its screen.
+  void KeepOnScreen();
+  // Lets the window take the size its layouts ask for at once.
+  void SettleLayout();
   // The mouse on the view: a stroke while a button is down, the status bar as it moves.
   void ViewPressed(TStripPoint point, Qt::MouseButton button);
   void ViewDragged(TStripPoint point);

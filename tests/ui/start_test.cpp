@@ -20,9 +20,15 @@ std::pair<int, std::string> StartWithDisplay(const char* display) {
   const pid_t child = ::fork();
   if (child < 0) return {-1, ""};
   if (child == 0) {
-    // This suite itself runs on the offscreen platform; the program must find none.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
+    // This suite itself runs on the offscreen platform; the program must find no display, not
+    // even a Wayland one through the session's own folder. Should it open a window all the
+    // same, the alarm ends it.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+      ::unsetenv(name);
+    }
+    ::setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
     if (*display != '\0') ::setenv("DISPLAY", display, 1);
+    ::alarm(30);
     if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(99);
     ::execl(VK_GUI_PATH, VK_GUI_PATH, static_cast<char*>(nullptr));
     ::_exit(98);

@@ -254,21 +254,32 @@ TEST_F(ViewTest, TheZoomStaysWithinTheScreen) {
   ASSERT_EQ(screen.size(), QSize(1920, 1080)) << "the suite's screen (test_main.cpp)";
   form.Apercudescellules1->trigger();
   Settle();
-  while (form.ZoomAvant1->isEnabled()) {
+  for (int i = 0; i < 20 && form.ZoomAvant1->isEnabled(); ++i) {
     form.ZoomAvant1->trigger();
     Settle();
   }
   EXPECT_LT(form.Image->Zoom(), 32);
   EXPECT_GE(form.Image->Zoom(), 16);
   EXPECT_LE(form.frameGeometry().height(), screen.height());
+  EXPECT_LE(form.frameGeometry().bottom(), screen.bottom()) << "moved up to stay on the screen";
   // Ctrl and the wheel stop there too.
   const int zoom = form.Image->Zoom();
   CtrlWheel(QPointF(100, form.Image->height() / 2.0), 1200);
   EXPECT_EQ(form.Image->Zoom(), zoom);
-  // Without the overview there is room for more.
+  // Without the overview there is room for more; shown again at 32x, it brings the zoom down.
   form.Apercudescellules1->trigger();
   Settle();
   EXPECT_TRUE(form.ZoomAvant1->isEnabled());
+  for (int i = 0; i < 20 && form.ZoomAvant1->isEnabled(); ++i) {
+    form.ZoomAvant1->trigger();
+    Settle();
+  }
+  EXPECT_EQ(form.Image->Zoom(), 32);
+  form.Apercudescellules1->trigger();
+  Settle();
+  EXPECT_EQ(form.Image->Zoom(), zoom);
+  EXPECT_LE(form.frameGeometry().height(), screen.height());
+  EXPECT_LE(form.frameGeometry().bottom(), screen.bottom());
 }
 
 // The pixel under the mouse is framed in orange just outside its square, at any zoom; the
@@ -286,8 +297,9 @@ TEST_F(WindowTest, ThePixelUnderTheMouseIsFramed) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   for (int zoom : {5, 6, 8, 1}) {
     SCOPED_TRACE(zoom);
-    while (form.Image->Zoom() < zoom) form.ZoomAvant1->trigger();
-    while (form.Image->Zoom() > zoom) form.ZoomArriere1->trigger();
+    for (int i = 0; i < 20 && form.Image->Zoom() < zoom; ++i) form.ZoomAvant1->trigger();
+    for (int i = 0; i < 20 && form.Image->Zoom() > zoom; ++i) form.ZoomArriere1->trigger();
+    ASSERT_EQ(form.Image->Zoom(), zoom);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     const int top = form.Image->Top();
     // Block (10, 8): its square is [10z, 11z) x [top + 8z, top + 9z).
@@ -466,10 +478,14 @@ TEST_F(ViewTest, DroppedFilesOpenOrImport) {
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
     if (!enter.isAccepted()) return false;
+    const TBitmap before = form.Document.StripBitmap();
+    const std::size_t asked = ui.questions.size();
     QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &dropped);
     EXPECT_TRUE(dropped.isAccepted());
-    // The drop is answered before the file is opened.
+    // The drop is answered before the file is opened: nothing has happened yet.
+    EXPECT_TRUE(form.Document.StripBitmap() == before);
+    EXPECT_EQ(ui.questions.size(), asked);
     Settle();
     return true;
   };
