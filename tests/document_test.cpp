@@ -286,6 +286,46 @@ class StripHistoryTest : public testing::Test {
   TStripDocument document;
 };
 
+// A picture put into cells: before, the put, after; then undo and redo. A picture of another
+// height, a width that is no whole number of cells, or one past the last cell changes nothing.
+TEST_F(StripHistoryTest, PutCellsIsOneStepOfTheHistory) {
+  const struct {
+    const char* name;
+    int width, height, cell;
+    bool put;
+  } cases[] = {
+      {"one cell at the start", 16, 16, 0, true}, {"three cells", 48, 16, 100, true},
+      {"the last cell", 16, 16, 422, true},       {"the whole strip", kStripWidth, 16, 0, true},
+      {"past the last cell", 32, 16, 422, false}, {"no whole cell", 40, 16, 7, false},
+      {"another height", 16, 17, 7, false},       {"no picture", 0, 0, 7, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap picture(c.width, c.height);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        if ((x * 7 + y * 3) % 5 == 0) picture.SetPixel(x, y, kBlack);
+      }
+    }
+    WriteBytes(dir.File("cells.bmp"), c.width == 0 ? std::string() : EncodeBmp(picture));
+    const TBitmap before = document.StripBitmap();
+    TBitmap after = before;
+    if (c.put) {
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < c.width; ++x) after.SetPixel(16 * c.cell + x, y, picture.Pixel(x, y));
+      }
+    }
+    const TImportResult result = document.PutCells(dir.File("cells.bmp"), c.cell);
+    EXPECT_EQ(result.outcome, c.put ? TImportOutcome::Imported : TImportOutcome::WrongSize);
+    EXPECT_TRUE(document.StripBitmap() == after);
+    if (!c.put) continue;
+    document.Undo();
+    EXPECT_TRUE(document.StripBitmap() == before);
+    document.Redo();
+    EXPECT_TRUE(document.StripBitmap() == after);
+  }
+}
+
 TEST_F(StripHistoryTest, AStrokePaintsTheLinesBetweenItsPoints) {
   const TBitmap white(kStripWidth, kStripHeight);
   // On a white strip every pixel of a black stroke changes.

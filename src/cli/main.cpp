@@ -1,9 +1,11 @@
 // vornakelpid-cli: the window's file commands without a window, a checker for firmware files, and
 // a comparison of two firmwares.
-// Exit status: export and import: 0 done, 1 the job failed, 2 wrong usage. check and diff, as
-// cmp and diff have it: 0 nothing found, 1 findings or differences, 2 trouble or wrong usage.
+// Exit status: export, import, cells and put: 0 done, 1 the job failed, 2 wrong usage. check and
+// diff, as cmp and diff have it: 0 nothing found, 1 findings or differences, 2 trouble or wrong
+// usage.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +93,34 @@ int Import(const std::string& firmwarePath, const std::string& picturePath,
   return kExitDone;
 }
 
+// "cells": the cells FIRST to LAST of the firmware as a picture.
+int Cells(const std::string& firmwarePath, int first, int last, const std::string& picturePath) {
+  vk::TStripDocument document;
+  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  On(picturePath, [&] { document.ExportCells(first, last, picturePath); });
+  return kExitDone;
+}
+
+// "put": a picture into the cells from CELL, then the firmware saved, as "import" does.
+int Put(const std::string& firmwarePath, const std::string& picturePath, int cell,
+        const std::string& outPath) {
+  vk::TStripDocument document;
+  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  for (const std::string& line : vk::SaveLossTexts(document.SaveLosses())) {
+    Write(stderr, line + "\n");
+  }
+  const vk::TImportResult put =
+      On(picturePath, [&] { return document.PutCells(picturePath, cell); });
+  if (put.outcome == vk::TImportOutcome::WrongSize) {
+    Write(stderr, vk::cli::FileMessageText(picturePath, vk::kWrongPictureSizeText) + "\n");
+    return kExitFailed;
+  }
+  if (put.pointsSavedAsWhite > 0)
+    Write(stderr, vk::SavedAsWhiteText(put.pointsSavedAsWhite) + "\n");
+  On(outPath, [&] { document.Save(outPath); });
+  return kExitDone;
+}
+
 // "diff": both firmwares opened as the window opens them, their strips compared cell by cell
 // and their other lines line by line; with a third operand, the differences drawn in a BMP.
 int Diff(const std::string& firstPath, const std::string& secondPath, const std::string* picture) {
@@ -124,10 +154,8 @@ struct Command {
   int trouble;
 };
 constexpr Command kCommands[] = {
-    {"export", 2, 2, kExitFailed},
-    {"import", 3, 3, kExitFailed},
-    {"check", 1, 1, kExitTrouble},
-    {"diff", 2, 3, kExitTrouble},
+    {"export", 2, 2, kExitFailed}, {"import", 3, 3, kExitFailed}, {"cells", 3, 3, kExitFailed},
+    {"put", 4, 4, kExitFailed},    {"check", 1, 1, kExitTrouble}, {"diff", 2, 3, kExitTrouble},
 };
 
 // The command line: options (until "--"), then the command and its files. `trouble` is set to
@@ -164,6 +192,16 @@ int Run(int argc, char** argv, int& trouble) {
     if (name == "export") return Export(files[0], files[1]);
     if (name == "import") return Import(files[0], files[1], files[2]);
     if (name == "diff") return Diff(files[0], files[1], files.size() == 3 ? &files[2] : nullptr);
+    if (name == "cells") {
+      const std::optional<vk::cli::TCellRange> range = vk::cli::ReadCellRange(files[1]);
+      if (!range) return UsageError(vk::cli::BadCellRangeText(files[1]));
+      return Cells(files[0], range->first, range->last, files[2]);
+    }
+    if (name == "put") {
+      const std::optional<vk::cli::TCellRange> cell = vk::cli::ReadCellRange(files[2]);
+      if (!cell || cell->first != cell->last) return UsageError(vk::cli::BadCellText(files[2]));
+      return Put(files[0], files[1], cell->first, files[3]);
+    }
     return Check(files[0]);
   }
   return UsageError(vk::cli::UnknownCommandText(name));

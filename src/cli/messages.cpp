@@ -25,6 +25,9 @@ std::string Hex2(int value) {
   return text;
 }
 
+// The last cell's number, 422.
+std::string LastCell() { return std::to_string(kStripCells - 1); }
+
 // "1380 à 1528, 1531 à 1804".
 std::string BandLines() {
   std::string text;
@@ -56,6 +59,8 @@ std::string UsageText() {
          "  vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n"
          "  vornakelpid-cli check FIRMWARE.hex\n"
          "  vornakelpid-cli diff A.hex B.hex [DIFF.bmp]\n"
+         "  vornakelpid-cli cells FIRMWARE.hex PREMIÈRE[-DERNIÈRE] IMAGE.bmp\n"
+         "  vornakelpid-cli put FIRMWARE.hex IMAGE.bmp CELLULE SORTIE.hex\n"
          "  vornakelpid-cli -h | --help | --version\n";
 }
 
@@ -118,6 +123,21 @@ std::string HelpText() {
          "        Avec DIFF.bmp, écrit aussi une image des différences : noir dans les\n"
          "        deux, blanc dans aucune, rouge dans B seulement, bleu dans A seulement.\n"
          "\n"
+         "cells   ouvre FIRMWARE.hex et écrit les cellules PREMIÈRE à DERNIÈRE (de 0 à " +
+         LastCell() +
+         ")\n"
+         "        dans IMAGE.bmp, une image de " +
+         std::to_string(kCellWidth) + " points de large par cellule et de " +
+         std::to_string(kStripHeight) +
+         " de haut.\n"
+         "\n"
+         "put     ouvre FIRMWARE.hex, met IMAGE.bmp dans les cellules à partir de CELLULE\n"
+         "        et écrit le firmware dans SORTIE.hex, avec les messages d'import. L'image\n"
+         "        doit avoir " +
+         std::to_string(kStripHeight) + " points de haut et " + std::to_string(kCellWidth) +
+         " points de large par cellule, sans\n"
+         "        dépasser la dernière cellule.\n"
+         "\n"
          "Un fichier écrit l'est en entier ou pas du tout : après un échec, aucun fichier\n"
          "n'a été créé ni modifié. Un fichier lu est refusé au-delà de " +
          std::to_string(kMaxReadBytes >> 20) +
@@ -126,7 +146,8 @@ std::string HelpText() {
          "  vornakelpid-cli: b.hex : Fichier introuvable.\n"
          "\n"
          "Code de sortie :\n"
-         "  export, import : 0 travail fait, 1 échec, 2 ligne de commande incorrecte.\n"
+         "  export, import, cells, put : 0 travail fait, 1 échec, 2 ligne de commande\n"
+         "  incorrecte.\n"
          "  check, diff : 0 aucune anomalie ou aucune différence, 1 anomalies ou\n"
          "  différences trouvées, 2 fichier illisible, sortie impossible à écrire ou ligne\n"
          "  de commande incorrecte.\n"
@@ -151,6 +172,39 @@ std::string FileMessageText(std::string_view path, std::string_view message) {
 
 std::string FileErrorText(std::string_view path, std::string_view message) {
   return FileMessageText(path, ErrorBoxText(message));
+}
+
+namespace {
+
+// A cell number, 0 to kStripCells - 1, in decimal digits only.
+std::optional<int> CellNumber(std::string_view text) {
+  if (text.empty() || text.size() > 3 ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const int n = std::stoi(std::string(text));
+  if (n >= kStripCells) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::optional<TCellRange> ReadCellRange(std::string_view text) {
+  const std::size_t dash = text.find('-');
+  const std::optional<int> first = CellNumber(text.substr(0, dash));
+  const std::optional<int> last =
+      dash == std::string_view::npos ? first : CellNumber(text.substr(dash + 1));
+  if (!first || !last || *last < *first) return std::nullopt;
+  return TCellRange{*first, *last};
+}
+
+std::string BadCellRangeText(std::string_view text) {
+  return "cellules \"" + VisiblePath(text) +
+         "\" incorrectes : PREMIÈRE ou PREMIÈRE-DERNIÈRE, de 0 à " + LastCell();
+}
+
+std::string BadCellText(std::string_view text) {
+  return "cellule \"" + VisiblePath(text) + "\" incorrecte : un numéro de 0 à " + LastCell();
 }
 
 std::string UnknownCommandText(std::string_view command) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ std::string UnknownCommandText(std::string_view command);
 std::string UnknownOptionText(std::string_view option);
 std::string OperandCountText(std::string_view command, std::size_t fewest, std::size_t most,
                              std::size_t given);
+
+// Cells on the command line: "N" or "N-M", 0 <= N <= M <= 422.
+struct TCellRange {
+  int first;
+  int last;
+};
+std::optional<TCellRange> ReadCellRange(std::string_view text);
+std::string BadCellRangeText(std::string_view text);
+std::string BadCellText(std::string_view text);
 
 // The findings of `check`, one line each.
 std::string LineCountText(std::size_t fileLines);

@@ -76,6 +76,42 @@ TImportResult TStripDocument::ImportBmp(const std::string& path) {
   return {TImportOutcome::Imported, PointsSavedAsWhite()};
 }
 
+void TStripDocument::ExportCells(int first, int last, const std::string& path) const {
+  if (first < 0 || last < first || last >= kStripCells) {
+    throw std::logic_error("ExportCells: no such cells");
+  }
+  const TBitmap& strip = StripBitmap();
+  const int width = kCellWidth * (last - first + 1);
+  TBitmap cells(width, kStripHeight);
+  for (int y = 0; y < kStripHeight; ++y) {
+    std::copy_n(strip.Row(y) + kCellWidth * first, width, cells.Row(y));
+  }
+  SaveBmpFile(cells, path);
+}
+
+TImportResult TStripDocument::PutCells(const std::string& path, int cell) {
+  EndStroke();
+  TBmpFile file(path);
+  const int width = file.Width();
+  if (cell < 0 || file.Height() != kStripHeight || width <= 0 || width % kCellWidth != 0 ||
+      width > kCellWidth * (kStripCells - cell)) {
+    return {TImportOutcome::WrongSize};
+  }
+  const TBitmap picture = file.Read().picture;
+  if (strip_.Empty()) strip_ = StripBitmap();
+  TChange change;
+  change.strip = strip_;
+  for (int y = 0; y < kStripHeight; ++y) {
+    std::copy_n(picture.Row(y), width, change.strip->Row(y) + kCellWidth * cell);
+  }
+  // The strip is no longer the file it was read from: written uncompressed from now on.
+  change.format = format_;
+  change.format.fileBytes.clear();
+  Apply(change, true);
+  Record(std::move(change));
+  return {TImportOutcome::Imported, PointsSavedAsWhite()};
+}
+
 void TStripDocument::ExportBmp(const std::string& path) const {
   SaveBmpFile(StripBitmap(), path, format_);
 }

@@ -61,6 +61,16 @@ class TStripDocument {
   // EWriteError.
   void ExportBmp(const std::string& path) const;
 
+  // Writes cells `first` to `last` (0 <= first <= last < kStripCells) as a BMP picture of
+  // (kCellWidth x count) x kStripHeight, with 32 bits. Raises EFCreateError, EWriteError.
+  void ExportCells(int first, int last, const std::string& path) const;
+
+  // Puts a picture of kStripHeight rows and a whole number k of cells' width into the k cells
+  // from `cell`: one change, which can be undone. A picture of another height, of a width that
+  // is no whole number of cells, or past the last cell, is read no further and changes nothing
+  // (WrongSize). Raises the errors of reading BMP files, with the document unchanged.
+  TImportResult PutCells(const std::string& path, int cell);
+
   // "Sauver Firmware": encodes the strip into a copy of the lines and writes it; the document
   // takes the copy, and the file's name, only once the file is written. Needs an open firmware.
   // Raises EConvertError and EInOutError, with the document unchanged.

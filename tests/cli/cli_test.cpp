@@ -389,6 +389,69 @@ TEST(CliJobs, ImportTellsWhatTheSaveLeavesOut) {
   EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == FirmToBytes(expected));
 }
 
+// "cells": cells as a picture, 16 columns each; "put": a picture into cells, then the save.
+TEST(CliCells, CellsOutAndBackIn) {
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmOther));
+  // The strip the firmware holds: OtherStrip's pure black pixels.
+  TBitmap strip(kStripWidth, kStripHeight);
+  DecodeStrip(LoadFirm(dir.File("fw.hex")), strip);
+  const auto cellsOf = [](const TBitmap& from, int first, int last) {
+    TBitmap cells(16 * (last - first + 1), 16);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < cells.Width(); ++x) cells.SetPixel(x, y, from.Pixel(16 * first + x, y));
+    }
+    return cells;
+  };
+  const struct {
+    const char* range;
+    int first, last;
+  } ranges[] = {{"77", 77, 77}, {"10-12", 10, 12}, {"0-422", 0, 422}, {"422", 422, 422}};
+  for (const auto& r : ranges) {
+    SCOPED_TRACE(r.range);
+    const Outcome run = RunCli(dir.Path().string(), {"cells", "fw.hex", r.range, "c.bmp"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(test::ReadTestBmp(ReadBytes(dir.File("c.bmp"))).picture ==
+                cellsOf(strip, r.first, r.last));
+  }
+
+  // Cells 10 to 12 put at 100: those cells change, nothing else does.
+  ASSERT_EQ(RunCli(dir.Path().string(), {"cells", "fw.hex", "10-12", "c.bmp"}).status, 0);
+  const Outcome put = RunCli(dir.Path().string(), {"put", "fw.hex", "c.bmp", "100", "out.hex"});
+  EXPECT_EQ(put.status, 0);
+  EXPECT_EQ(put.err, "");
+  TBitmap expected = strip;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 48; ++x) expected.SetPixel(1600 + x, y, strip.Pixel(160 + x, y));
+  }
+  TBitmap saved(kStripWidth, kStripHeight);
+  DecodeStrip(LoadFirm(dir.File("out.hex")), saved);
+  EXPECT_TRUE(saved == expected);
+
+  // A grey point is told as an import tells it, and saved white.
+  TBitmap grey = cellsOf(strip, 5, 5);
+  grey.SetPixel(3, 3, 0x808080);
+  SaveBmpFile(grey, dir.File("grey.bmp"));
+  const Outcome told = RunCli(dir.Path().string(), {"put", "fw.hex", "grey.bmp", "5", "g.hex"});
+  EXPECT_EQ(told.status, 0);
+  EXPECT_EQ(told.err, "1 point ni noir ni blanc sera enregistré en blanc\n");
+
+  // A picture that is no whole number of cells, of another height, or past the last cell.
+  SaveBmpFile(TBitmap(40, 16), dir.File("w40.bmp"));
+  SaveBmpFile(TBitmap(32, 17), dir.File("h17.bmp"));
+  const std::string before = dir.Listing();
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"put", "fw.hex", "w40.bmp", "0", "o.hex"},
+                                             {"put", "fw.hex", "h17.bmp", "0", "o.hex"},
+                                             {"put", "fw.hex", "c.bmp", "421", "o.hex"}}) {
+    SCOPED_TRACE(args[2] + " at " + args[3]);
+    const Outcome refused = RunCli(dir.Path().string(), args);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "vornakelpid-cli: " + args[2] + " : Taille de l'image incorrecte\n");
+    EXPECT_EQ(dir.Listing(), before);
+  }
+}
+
 // Command lines the program refuses before doing anything.
 struct UsageCase {
   std::vector<std::string> args;
@@ -415,6 +478,20 @@ TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
        "vornakelpid-cli: \"diff\" attend 2 ou 3 fichiers, reçu 4"},
       {{"diff", "fw.hex", "--", "-", "-h", "x"},
        "vornakelpid-cli: \"diff\" attend 2 ou 3 fichiers, reçu 4"},
+      {{"cells", "fw.hex", "5-3", "c.bmp"},
+       "vornakelpid-cli: cellules \"5-3\" incorrectes : PREMIÈRE ou PREMIÈRE-DERNIÈRE, de 0 à "
+       "422"},
+      {{"cells", "fw.hex", "423", "c.bmp"},
+       "vornakelpid-cli: cellules \"423\" incorrectes : PREMIÈRE ou PREMIÈRE-DERNIÈRE, de 0 à "
+       "422"},
+      {{"cells", "fw.hex", "1-2-3", "c.bmp"},
+       "vornakelpid-cli: cellules \"1-2-3\" incorrectes : PREMIÈRE ou PREMIÈRE-DERNIÈRE, de 0 à "
+       "422"},
+      {{"put", "fw.hex", "c.bmp", "3-4", "o.hex"},
+       "vornakelpid-cli: cellule \"3-4\" incorrecte : un numéro de 0 à 422"},
+      {{"put", "fw.hex", "c.bmp", "x", "o.hex"},
+       "vornakelpid-cli: cellule \"x\" incorrecte : un numéro de 0 à 422"},
+      {{"put", "fw.hex", "c.bmp", "1"}, "vornakelpid-cli: \"put\" attend 4 fichiers, reçu 3"},
       // Bytes of the command line shown as the window would show them, in UTF-8.
       {{"\xe9t\xe9"}, "vornakelpid-cli: commande inconnue \"été\""},
       {{"-\x1b[31m"}, "vornakelpid-cli: option inconnue \"-\\x1B[31m\""},
