@@ -69,28 +69,36 @@ int Export(const std::string& firmwarePath, const std::string& picturePath) {
   return kExitDone;
 }
 
-// "Ouvrir Firmware", "Importer Bmp", then "Sauver Firmware"; nothing is written unless every
-// step succeeded.
-int Import(const std::string& firmwarePath, const std::string& picturePath,
-           const std::string& outPath) {
+// Opens the firmware, takes a picture into its strip with `take`, then saves it to `outPath`,
+// telling on standard error what the window tells in its boxes; nothing is written unless
+// every step succeeded.
+template <class Take>
+int TakeAndSave(const std::string& firmwarePath, const std::string& picturePath,
+                const std::string& outPath, Take take) {
   vk::TStripDocument document;
   On(firmwarePath, [&] { document.Open(firmwarePath); });
-  // The window tells these after the open and after the import; the job goes on.
+  // The window tells these after the open and after the picture; the job goes on.
   for (const std::string& line : vk::SaveLossTexts(document.SaveLosses())) {
     Write(stderr, line + "\n");
   }
-  const vk::TImportResult imported =
-      On(picturePath, [&] { return document.ImportBmp(picturePath); });
-  if (imported.outcome == vk::TImportOutcome::WrongSize) {
+  const vk::TImportResult taken = On(picturePath, [&] { return take(document); });
+  if (taken.outcome == vk::TImportOutcome::WrongSize) {
     // The window's message box text, shown as it is: no full stop added.
     Write(stderr, vk::cli::FileMessageText(picturePath, vk::kWrongPictureSizeText) + "\n");
     return kExitFailed;
   }
-  if (imported.pointsSavedAsWhite > 0) {
-    Write(stderr, vk::SavedAsWhiteText(imported.pointsSavedAsWhite) + "\n");
+  if (taken.pointsSavedAsWhite > 0) {
+    Write(stderr, vk::SavedAsWhiteText(taken.pointsSavedAsWhite) + "\n");
   }
   On(outPath, [&] { document.Save(outPath); });
   return kExitDone;
+}
+
+// "Ouvrir Firmware", "Importer Bmp", then "Sauver Firmware".
+int Import(const std::string& firmwarePath, const std::string& picturePath,
+           const std::string& outPath) {
+  return TakeAndSave(firmwarePath, picturePath, outPath,
+                     [&](vk::TStripDocument& d) { return d.ImportBmp(picturePath); });
 }
 
 // "cells": the cells FIRST to LAST of the firmware as a picture.
@@ -104,21 +112,8 @@ int Cells(const std::string& firmwarePath, int first, int last, const std::strin
 // "put": a picture into the cells from CELL, then the firmware saved, as "import" does.
 int Put(const std::string& firmwarePath, const std::string& picturePath, int cell,
         const std::string& outPath) {
-  vk::TStripDocument document;
-  On(firmwarePath, [&] { document.Open(firmwarePath); });
-  for (const std::string& line : vk::SaveLossTexts(document.SaveLosses())) {
-    Write(stderr, line + "\n");
-  }
-  const vk::TImportResult put =
-      On(picturePath, [&] { return document.PutCells(picturePath, cell); });
-  if (put.outcome == vk::TImportOutcome::WrongSize) {
-    Write(stderr, vk::cli::FileMessageText(picturePath, vk::kWrongPictureSizeText) + "\n");
-    return kExitFailed;
-  }
-  if (put.pointsSavedAsWhite > 0)
-    Write(stderr, vk::SavedAsWhiteText(put.pointsSavedAsWhite) + "\n");
-  On(outPath, [&] { document.Save(outPath); });
-  return kExitDone;
+  return TakeAndSave(firmwarePath, picturePath, outPath,
+                     [&](vk::TStripDocument& d) { return d.PutCells(picturePath, cell); });
 }
 
 // "diff": both firmwares opened as the window opens them, their strips compared cell by cell
