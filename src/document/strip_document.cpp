@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "edit/fill.h"
+#include "edit/shapes.h"
 #include "strip/strip_codec.h"
 
 namespace vk {
@@ -12,28 +14,6 @@ namespace {
 
 TStripPoint Clamped(TStripPoint p) {
   return {std::clamp(p.x, 0, kStripWidth - 1), std::clamp(p.y, 0, kStripHeight - 1)};
-}
-
-// The pixels of the line from `a` to `b`, both included, without gaps (Bresenham).
-std::vector<TStripPoint> LineBetween(TStripPoint a, TStripPoint b) {
-  std::vector<TStripPoint> points;
-  const int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
-  const int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
-  int error = dx + dy;
-  for (TStripPoint p = a;;) {
-    points.push_back(p);
-    if (p == b) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      p.x += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      p.y += sy;
-    }
-  }
-  return points;
 }
 
 }  // namespace
@@ -140,7 +120,7 @@ std::vector<TStripPoint> TStripDocument::StrokeTo(TStripPoint point) {
   std::vector<TStripPoint> changed;
   if (!stroke_) return changed;
   point = Clamped(point);
-  for (const TStripPoint p : last_ ? LineBetween(*last_, point) : std::vector<TStripPoint>{point}) {
+  for (const TStripPoint p : last_ ? LinePoints(*last_, point) : std::vector<TStripPoint>{point}) {
     const TColor before = strip_.Pixel(p.x, p.y);
     if (before == strokeColour_) continue;
     strip_.SetPixel(p.x, p.y, strokeColour_);
@@ -161,6 +141,61 @@ void TStripDocument::EndStroke() {
   format_.fileBytes.clear();
   Record(std::move(*stroke));
 }
+
+template <class F>
+TRegion TStripDocument::Edit(TRegion area, F&& edit) {
+  if (!firm_) throw std::logic_error("an edit without an open firmware");
+  EndStroke();
+  area = Intersection(area, WholeOf(strip_));
+  if (area.Empty()) return {};
+  TBitmap before = CopyRegion(strip_, area);
+  edit(strip_);
+  // The rows and columns where a pixel changed.
+  TRegion changed;
+  for (int y = 0; y < area.height; ++y) {
+    const TColor* was = before.Row(y);
+    const TColor* now = strip_.Row(area.y + y) + area.x;
+    const auto [left, next] = std::mismatch(was, was + area.width, now);
+    if (left == was + area.width) continue;
+    int right = area.width - 1;
+    while (was[right] == now[right]) --right;
+    changed = Union(changed, {area.x + static_cast<int>(left - was), area.y + y,
+                              right - static_cast<int>(left - was) + 1, 1});
+  }
+  if (changed.Empty()) return {};
+  TChange change;
+  change.patch = TPatch{{changed.x, changed.y},
+                        CopyRegion(before, {changed.x - area.x, changed.y - area.y, changed.width,
+                                            changed.height})};
+  change.format = format_;
+  // A run-length file no longer holds the edited strip: it is written uncompressed from now on.
+  format_.fileBytes.clear();
+  Record(std::move(change));
+  return changed;
+}
+
+TRegion TStripDocument::Transform(TRegion region, TTransform transform) {
+  return Edit(region, [&](TBitmap& strip) { vk::Transform(strip, region, transform); });
+}
+
+TRegion TStripDocument::Fill(TStripPoint at, TColor colour) {
+  return Edit(WholeOf(strip_), [&](TBitmap& strip) { FloodFill(strip, at, colour); });
+}
+
+TRegion TStripDocument::Draw(const std::vector<TStripPoint>& points, TColor colour) {
+  TRegion area;
+  for (const TStripPoint& p : points) area = Union(area, {p.x, p.y, 1, 1});
+  return Edit(area, [&](TBitmap& strip) {
+    for (const TStripPoint& p : points) strip.SetPixel(p.x, p.y, colour);
+  });
+}
+
+TRegion TStripDocument::Put(const TBitmap& piece, TStripPoint at) {
+  return Edit({at.x, at.y, piece.Width(), piece.Height()},
+              [&](TBitmap& strip) { PutPiece(strip, piece, at); });
+}
+
+TBitmap TStripDocument::Piece(TRegion region) const { return CopyRegion(StripBitmap(), region); }
 
 void TStripDocument::Undo() {
   EndStroke();
@@ -189,6 +224,13 @@ void TStripDocument::Record(TChange change) {
 void TStripDocument::Apply(TChange& change, bool forward) {
   if (change.strip) {
     std::swap(strip_, *change.strip);
+  } else if (change.patch) {
+    const TRegion r{change.patch->at.x, change.patch->at.y, change.patch->pixels.Width(),
+                    change.patch->pixels.Height()};
+    for (int y = 0; y < r.height; ++y) {
+      std::swap_ranges(strip_.Row(r.y + y) + r.x, strip_.Row(r.y + y) + r.Right() + 1,
+                       change.patch->pixels.Row(y));
+    }
   } else {
     TColor* pixels = strip_.Data();
     for (const TChange::TPixel& p : change.pixels) pixels[p.at] = forward ? p.after : p.before;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "edit/region.h"
+#include "edit/transforms.h"
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
 #include "picture/bmp_file.h"
@@ -27,13 +29,6 @@ struct TImportResult {
 struct TSaveLosses {
   TUnheldText unheld;    // text after a byte 26, lines after the last one
   int longBandLine = 0;  // the first band line with text after its record; 0 for none
-};
-
-// A strip pixel.
-struct TStripPoint {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const TStripPoint&, const TStripPoint&) = default;
 };
 
 class TStripDocument {
@@ -83,6 +78,20 @@ class TStripDocument {
   std::vector<TStripPoint> StrokeTo(TStripPoint point);
   void EndStroke();
 
+  // Edits of the strip: each one change of the history, which can be undone; nothing is
+  // recorded when no pixel changes. Each needs an open firmware and answers the smallest
+  // rectangle holding the pixels that changed (empty for none). Rectangles and points are
+  // brought inside the strip.
+  TRegion Transform(TRegion region, TTransform transform);
+  // The flood fill of the area under `at` (see FloodFill).
+  TRegion Fill(TStripPoint at, TColor colour);
+  // Paints `colour` on each of `points`: a line, a rectangle.
+  TRegion Draw(const std::vector<TStripPoint>& points, TColor colour);
+  // Puts `piece` down with its top left pixel at `at`, replacing the pixels under it.
+  TRegion Put(const TBitmap& piece, TStripPoint at);
+  // A copy of the strip's pixels in `region`, brought inside the strip.
+  TBitmap Piece(TRegion region) const;
+
   // The history: undo and redo a change. Nothing happens when there is nothing to undo or redo.
   bool CanUndo() const { return position_ > 0; }
   bool CanRedo() const { return position_ < history_.size(); }
@@ -105,8 +114,13 @@ class TStripDocument {
   TSaveLosses SaveLosses() const;
 
  private:
-  // A change: the pixels a stroke changed, with their colours before and after; or, for an
-  // import, the strip it replaced. Undo and redo swap `format` with the document's.
+  // A change: the pixels a stroke changed, with their colours before and after; or the pixels
+  // of a rectangle as they were before an edit; or, for an import, the strip it replaced. Undo
+  // and redo swap `patch` or `strip`, and `format`, with the document's.
+  struct TPatch {
+    TStripPoint at;  // the rectangle's top left pixel
+    TBitmap pixels;
+  };
   struct TChange {
     struct TPixel {
       std::size_t at;  // index in the strip's pixels
@@ -114,12 +128,17 @@ class TStripDocument {
       TColor after;
     };
     std::vector<TPixel> pixels;
+    std::optional<TPatch> patch;
     std::optional<TBitmap> strip;
     TBmpFormat format;
   };
 
   // How many pixels of the strip are neither pure black nor pure white: a save writes them white.
   long PointsSavedAsWhite() const;
+  // Runs `edit` on the strip, which changes pixels inside `area` only, and records what it
+  // changed as one change; answers the smallest rectangle holding them.
+  template <class F>
+  TRegion Edit(TRegion area, F&& edit);
   // Adds a change after the present one, dropping those that were undone.
   void Record(TChange change);
   // Undoes (`forward` false) or redoes a change.
