@@ -29,8 +29,8 @@ vk_install_packages() {
 
 # What building and starting the program needs. The release preset configures the tests and
 # benchmarks too, so their libraries belong here; qt6-wayland lets the window open on a Wayland
-# desktop without X.
+# desktop without X; the text tests and benchmark draw with the DejaVu fonts.
 VK_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev qt6-wayland
-                   googletest libgtest-dev libgmock-dev libbenchmark-dev)
+                   googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 # What the sanitizer run, the fuzzers and the manual pages' check need besides.
 VK_TEST_PACKAGES=(clang-14 libclang-rt-14-dev groff-base)

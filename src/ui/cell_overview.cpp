@@ -77,21 +77,33 @@ void TCellOverview::SetShown(int firstColumn, int columns) {
   }
 }
 
+void TCellOverview::SetSelection(std::optional<TRegion> region) {
+  if (region == selection_) return;
+  selection_ = region;
+  update();
+}
+
 std::vector<QRect> TCellOverview::ShownOutline() const {
+  return Outline({firstShown_, 0, columnsShown_, kStripHeight});
+}
+
+std::vector<QRect> TCellOverview::Outline(const TRegion& region) const {
   std::vector<QRect> rects;
-  if (columnsShown_ <= 0) return rects;
+  const TRegion r = Intersection(region, {0, 0, kStripWidth, kStripHeight});
+  if (r.Empty()) return rects;
   const int perRow = PerRow();
-  const int last = std::min(firstShown_ + columnsShown_, kStripWidth) - 1;
-  for (int column = firstShown_; column <= last;) {
+  for (int column = r.x; column <= r.Right();) {
     // The columns of one row of cells.
     const int cell = column / kCellWidth;
-    const int rowEnd = std::min(((cell / perRow) + 1) * perRow * kCellWidth - 1, last);
+    const int rowEnd = std::min(((cell / perRow) + 1) * perRow * kCellWidth - 1, r.Right());
     const QRect from = CellRect(cell);
     const QRect to = CellRect(rowEnd / kCellWidth);
-    // The pixels [left, right) of the row; drawn, the rectangle's lines lie just outside them.
+    // The pixels [left, right) and [top, bottom) of the row.
     const int left = from.left() + kScale * (column % kCellWidth);
     const int right = to.left() + kScale * (rowEnd % kCellWidth + 1);
-    rects.emplace_back(left - 1, from.top() - 1, right - left + 1, kCellSide + 1);
+    const int top = from.top() + kScale * r.y;
+    const int bottom = from.top() + kScale * (r.Bottom() + 1);
+    rects.emplace_back(left - 1, top - 1, right - left + 1, bottom - top + 1);
     column = rowEnd + 1;
   }
   return rects;
@@ -162,16 +174,28 @@ void TCellOverview::paintEvent(QPaintEvent* event) {
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QColor::fromRgb(kShownColour));
   for (const QRect& r : ShownOutline()) painter.drawRect(r);
+  if (selection_) {
+    for (const QRect& r : Outline(*selection_)) {
+      painter.setPen(QPen(Qt::white, 1));
+      painter.drawRect(r);
+      painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+      painter.drawRect(r);
+    }
+  }
 }
 
 void TCellOverview::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  if (const int cell = CellAt(event->position().toPoint()); cell >= 0) Q_EMIT CellChosen(cell);
+  if (const int cell = CellAt(event->position().toPoint()); cell >= 0) {
+    Q_EMIT CellChosen(cell, true, event->modifiers());
+  }
 }
 
 void TCellOverview::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
-  if (const int cell = CellAt(event->position().toPoint()); cell >= 0) Q_EMIT CellChosen(cell);
+  if (const int cell = CellAt(event->position().toPoint()); cell >= 0) {
+    Q_EMIT CellChosen(cell, false, event->modifiers());
+  }
 }
 
 }  // namespace vk

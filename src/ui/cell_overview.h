@@ -1,14 +1,17 @@
 // The whole strip in sight: its 423 cells at 2x, as many to a row as the width holds (24 at
 // the least), each row headed by the number of its first cell. The columns shown in the view are
-// outlined; a cell whose bits differ from the firmware opened or last saved has a coloured
-// corner. A click or a drag on a cell asks for it. It reads the document.
+// outlined, and the selection framed with dashes; a cell whose bits differ from the firmware
+// opened or last saved has a coloured corner. A click or a drag on a cell asks for it. It reads
+// the document.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "document/strip_document.h"
+#include "edit/region.h"
 
 class QMouseEvent;
 class QPaintEvent;
@@ -30,6 +33,8 @@ class TCellOverview : public QWidget {
 
   // The strip columns the view shows, outlined.
   void SetShown(int firstColumn, int columns);
+  // The selection, framed with dashes; or none.
+  void SetSelection(std::optional<TRegion> region);
   // Draws these cells again, and whether they have changed: after a stroke event.
   void RefreshCells(const std::vector<int>& cells);
   // Draws every cell again: after an open, an import, an undo, a save.
@@ -49,7 +54,8 @@ class TCellOverview : public QWidget {
   QSize minimumSizeHint() const override;
 
  Q_SIGNALS:
-  void CellChosen(int cell);
+  // A button press on a cell (`pressed`), or a drag on to it, with the keys held.
+  void CellChosen(int cell, bool pressed, Qt::KeyboardModifiers modifiers);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -61,7 +67,9 @@ class TCellOverview : public QWidget {
   int LabelWidth() const { return labelWidth_; }
   // Draws one cell into the picture and notes whether it has changed.
   void RenderCell(int cell);
-  // The outline of the columns shown, a rectangle a row of cells.
+  // The outline of strip pixels, a rectangle a row of cells; drawn, the rectangles' lines lie
+  // just outside the pixels.
+  std::vector<QRect> Outline(const TRegion& region) const;
   std::vector<QRect> ShownOutline() const;
 
   const TStripDocument& document_;
@@ -69,6 +77,7 @@ class TCellOverview : public QWidget {
   std::vector<bool> changed_;
   int firstShown_ = 0;
   int columnsShown_ = 0;
+  std::optional<TRegion> selection_;
   int labelWidth_;  // room for the numbers that head the rows
 };
 

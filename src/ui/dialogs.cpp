@@ -21,6 +21,7 @@
 #include <clocale>
 
 #include "messages.h"
+#include "text_dialog.h"
 
 namespace vk {
 namespace {
@@ -163,6 +164,13 @@ std::optional<QString> TQtFormUi::AskCell(const std::function<QString(const QStr
   });
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return entry->text();
+}
+
+bool TQtFormUi::AskText(TTextSpec& spec, int zoom, QWidget* parent) {
+  TTextDialog box(spec, zoom, parent);
+  if (box.exec() != QDialog::Accepted) return false;
+  spec = box.Answers();
+  return true;
 }
 
 void UseFrenchLocale() {

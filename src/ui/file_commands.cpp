@@ -46,6 +46,9 @@ void TForm1::OpenFirmwareFile(const QString& path) {
   // All or nothing: a file that fails to load or decode leaves the document, the view and the
   // menu as they were.
   Document.Open(CorePath(path));
+  // Nothing of the strip before stays in hand.
+  DropFloating();
+  Deselectionner1Click();
   addresses_ = LinearAddresses(*Document.Firm(), LastLine(StripBands.back()));
   // A new firmware is shown from its first column.
   {
@@ -66,6 +69,8 @@ void TForm1::ExporterFirmware1Click() {
   Guarded([this] {
     SaveDialog1.Filter = QString::fromUtf8(text::kBmpFilter);
     if (!ui_.Execute(SaveDialog1, this)) return;
+    // What is written is what is seen.
+    PutDownFloating();
     Document.ExportBmp(CorePath(SaveDialog1.FileName));
   });
 }
@@ -101,6 +106,7 @@ bool TForm1::SaveFirmware() {
     if (!Document.IsOpen()) return;
     SaveDialog1.Filter = QString::fromUtf8(text::kFirmwareFilter);
     if (!ui_.Execute(SaveDialog1, this)) return;
+    PutDownFloating();
     Document.Save(CorePath(SaveDialog1.FileName));
     saved = true;
     StripReplaced();  // the overview's marks of changes go
@@ -112,6 +118,7 @@ bool TForm1::SaveInPlace() {
   bool saved = false;
   Guarded([&] {
     if (!Document.IsOpen()) return;
+    PutDownFloating();
     Document.Save(Document.FileName());
     saved = true;
     StripReplaced();
@@ -120,6 +127,8 @@ bool TForm1::SaveInPlace() {
 }
 
 bool TForm1::ChangesMayGo() {
+  // A floating piece is a change too: put down, it is saved or dropped with the others.
+  PutDownFloating();
   if (!Document.Modified()) return true;
   switch (ui_.AskSave(QString::fromUtf8(text::kModifiedQuestion), this)) {
     case TSaveAnswer::Save:

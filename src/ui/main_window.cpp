@@ -1,6 +1,9 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "base/messages.h"
+#include "clipboard.h"
 #include "document/cell_entry.h"
 #include "messages.h"
 #include "strip/strip_codec.h"
@@ -116,9 +120,16 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   connect(Image, &TStripView::Unhovered, this, [this] {
     if (Document.IsOpen()) Status->ShowPlace(QString());
   });
-  connect(Overview, &TCellOverview::CellChosen, this,
-          [this](int cell) { ShowColumn(kCellWidth * cell); });
+  connect(Image, &TStripView::Hovered, this, [this] {
+    // The commands that act on the cell under the mouse are greyed while it is elsewhere.
+    if (!selection_ && !Copier1->isEnabled()) updateActions();
+  });
+  connect(Image, &TStripView::Unhovered, this, [this] {
+    if (!selection_) updateActions();
+  });
+  connect(Overview, &TCellOverview::CellChosen, this, &TForm1::OverviewChosen);
 
+  ToolChosen(TToolKind::Pencil);
   FormCreate();
   // The described window, with the status bar under it.
   resize(sizeHint());
@@ -171,8 +182,61 @@ void TForm1::createActions() {
       add(Edition1, text::kRetablir, &TForm1::Retablir1Click,
           {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   Edition1->addSeparator();
+  Couper1 = add(Edition1, text::kCouper, &TForm1::Couper1Click, {QKeySequence::Cut});
+  Copier1 = add(Edition1, text::kCopier, &TForm1::Copier1Click, {QKeySequence::Copy});
+  Coller1 = add(Edition1, text::kColler, &TForm1::Coller1Click, {QKeySequence::Paste});
+  Effacer1 = add(Edition1, text::kEffacer, &TForm1::Effacer1Click, {QKeySequence(Qt::Key_Delete)});
+  Edition1->addSeparator();
+  const auto addTransform = [this](QMenu* menu, const char* caption, TTransform transform,
+                                   QKeySequence key) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this, [this, transform] { TransformClick(transform); });
+    menu->addAction(action);
+    return action;
+  };
+  Inverser1 = addTransform(Edition1, text::kInverser, TTransform::Invert, Qt::CTRL | Qt::Key_I);
+  RetournerH1 = addTransform(Edition1, text::kRetournerH, TTransform::FlipHorizontal,
+                             Qt::SHIFT | Qt::Key_H);
+  RetournerV1 = addTransform(Edition1, text::kRetournerV, TTransform::FlipVertical,
+                             Qt::SHIFT | Qt::Key_V);
+  Decaler1 = Edition1->addMenu(QString::fromUtf8(text::kDecaler));
+  DecalerGauche1 = addTransform(Decaler1, text::kDecalerGauche, TTransform::ShiftLeft,
+                                Qt::CTRL | Qt::SHIFT | Qt::Key_Left);
+  DecalerDroite1 = addTransform(Decaler1, text::kDecalerDroite, TTransform::ShiftRight,
+                                Qt::CTRL | Qt::SHIFT | Qt::Key_Right);
+  DecalerHaut1 = addTransform(Decaler1, text::kDecalerHaut, TTransform::ShiftUp,
+                              Qt::CTRL | Qt::SHIFT | Qt::Key_Up);
+  DecalerBas1 = addTransform(Decaler1, text::kDecalerBas, TTransform::ShiftDown,
+                             Qt::CTRL | Qt::SHIFT | Qt::Key_Down);
+  Edition1->addSeparator();
+  SelectionnerCellules1 = add(Edition1, text::kSelectionnerCellules,
+                              &TForm1::SelectionnerCellules1Click, {QKeySequence::SelectAll});
+  Deselectionner1 = add(Edition1, text::kDeselectionner, &TForm1::Deselectionner1Click,
+                        {QKeySequence(Qt::Key_Escape)});
+  PoserPiece1 = add(Edition1, text::kPoserPiece, &TForm1::PoserPiece1Click,
+                    {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  Edition1->addSeparator();
   Grilledescellules1 = add(Edition1, text::kGrilleDesCellules, &TForm1::Grilledescellules1Click);
   Grilledescellules1->setCheckable(true);
+  // Not in a menu: the arrows move a floating piece, and only while there is one.
+  const struct {
+    Qt::Key key;
+    int dx, dy;
+  } moves[] = {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+  for (const auto& move : moves) {
+    for (const int step : {1, kCellWidth}) {
+      auto* action = new QAction(this);
+      action->setShortcut(step == 1 ? QKeySequence(move.key) : QKeySequence(Qt::SHIFT | move.key));
+      connect(action, &QAction::triggered, this, [this, move, step] {
+        if (floating_) {
+          MoveFloatingTo({floating_->at.x + step * move.dx, floating_->at.y + step * move.dy});
+        }
+      });
+      addAction(action);
+      MovePiece.push_back(action);
+    }
+  }
 
   Affichage1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuAffichage));
   // Ctrl+= too: on many keyboards "+" needs Shift.
@@ -199,6 +263,25 @@ void TForm1::createActions() {
                             [](int first, int shown) { return first - shown; });
   PageSuivante1 = addStep(Affichage1, text::kPageSuivante, Qt::Key_PageDown,
                           [](int first, int shown) { return first + shown; });
+
+  Outils1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuOutils));
+  Tools = new QActionGroup(this);
+  const auto addTool = [this](const char* caption, TToolKind kind, Qt::Key key) {
+    auto* action = new QAction(QString::fromUtf8(caption), Tools);
+    action->setCheckable(true);
+    // A key alone, whatever the layout makes of it with Shift or Caps Lock.
+    action->setShortcut(QKeySequence(key));
+    connect(action, &QAction::triggered, this, [this, kind] { ToolChosen(kind); });
+    Outils1->addAction(action);
+    return action;
+  };
+  Crayon1 = addTool(text::kCrayon, TToolKind::Pencil, Qt::Key_B);
+  Ligne1 = addTool(text::kLigne, TToolKind::Line, Qt::Key_L);
+  Rectangle1 = addTool(text::kRectangle, TToolKind::Rectangle, Qt::Key_U);
+  Remplissage1 = addTool(text::kRemplissage, TToolKind::Fill, Qt::Key_G);
+  Outils1->addSeparator();
+  Selection1 = addTool(text::kSelection, TToolKind::Select, Qt::Key_M);
+  Crayon1->setChecked(true);
 }
 
 void TForm1::updateActions() {
@@ -210,6 +293,19 @@ void TForm1::updateActions() {
   Enregistrer1->setEnabled(held);
   Annuler1->setEnabled(Document.CanUndo());
   Retablir1->setEnabled(Document.CanRedo());
+  const bool target = held && !floating_ && EditTarget();
+  for (QAction* action : {Couper1, Copier1, Effacer1}) action->setEnabled(target);
+  // The transforms work on a floating piece too.
+  for (QAction* action : {Inverser1, RetournerH1, RetournerV1, DecalerGauche1, DecalerDroite1,
+                          DecalerHaut1, DecalerBas1}) {
+    action->setEnabled(held && (floating_ || EditTarget()));
+  }
+  Decaler1->setEnabled(held && (floating_ || EditTarget()));
+  Coller1->setEnabled(held);
+  SelectionnerCellules1->setEnabled(held && !floating_);
+  Deselectionner1->setEnabled(selection_ || floating_ || toolGesture_);
+  PoserPiece1->setEnabled(floating_.has_value());
+  for (QAction* action : MovePiece) action->setEnabled(floating_.has_value());
   ZoomAvant1->setEnabled(Image->Zoom() < std::min(kZooms.back(), LargestZoomThatFits()));
   ZoomArriere1->setEnabled(Image->Zoom() > kZooms.front());
 }
@@ -286,26 +382,237 @@ void TForm1::PointsChanged(const std::vector<TStripPoint>& points) {
   updateStatus();
 }
 
-void TForm1::ViewPressed(TStripPoint point, Qt::MouseButton button) {
+void TForm1::RegionChanged(TRegion region) {
+  if (region.Empty()) return;
+  Image->ShowFrom(Image->FirstColumn());
+  if (Overview->isVisible()) {
+    std::vector<int> cells;
+    for (int cell = region.x / kCellWidth; cell <= region.Right() / kCellWidth; ++cell) {
+      cells.push_back(cell);
+    }
+    Overview->RefreshCells(cells);
+  }
+  updateActions();
+  updateStatus();
+}
+
+void TForm1::ShowShape(const std::vector<TStripPoint>& points, TColor colour) {
+  Image->SetShape(points, colour);
+}
+
+void TForm1::SelectRegion(std::optional<TRegion> region) {
+  if (region) region = Intersection(*region, {0, 0, kStripWidth, kStripHeight});
+  if (region && region->Empty()) region.reset();
+  selection_ = region;
+  Image->SetSelection(region);
+  Overview->SetSelection(region);
+  updateActions();
+}
+
+void TForm1::ToolChosen(TToolKind kind) {
   Guarded([&] {
-    if (!Document.IsOpen()) return;
-    Document.BeginStroke(button == Qt::LeftButton ? kBlack : kWhite);
-    PointsChanged(Document.StrokeTo(point));
+    if (tool_) tool_->Cancel();
+    toolGesture_ = false;
+    tool_ = MakeTool(kind, *this);
+    toolKind_ = kind;
+    for (QAction* action : Tools->actions()) {
+      if (action->isChecked() != (action == Tools->actions().at(static_cast<int>(kind)))) {
+        action->setChecked(!action->isChecked());
+      }
+    }
   });
 }
 
-void TForm1::ViewDragged(TStripPoint point) {
+void TForm1::ViewPressed(TStripPoint point, Qt::MouseButton button,
+                         Qt::KeyboardModifiers modifiers) {
   Guarded([&] {
-    if (Document.IsOpen()) PointsChanged(Document.StrokeTo(point));
+    if (!Document.IsOpen()) return;
+    if (floating_) {
+      // The piece is dragged where it is held; a press elsewhere puts it down, and does nothing
+      // else.
+      const TRegion piece{floating_->at.x, floating_->at.y, floating_->piece.Width(),
+                          floating_->piece.Height()};
+      if (button == Qt::LeftButton && piece.Contains(point)) {
+        grabbed_ = TStripPoint{point.x - floating_->at.x, point.y - floating_->at.y};
+      } else {
+        PutDownFloating();
+      }
+      return;
+    }
+    toolGesture_ = true;
+    tool_->Press(point, button == Qt::LeftButton ? kBlack : kWhite, modifiers);
+    updateActions();  // Escape gives the gesture up
+  });
+}
+
+void TForm1::ViewDragged(TStripPoint point, Qt::KeyboardModifiers modifiers) {
+  Guarded([&] {
+    if (grabbed_) {
+      MoveFloatingTo({point.x - grabbed_->x, point.y - grabbed_->y});
+    } else if (toolGesture_) {
+      tool_->Drag(point, modifiers);
+    }
   });
 }
 
 void TForm1::ViewReleased() {
   Guarded([&] {
-    Document.EndStroke();
+    grabbed_.reset();
+    if (toolGesture_) {
+      toolGesture_ = false;
+      tool_->Release();
+    }
     updateActions();
     updateStatus();
   });
+}
+
+void TForm1::OverviewChosen(int cell, bool pressed, Qt::KeyboardModifiers modifiers) {
+  ShowColumn(kCellWidth * cell);
+  if (toolKind_ != TToolKind::Select || !Document.IsOpen()) return;
+  if (pressed) {
+    const bool extend = (modifiers & Qt::ShiftModifier) && selection_;
+    overviewAnchor_ = extend ? selection_->x / kCellWidth : cell;
+  }
+  if (overviewAnchor_ < 0) return;
+  const int first = std::min(overviewAnchor_, cell), last = std::max(overviewAnchor_, cell);
+  SelectRegion(TRegion{kCellWidth * first, 0, kCellWidth * (last - first + 1), kStripHeight});
+}
+
+std::optional<TRegion> TForm1::EditTarget() const {
+  if (selection_) return selection_;
+  if (const std::optional<TStripPoint> p = Image->HoveredPoint()) {
+    return TRegion{p->x / kCellWidth * kCellWidth, 0, kCellWidth, kStripHeight};
+  }
+  return std::nullopt;
+}
+
+void TForm1::ShowNote(const std::string& text) { Status->ShowNote(QString::fromStdString(text)); }
+
+void TForm1::Copier1Click() {
+  Guarded([this] {
+    const std::optional<TRegion> target = EditTarget();
+    if (!Document.IsOpen() || !target || floating_) return;
+    const TBitmap piece = Document.Piece(*target);
+    QGuiApplication::clipboard()->setMimeData(PieceMimeData(piece));
+    ShowNote(text::CopiedText(piece.Width(), piece.Height()));
+  });
+}
+
+void TForm1::Couper1Click() {
+  Guarded([this] {
+    const std::optional<TRegion> target = EditTarget();
+    if (!Document.IsOpen() || !target || floating_) return;
+    Copier1Click();
+    RegionChanged(Document.Transform(*target, TTransform::Clear));
+  });
+}
+
+void TForm1::Effacer1Click() {
+  Guarded([this] {
+    const std::optional<TRegion> target = EditTarget();
+    if (!Document.IsOpen() || !target || floating_) return;
+    RegionChanged(Document.Transform(*target, TTransform::Clear));
+  });
+}
+
+void TForm1::TransformClick(TTransform transform) {
+  Guarded([&] {
+    if (!Document.IsOpen()) return;
+    if (floating_) {
+      Transform(floating_->piece, WholeOf(floating_->piece), transform);
+      Image->SetFloating(&floating_->piece, floating_->at);
+      return;
+    }
+    if (const std::optional<TRegion> target = EditTarget()) {
+      RegionChanged(Document.Transform(*target, transform));
+    }
+  });
+}
+
+void TForm1::Coller1Click() {
+  Guarded([this] {
+    if (!Document.IsOpen()) return;
+    std::optional<TBitmap> piece = PieceFromMimeData(QGuiApplication::clipboard()->mimeData());
+    if (!piece || piece->Empty()) {
+      ShowNote(text::kNoPictureOnClipboard);
+      return;
+    }
+    const TStripPoint at =
+        selection_ ? TStripPoint{selection_->x, selection_->y} : TStripPoint{Image->FirstColumn(), 0};
+    StartFloating(std::move(*piece), at, text::kPasted);
+  });
+}
+
+void TForm1::StartFloating(TBitmap piece, TStripPoint at, const char* what) {
+  if (floating_) PutDownFloating();
+  if (tool_) tool_->Cancel();
+  toolGesture_ = false;
+  // The piece takes the selection's place, and is selected once put down.
+  SelectRegion(std::nullopt);
+  const int width = piece.Width(), height = piece.Height();
+  floating_ = TFloating{std::move(piece), at};
+  Image->SetFloating(&floating_->piece, at);
+  MoveFloatingTo(at);
+  Status->ShowNote(QString::fromStdString(text::FloatingText(what, width, height)), 0);
+  updateActions();
+}
+
+void TForm1::MoveFloatingTo(TStripPoint at) {
+  if (!floating_) return;
+  // At least one of its pixels stays on the strip.
+  const int width = floating_->piece.Width(), height = floating_->piece.Height();
+  at = {std::clamp(at.x, 1 - width, kStripWidth - 1), std::clamp(at.y, 1 - height, kStripHeight - 1)};
+  floating_->at = at;
+  Image->MoveFloating(at);
+  if (!grabbed_) KeepInView({at.x, at.y, std::min(width, Image->ColumnsShown()), height});
+}
+
+void TForm1::KeepInView(const TRegion& r) {
+  const int first = Image->FirstColumn(), shown = Image->ColumnsShown();
+  if (r.x < first) {
+    ShowColumn(r.x);
+  } else if (r.x + r.width > first + shown) {
+    ShowColumn(r.x + r.width - shown);
+  }
+}
+
+void TForm1::PutDownFloating() {
+  if (!floating_) return;
+  const TFloating floating = std::move(*floating_);
+  DropFloating();
+  RegionChanged(Document.Put(floating.piece, floating.at));
+  SelectRegion(TRegion{floating.at.x, floating.at.y, floating.piece.Width(), floating.piece.Height()});
+}
+
+void TForm1::DropFloating() {
+  floating_.reset();
+  grabbed_.reset();
+  Image->SetFloating(nullptr, {});
+  Status->ShowNote(QString());
+  updateActions();
+}
+
+void TForm1::PoserPiece1Click() {
+  Guarded([this] { PutDownFloating(); });
+}
+
+void TForm1::SelectionnerCellules1Click() {
+  if (!Document.IsOpen() || floating_) return;
+  const int first = Image->FirstColumn() / kCellWidth;
+  const int last = (Image->FirstColumn() + Image->ColumnsShown() - 1) / kCellWidth;
+  SelectRegion(TRegion{kCellWidth * first, 0, kCellWidth * (last - first + 1), kStripHeight});
+}
+
+void TForm1::Deselectionner1Click() {
+  if (floating_) {
+    DropFloating();
+    return;
+  }
+  if (tool_) tool_->Cancel();
+  toolGesture_ = false;
+  SelectRegion(std::nullopt);
+  updateActions();
 }
 
 void TForm1::ViewWheeled(int notches, bool fast) {
@@ -424,6 +731,11 @@ QString TForm1::PointText(TStripPoint p) const {
 
 void TForm1::Annuler1Click() {
   Guarded([this] {
+    // A floating piece is the last thing done: it goes first.
+    if (floating_) {
+      DropFloating();
+      return;
+    }
     Document.Undo();
     StripReplaced();
   });

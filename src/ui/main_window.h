@@ -1,10 +1,12 @@
 // The program's one window: the zoomed strip view, its scroll bar, the overview of the cells and
-// the status bar, and the menus "Fichier", "Édition" and "Affichage". It holds the menus, the
-// dialogs and the command handlers, and connects the widgets, which know nothing of each other.
+// the status bar, and the menus "Fichier", "Édition", "Affichage" and "Outils". It holds the
+// menus, the dialogs, the command handlers, the selection and a pasted piece not yet put down,
+// switches the tools, and connects the widgets, which know nothing of each other.
 #pragma once
 
 #include <QMainWindow>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,8 +16,10 @@
 #include "scroll_bar.h"
 #include "status_line.h"
 #include "strip_view.h"
+#include "tools.h"
 
 class QAction;
+class QActionGroup;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
@@ -27,7 +31,7 @@ namespace vk {
 inline constexpr int kClientWidth = kViewWidth + 1;                   // the scroll bar's width
 inline constexpr int kClientHeight = kViewHeight + kScrollBarHeight;  // 96
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private TToolHost {
   Q_OBJECT
 
  public:
@@ -51,6 +55,18 @@ class TForm1 : public QMainWindow {
   void Annuler1Click();
   void Retablir1Click();
   void Grilledescellules1Click();
+  // On the selection, or with none on the cell under the mouse (greyed when it is elsewhere).
+  void Couper1Click();
+  void Copier1Click();
+  void Effacer1Click();
+  void TransformClick(TTransform transform);
+  // A piece from the clipboard floats at the selection, or at the view's left edge, until it is
+  // put down.
+  void Coller1Click();
+  void SelectionnerCellules1Click();
+  // Escape: drops a floating piece, or else deselects.
+  void Deselectionner1Click();
+  void PoserPiece1Click();
   // The menu "Affichage".
   void ZoomAvant1Click();
   void ZoomArriere1Click();
@@ -95,6 +111,30 @@ class TForm1 : public QMainWindow {
   QAction* Annuler1 = nullptr;
   QAction* Retablir1 = nullptr;
   QAction* Grilledescellules1 = nullptr;
+  QAction* Couper1 = nullptr;
+  QAction* Copier1 = nullptr;
+  QAction* Coller1 = nullptr;
+  QAction* Effacer1 = nullptr;
+  QAction* Inverser1 = nullptr;
+  QAction* RetournerH1 = nullptr;
+  QAction* RetournerV1 = nullptr;
+  QMenu* Decaler1 = nullptr;
+  QAction* DecalerGauche1 = nullptr;
+  QAction* DecalerDroite1 = nullptr;
+  QAction* DecalerHaut1 = nullptr;
+  QAction* DecalerBas1 = nullptr;
+  QAction* SelectionnerCellules1 = nullptr;
+  QAction* Deselectionner1 = nullptr;
+  QAction* PoserPiece1 = nullptr;
+  // The arrows move a floating piece a pixel, with Shift a cell: left, right, up, down.
+  std::vector<QAction*> MovePiece;
+  QMenu* Outils1 = nullptr;
+  QActionGroup* Tools = nullptr;
+  QAction* Crayon1 = nullptr;
+  QAction* Ligne1 = nullptr;
+  QAction* Rectangle1 = nullptr;
+  QAction* Remplissage1 = nullptr;
+  QAction* Selection1 = nullptr;
   QMenu* Affichage1 = nullptr;
   QAction* ZoomAvant1 = nullptr;
   QAction* ZoomArriere1 = nullptr;
@@ -109,6 +149,15 @@ class TForm1 : public QMainWindow {
 
   // The open firmware and its strip, which the commands work on.
   TStripDocument Document;
+
+  TToolKind ToolKind() const { return toolKind_; }
+  const std::optional<TRegion>& Selection() const { return selection_; }
+  // A pasted piece not yet put down.
+  struct TFloating {
+    TBitmap piece;
+    TStripPoint at;  // where its top left pixel is
+  };
+  const std::optional<TFloating>& Floating() const { return floating_; }
 
  protected:
   // With unsaved changes, asks whether to save them first.
@@ -150,17 +199,44 @@ class TForm1 : public QMainWindow {
   // Lets the window take the size its layouts ask for at once.
   void SettleLayout();
   // The mouse on the view: a stroke while a button is down, the status bar as it moves.
-  void ViewPressed(TStripPoint point, Qt::MouseButton button);
-  void ViewDragged(TStripPoint point);
+  void ViewPressed(TStripPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void ViewDragged(TStripPoint point, Qt::KeyboardModifiers modifiers);
   void ViewReleased();
   void ViewWheeled(int notches, bool fast);
   void ViewZoomWheeled(int notches, QPointF at);
-  // Strip pixels a stroke changed: drawn again in the view and the overview.
-  void PointsChanged(const std::vector<TStripPoint>& points);
+  // A cell of the overview clicked or dragged on: brought into view, and with "Sélection"
+  // selected, Shift extending the selection to a range of cells.
+  void OverviewChosen(int cell, bool pressed, Qt::KeyboardModifiers modifiers);
+  void ToolChosen(TToolKind kind);
+  // What the commands of "Édition" act on: the selection, or the cell under the mouse.
+  std::optional<TRegion> EditTarget() const;
+  void ShowNote(const std::string& text);
+  // The floating piece: it starts, moves (kept touching the strip, and in sight), is put down
+  // as one change, or dropped.
+  void StartFloating(TBitmap piece, TStripPoint at, const char* what);
+  void MoveFloatingTo(TStripPoint at);
+  void PutDownFloating();
+  void DropFloating();
+  // Brings the strip columns of `r` into view, as few columns as it takes.
+  void KeepInView(const TRegion& r);
+
+  // TToolHost: strip pixels changed: drawn again in the view and the overview.
+  TStripDocument& EditedDocument() override { return Document; }
+  void PointsChanged(const std::vector<TStripPoint>& points) override;
+  void RegionChanged(TRegion region) override;
+  void ShowShape(const std::vector<TStripPoint>& points, TColor colour) override;
+  void SelectRegion(std::optional<TRegion> region) override;
   // Shows the exception being handled in the error box; called from a catch block only.
   void ShowCurrentError() noexcept;
 
   TFormUi& ui_;
+  TToolKind toolKind_ = TToolKind::Pencil;
+  std::unique_ptr<TTool> tool_;
+  bool toolGesture_ = false;  // a button went down on the view for the tool
+  std::optional<TRegion> selection_;
+  std::optional<TFloating> floating_;
+  std::optional<TStripPoint> grabbed_;  // the floating piece's pixel held by the mouse
+  int overviewAnchor_ = -1;             // the cell a range chosen in the overview starts from
   // The linear address of each band record's line, read at each open.
   std::vector<std::optional<std::uint32_t>> addresses_;
   // The window's size before the overview was shown, and once it had grown to hold it.

@@ -30,6 +30,30 @@ inline constexpr char kAnnuler[] = "&Annuler";
 inline constexpr char kRetablir[] = "&Rétablir";
 inline constexpr char kGrilleDesCellules[] = "&Grille des cellules";
 
+inline constexpr char kCouper[] = "Cou&per";
+inline constexpr char kCopier[] = "&Copier";
+inline constexpr char kColler[] = "Co&ller";
+inline constexpr char kEffacer[] = "&Effacer";
+inline constexpr char kInverser[] = "&Inverser";
+inline constexpr char kRetournerH[] = "Retourner &horizontalement";
+inline constexpr char kRetournerV[] = "Retourner &verticalement";
+inline constexpr char kDecaler[] = "&Décaler";
+inline constexpr char kDecalerGauche[] = "À &gauche";
+inline constexpr char kDecalerDroite[] = "À &droite";
+inline constexpr char kDecalerHaut[] = "Vers le &haut";
+inline constexpr char kDecalerBas[] = "Vers le &bas";
+inline constexpr char kSelectionnerCellules[] = "Sélectionner les cellules a&ffichées";
+inline constexpr char kDeselectionner[] = "Désélectio&nner";
+inline constexpr char kPoserPiece[] = "Poser la pi&èce";
+inline constexpr char kInsererTexte[] = "Insérer du &texte…";
+
+inline constexpr char kMenuOutils[] = "&Outils";
+inline constexpr char kCrayon[] = "&Crayon";
+inline constexpr char kLigne[] = "&Ligne";
+inline constexpr char kRectangle[] = "&Rectangle";
+inline constexpr char kRemplissage[] = "Re&mplissage";
+inline constexpr char kSelection[] = "&Sélection";
+
 inline constexpr char kMenuAffichage[] = "&Affichage";
 inline constexpr char kZoomAvant[] = "&Zoom avant";
 inline constexpr char kZoomArriere[] = "Zoom a&rrière";
@@ -71,6 +95,21 @@ inline constexpr char kStartHint[] =
     "Fichier › Ouvrir Firmware…, ou déposez un fichier .hex sur la fenêtre";
 inline std::string ZoomText(int zoom) { return "Zoom " + std::to_string(zoom) + "x"; }
 inline constexpr char kModifiedMark[] = " — modifié";
+
+// What copy and paste did, in the status bar.
+inline std::string SizeText(int width, int height) {
+  return std::to_string(width) + " × " + std::to_string(height) + " points";
+}
+inline std::string CopiedText(int width, int height) {
+  return "Copié : " + SizeText(width, height);
+}
+inline std::string FloatingText(const char* what, int width, int height) {
+  return std::string(what) + " : " + SizeText(width, height) +
+         " — flèches pour déplacer, Entrée pour poser, Échap pour abandonner";
+}
+inline constexpr char kPasted[] = "Collé";
+inline constexpr char kTextPiece[] = "Texte";
+inline constexpr char kNoPictureOnClipboard[] = "Le presse-papiers ne contient pas d'image.";
 
 // Given on the command line beside the firmware: only the first file opens.
 inline constexpr char kOneFileOnly[] =

@@ -19,7 +19,10 @@ constexpr int kGripRoom = 16;
 
 }  // namespace
 
-TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent) {}
+TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent) {
+  noteTimer_.setSingleShot(true);
+  connect(&noteTimer_, &QTimer::timeout, this, [this] { Set(note_, QString()); });
+}
 
 QSize TStatusLine::sizeHint() const { return minimumSizeHint(); }
 
@@ -35,6 +38,15 @@ void TStatusLine::Set(QString& text, const QString& value) {
 }
 
 void TStatusLine::ShowPlace(const QString& text) { Set(place_, text); }
+
+void TStatusLine::ShowNote(const QString& text, int milliseconds) {
+  Set(note_, text);
+  if (!text.isEmpty() && milliseconds > 0) {
+    noteTimer_.start(milliseconds);
+  } else {
+    noteTimer_.stop();
+  }
+}
 
 void TStatusLine::ShowZoom(int zoom) { Set(zoom_, QString::fromStdString(text::ZoomText(zoom))); }
 
@@ -61,7 +73,8 @@ void TStatusLine::paintEvent(QPaintEvent*) {
     free.setRight(free.right() - width - kGap);
   }
   painter.drawText(free, Qt::AlignLeft | Qt::AlignVCenter,
-                   metrics.elidedText(place_, Qt::ElideRight, free.width()));
+                   metrics.elidedText(note_.isEmpty() ? place_ : note_, Qt::ElideRight,
+                                      free.width()));
 }
 
 }  // namespace vk

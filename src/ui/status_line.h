@@ -5,6 +5,7 @@
 
 #include <QStatusBar>
 #include <QString>
+#include <QTimer>
 
 class QPaintEvent;
 
@@ -18,11 +19,16 @@ class TStatusLine : public QStatusBar {
 
   // Where the mouse is, or what to do: the left part, cut short before it covers the others.
   void ShowPlace(const QString& text);
+  // What a command did, shown in place of the place for `milliseconds`, or until cleared when
+  // 0; an empty text clears it.
+  void ShowNote(const QString& text, int milliseconds = kNoteTime);
+  static constexpr int kNoteTime = 6000;
   void ShowZoom(int zoom);
   // The firmware's file name, empty before an open, and "modifié" after it when it has changes.
   void ShowFile(const QString& name, bool modified);
 
   const QString& PlaceText() const { return place_; }
+  const QString& NoteText() const { return note_; }
   const QString& ZoomText() const { return zoom_; }
   const QString& FileText() const { return file_; }
 
@@ -39,6 +45,8 @@ class TStatusLine : public QStatusBar {
   QString place_;
   QString zoom_;
   QString file_;
+  QString note_;
+  QTimer noteTimer_;
 };
 
 }  // namespace vk

@@ -132,6 +132,55 @@ void TStripView::SetGrid(bool shown) {
   update();
 }
 
+void TStripView::SetShape(std::vector<TStripPoint> points, TColor colour) {
+  if (points.empty() && shape_.empty()) return;
+  shape_ = std::move(points);
+  shapeColour_ = colour;
+  update();
+}
+
+void TStripView::SetSelection(std::optional<TRegion> region) {
+  if (region == selection_) return;
+  selection_ = region;
+  update();
+}
+
+void TStripView::SetFloating(const TBitmap* piece, TStripPoint at) {
+  if (piece == nullptr || piece->Empty()) {
+    floating_ = QImage();
+  } else {
+    floating_ = QImage(piece->Width(), piece->Height(), QImage::Format_RGB32);
+    for (int y = 0; y < piece->Height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(floating_.scanLine(y));
+      std::transform(piece->Row(y), piece->Row(y) + piece->Width(), line,
+                     [](TColor c) { return kOpaque | c; });
+    }
+  }
+  floatingAt_ = at;
+  update();
+}
+
+void TStripView::MoveFloating(TStripPoint at) {
+  if (at == floatingAt_) return;
+  floatingAt_ = at;
+  update();
+}
+
+QRect TStripView::RectOf(const TRegion& region) const {
+  return {zoom_ * (region.x - first_), Top() + zoom_ * region.y, zoom_ * region.width,
+          zoom_ * region.height};
+}
+
+void TStripView::DrawDashedFrame(QPainter& painter, const QRect& r) const {
+  // Just outside the squares, so that their colours stay in sight.
+  const QRect frame = r.adjusted(-1, -1, 0, 0);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::white, 1));
+  painter.drawRect(frame);
+  painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+  painter.drawRect(frame);
+}
+
 std::optional<TStripPoint> TStripView::PointAt(QPointF at) const {
   const int x = static_cast<int>(at.x());
   const int y = static_cast<int>(at.y()) - Top();
@@ -155,6 +204,20 @@ void TStripView::paintEvent(QPaintEvent* event) {
       painter.drawLine(x, top, x, bottom);
     }
   }
+  const int shownEnd = first_ + ViewBitmap.Width();
+  if (!shape_.empty()) {
+    const QColor colour = QColor::fromRgb(kOpaque | shapeColour_);
+    for (const TStripPoint& p : shape_) {
+      if (p.x >= first_ && p.x < shownEnd) painter.fillRect(BlockOf(p), colour);
+    }
+  }
+  if (!floating_.isNull()) {
+    const QRect r = RectOf({floatingAt_.x, floatingAt_.y, floating_.width(), floating_.height()});
+    // Square pixels: scaled without smoothing.
+    painter.drawImage(r, floating_);
+    DrawDashedFrame(painter, r);
+  }
+  if (selection_) DrawDashedFrame(painter, RectOf(*selection_));
   if (hovered_ && document_.IsOpen()) {
     painter.setPen(QColor::fromRgb(kHoverColour));
     painter.setBrush(Qt::NoBrush);
@@ -191,7 +254,7 @@ void TStripView::mousePressEvent(QMouseEvent* event) {
   const std::optional<TStripPoint> point = PointAt(event->position());
   if (!point) return;
   drawing_ = button;
-  Q_EMIT Pressed(*point, button);
+  Q_EMIT Pressed(*point, button, event->modifiers());
 }
 
 void TStripView::mouseMoveEvent(QMouseEvent* event) {
@@ -201,7 +264,7 @@ void TStripView::mouseMoveEvent(QMouseEvent* event) {
     // Past the strip's edges a stroke goes on along them.
     const QPointF inside(std::clamp(at.x(), 0.0, ViewBitmap.Width() * zoom_ - 1.0),
                          std::clamp(at.y() - Top(), 0.0, kStripHeight * zoom_ - 1.0) + Top());
-    if (const std::optional<TStripPoint> point = PointAt(inside)) Q_EMIT Dragged(*point);
+    if (const std::optional<TStripPoint> point = PointAt(inside)) Q_EMIT Dragged(*point, event->modifiers());
   }
   Hover(at);
 }

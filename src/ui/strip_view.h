@@ -1,6 +1,7 @@
 // The zoomed strip: the strip from a first column, each strip pixel a square of Zoom() x Zoom()
-// screen pixels, its 16 rows centred in the height; the cell grid and the pixel under the mouse
-// drawn over it. It reads the document and tells of the mouse in strip pixels.
+// screen pixels, its 16 rows centred in the height; drawn over it, the cell grid, the shape a
+// tool is about to draw, a floating piece, the selection and the pixel under the mouse. It reads
+// the document and tells of the mouse in strip pixels.
 #pragma once
 
 #include <QImage>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "document/strip_document.h"
+#include "edit/region.h"
 #include "picture/bitmap.h"
 #include "strip/strip_codec.h"
 
 class QMouseEvent;
+class QPainter;
 class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
@@ -54,6 +57,16 @@ class TStripView : public QWidget {
   void RepaintPoints(const std::vector<TStripPoint>& points);
   // A thin line before every strip column that begins a cell, over the picture.
   void SetGrid(bool shown);
+  // The shape a tool will draw, its pixels in `colour`; none when empty.
+  void SetShape(std::vector<TStripPoint> points, TColor colour);
+  // The selection, framed with dashes; or none.
+  void SetSelection(std::optional<TRegion> region);
+  // A piece floating over the strip with its top left pixel at `at`, framed with dashes; none
+  // for a null piece.
+  void SetFloating(const TBitmap* piece, TStripPoint at);
+  void MoveFloating(TStripPoint at);
+  // The screen rectangle of strip pixels; it may lie outside the view.
+  QRect RectOf(const TRegion& region) const;
 
   // The display picture, the view's size: what ShowFrom and RepaintPoints drew. It is drawn
   // when it is asked for or painted, once for any number of ShowFrom calls meanwhile.
@@ -71,8 +84,8 @@ class TStripView : public QWidget {
  Q_SIGNALS:
   // A button went down over a strip pixel; the mouse moved with it held, to a strip pixel (the
   // nearest one when it is outside); the button went up.
-  void Pressed(TStripPoint point, Qt::MouseButton button);
-  void Dragged(TStripPoint point);
+  void Pressed(TStripPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void Dragged(TStripPoint point, Qt::KeyboardModifiers modifiers);
   void Released();
   // The strip pixel under the mouse, also after the strip moved under a still mouse; or none.
   void Hovered(TStripPoint point);
@@ -100,6 +113,8 @@ class TStripView : public QWidget {
   QRect BlockOf(TStripPoint p) const;
   // Outlines the pixel under `at`, or none, and tells of it.
   void Hover(std::optional<QPointF> at);
+  // A frame of black dashes on white just around `r`, a rectangle of squares.
+  void DrawDashedFrame(QPainter& painter, const QRect& r) const;
   // Ends a stroke whose button is no longer held.
   void EndLostStroke(Qt::MouseButtons held);
 
@@ -111,6 +126,11 @@ class TStripView : public QWidget {
   int first_ = 0;
   int zoom_ = kDefaultZoom;
   bool grid_ = false;
+  std::vector<TStripPoint> shape_;
+  TColor shapeColour_ = kBlack;
+  std::optional<TRegion> selection_;
+  QImage floating_;  // the floating piece's pixels, one a strip pixel; null for none
+  TStripPoint floatingAt_;
   std::optional<QPointF> mouse_;  // where the mouse is over the view
   std::optional<TStripPoint> hovered_;
   int wheelRest_ = 0;  // the part of a notch that high-resolution wheels have turned

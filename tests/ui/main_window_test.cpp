@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <new>
 #include <stdexcept>
@@ -73,7 +74,9 @@ TEST_F(WindowTest, CaptionPlaceAndLayout) {
 
 TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   const QList<QAction*> top = form.menuBar()->actions();
-  ASSERT_EQ(top.size(), 3);
+  ASSERT_EQ(top.size(), 4);
+  EXPECT_EQ(top[3]->text(), QString::fromUtf8("&Outils"));
+  EXPECT_EQ(top[3]->menu(), form.Outils1);
   EXPECT_EQ(top[0]->text(), QString::fromUtf8("&Fichier"));
   EXPECT_EQ(top[0]->menu(), form.Fichier1);
   EXPECT_EQ(top[1]->text(), QString::fromUtf8("&Édition"));
@@ -112,22 +115,104 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
 
 TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
   const QList<QAction*> items = form.Edition1->actions();
-  ASSERT_EQ(items.size(), 4);
-  EXPECT_EQ(items[0], form.Annuler1);
-  EXPECT_EQ(items[1], form.Retablir1);
-  EXPECT_TRUE(items[2]->isSeparator());
-  EXPECT_EQ(items[3], form.Grilledescellules1);
-  EXPECT_EQ(form.Annuler1->text(), QString::fromUtf8("&Annuler"));
-  EXPECT_EQ(form.Retablir1->text(), QString::fromUtf8("&Rétablir"));
-  EXPECT_EQ(form.Grilledescellules1->text(), QString::fromUtf8("&Grille des cellules"));
-  EXPECT_EQ(form.Annuler1->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
-  EXPECT_EQ(form.Retablir1->shortcuts(),
-            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
-                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
-  EXPECT_FALSE(form.Annuler1->isEnabled());
-  EXPECT_FALSE(form.Retablir1->isEnabled());
+  const auto keys = [](std::initializer_list<QKeyCombination> list) {
+    QList<QKeySequence> sequences;
+    for (QKeyCombination k : list) sequences << QKeySequence(k);
+    return sequences;
+  };
+  const struct {
+    QAction* action;  // nullptr for a separator
+    const char* text;
+    QList<QKeySequence> keys;
+  } expected[] = {
+      {form.Annuler1, "&Annuler", keys({Qt::CTRL | Qt::Key_Z})},
+      {form.Retablir1, "&Rétablir", keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z})},
+      {nullptr, "", {}},
+      {form.Couper1, "Cou&per", keys({Qt::CTRL | Qt::Key_X})},
+      {form.Copier1, "&Copier", keys({Qt::CTRL | Qt::Key_C})},
+      {form.Coller1, "Co&ller", keys({Qt::CTRL | Qt::Key_V})},
+      {form.Effacer1, "&Effacer", keys({QKeyCombination(Qt::Key_Delete)})},
+      {nullptr, "", {}},
+      {form.Inverser1, "&Inverser", keys({Qt::CTRL | Qt::Key_I})},
+      {form.RetournerH1, "Retourner &horizontalement", keys({Qt::SHIFT | Qt::Key_H})},
+      {form.RetournerV1, "Retourner &verticalement", keys({Qt::SHIFT | Qt::Key_V})},
+      {form.Decaler1->menuAction(), "&Décaler", {}},
+      {nullptr, "", {}},
+      {form.SelectionnerCellules1, "Sélectionner les cellules a&ffichées",
+       keys({Qt::CTRL | Qt::Key_A})},
+      {form.Deselectionner1, "Désélectio&nner", keys({QKeyCombination(Qt::Key_Escape)})},
+      {form.PoserPiece1, "Poser la pi&èce",
+       keys({QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)})},
+      {nullptr, "", {}},
+      {form.Grilledescellules1, "&Grille des cellules", {}},
+  };
+  ASSERT_EQ(static_cast<std::size_t>(items.size()), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const auto& e = expected[i];
+    const QAction* item = items[static_cast<int>(i)];
+    SCOPED_TRACE(e.text);
+    EXPECT_EQ(item->isSeparator(), e.action == nullptr);
+    if (e.action == nullptr) continue;
+    EXPECT_EQ(item, e.action);
+    EXPECT_EQ(item->text(), QString::fromUtf8(e.text));
+    EXPECT_EQ(item->shortcuts(), e.keys);
+    // Before an open nothing can be edited.
+    EXPECT_FALSE(item->isEnabled() && e.action != form.Grilledescellules1 &&
+                 e.action != form.Decaler1->menuAction());
+  }
+  const QList<QAction*> shifts = form.Decaler1->actions();
+  ASSERT_EQ(shifts.size(), 4);
+  const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+  const char* shiftTexts[] = {"À &gauche", "À &droite", "Vers le &haut", "Vers le &bas"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(shifts[i]->text(), QString::fromUtf8(shiftTexts[i]));
+    EXPECT_EQ(shifts[i]->shortcuts(), keys({Qt::CTRL | Qt::SHIFT | arrows[i]}));
+  }
   EXPECT_TRUE(form.Grilledescellules1->isCheckable());
   EXPECT_FALSE(form.Grilledescellules1->isChecked());
+}
+
+TEST_F(WindowTest, MenuOutilsWithOneKeyEachAndThePencilChecked) {
+  const QList<QAction*> items = form.Outils1->actions();
+  const struct {
+    QAction* action;
+    const char* text;
+    Qt::Key key;
+    TToolKind kind;
+  } expected[] = {
+      {form.Crayon1, "&Crayon", Qt::Key_B, TToolKind::Pencil},
+      {form.Ligne1, "&Ligne", Qt::Key_L, TToolKind::Line},
+      {form.Rectangle1, "&Rectangle", Qt::Key_U, TToolKind::Rectangle},
+      {form.Remplissage1, "Re&mplissage", Qt::Key_G, TToolKind::Fill},
+      {nullptr, "", Qt::Key_unknown, TToolKind::Pencil},
+      {form.Selection1, "&Sélection", Qt::Key_M, TToolKind::Select},
+  };
+  ASSERT_EQ(static_cast<std::size_t>(items.size()), std::size(expected));
+  EXPECT_EQ(form.ToolKind(), TToolKind::Pencil);
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const auto& e = expected[i];
+    SCOPED_TRACE(e.text);
+    if (e.action == nullptr) {
+      EXPECT_TRUE(items[static_cast<int>(i)]->isSeparator());
+      continue;
+    }
+    EXPECT_EQ(items[static_cast<int>(i)], e.action);
+    EXPECT_EQ(e.action->text(), QString::fromUtf8(e.text));
+    EXPECT_EQ(e.action->shortcuts(), QList<QKeySequence>{QKeySequence(e.key)});
+    EXPECT_EQ(e.action->isChecked(), e.kind == TToolKind::Pencil);
+  }
+  // The key chooses the tool, and only one is checked.
+  QApplication::setActiveWindow(&form);
+  for (const auto& e : expected) {
+    if (e.action == nullptr) continue;
+    SCOPED_TRACE(e.text);
+    QTest::keyClick(form.ScrollBar1, e.key);
+    EXPECT_EQ(form.ToolKind(), e.kind);
+    for (const auto& other : expected) {
+      if (other.action == nullptr) continue;
+      EXPECT_EQ(other.action->isChecked(), other.action == e.action);
+    }
+  }
 }
 
 TEST_F(WindowTest, ScrollBarRangeStepsAndKeyboard) {

@@ -1,0 +1,19 @@
+// "Remplissage": the area under the press, filled at once.
+#include "tools.h"
+
+namespace vk {
+
+class TFillTool : public TTool {
+ public:
+  using TTool::TTool;
+
+  void Press(TStripPoint at, TColor colour, Qt::KeyboardModifiers) override {
+    host_.RegionChanged(host_.EditedDocument().Fill(at, colour));
+  }
+  void Drag(TStripPoint, Qt::KeyboardModifiers) override {}
+  void Release() override {}
+};
+
+std::unique_ptr<TTool> MakeFillTool(TToolHost& host) { return std::make_unique<TFillTool>(host); }
+
+}  // namespace vk

@@ -1,0 +1,48 @@
+// The dialog of "Insérer du texte…": the text, its font, and a preview at the window's zoom.
+#pragma once
+
+#include <QDialog>
+
+#include "text_render.h"
+
+class QCheckBox;
+class QDialogButtonBox;
+class QFontComboBox;
+class QFrame;
+class QLineEdit;
+class QSpinBox;
+
+namespace vk {
+
+// The sizes offered, in pixels.
+inline constexpr int kTextPixelSizeMin = 4;
+inline constexpr int kTextPixelSizeMax = 64;
+
+class TTextPreview;
+
+// The fields, a preview of RenderText's picture that follows them, and OK (only with a text) and
+// "Annuler".
+class TTextDialog : public QDialog {
+ public:
+  // The fields hold `start`; the preview shows each strip pixel as a `zoom` x `zoom` square.
+  TTextDialog(const TTextSpec& start, int zoom, QWidget* parent = nullptr);
+
+  // What the fields hold now; the family is the one the font box shows.
+  TTextSpec Answers() const;
+
+  QLineEdit* TextEdit;
+  QFontComboBox* FontBox;
+  QSpinBox* SizeBox;
+  QCheckBox* BoldBox;
+  QCheckBox* LetterPerCellBox;
+  QFrame* Preview;  // the picture, black on white, inside a one-pixel frame
+  QDialogButtonBox* Buttons;
+
+ private:
+  // Draws the preview again and enables OK from the fields.
+  void Refresh();
+
+  TTextPreview* preview_;
+};
+
+}  // namespace vk

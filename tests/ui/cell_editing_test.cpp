@@ -1,0 +1,357 @@
+// Editing cells in the window: the tools, the selection in the view and the overview, the
+// commands of "Édition" on it or on the cell under the mouse, the system clipboard and the
+// floating piece, through the real widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "clipboard.h"
+#include "edit/transforms.h"
+#include "window_fixture.h"
+
+namespace vk::test {
+namespace {
+
+class CellEditingTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    Choose(form.Ouvrirfirmware1, DemoPath());
+    ASSERT_TRUE(ui.errors.empty());
+    QGuiApplication::clipboard()->clear();
+  }
+
+  // The view's point at the centre of the block of strip pixel (x, y).
+  QPointF At(int x, int y) const {
+    return QPointF(5 * (x - form.Image->FirstColumn()) + 2, 5 * y + 2);
+  }
+  void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, at, form.Image->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(form.Image, &event);
+  }
+  // A press on strip pixel `from`, a drag to `to`, and the release there.
+  void Gesture(TStripPoint from, TStripPoint to, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Mouse(QEvent::MouseButtonPress, At(from.x, from.y), button, button, modifiers);
+    Mouse(QEvent::MouseMove, At(to.x, to.y), Qt::NoButton, button, modifiers);
+    Mouse(QEvent::MouseButtonRelease, At(to.x, to.y), button, Qt::NoButton, modifiers);
+  }
+  void HoverOver(int x, int y) { Mouse(QEvent::MouseMove, At(x, y), Qt::NoButton, Qt::NoButton); }
+  void Leave() {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form.Image, &leave);
+  }
+  // A key typed as a user types it: to the widget with the focus, in the active window.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(form.focusWidget() != nullptr ? form.focusWidget() : &form, key, modifiers);
+  }
+  void ClickOverview(int cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(form.Overview, Qt::LeftButton, modifiers,
+                      form.Overview->CellRect(cell).center());
+  }
+  const TBitmap& Strip() const { return form.Document.StripBitmap(); }
+  // The strip made `strip`, as one step, and shown.
+  void SetStrip(const TBitmap& strip) {
+    form.Document.Put(strip, {0, 0});
+    form.ScrollBar1Change();
+  }
+  // The strip with `region` painted `colour`.
+  static TBitmap With(TBitmap strip, TRegion region, TColor colour) {
+    for (int y = region.y; y <= region.Bottom(); ++y) {
+      for (int x = region.x; x <= region.Right(); ++x) strip.SetPixel(x, y, colour);
+    }
+    return strip;
+  }
+  // One undo gives back `before`, one redo `after`.
+  void ExpectOneStep(const TBitmap& before, const TBitmap& after) {
+    EXPECT_TRUE(Strip() == after);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Strip() == before) << "undo";
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(Strip() == after) << "redo";
+  }
+};
+
+// Each drawing tool: a gesture, the strip after it, one step of the history; what the view
+// shows is the strip.
+TEST_F(CellEditingTest, EachToolDrawsOneStepAGesture) {
+  const TBitmap opened = Strip();
+  // A white box with a black outline around columns 20 to 29, rows 4 to 9, for the fill.
+  TBitmap box = With(With(opened, {20, 4, 10, 6}, kBlack), {21, 5, 8, 4}, kWhite);
+  const struct {
+    const char* name;
+    Qt::Key tool;
+    TStripPoint from, to;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    TBitmap before;
+    TBitmap after;
+  } cases[] = {
+      {"a line", Qt::Key_L, {40, 3}, {60, 3}, Qt::LeftButton, Qt::NoModifier, opened,
+       With(opened, {40, 3, 21, 1}, kBlack)},
+      {"a white line with the right button", Qt::Key_L, {40, 0}, {40, 15}, Qt::RightButton,
+       Qt::NoModifier, With(opened, {40, 0, 1, 16}, kBlack), With(opened, {40, 0, 1, 16}, kWhite)},
+      {"a rectangle's outline", Qt::Key_U, {70, 2}, {79, 12}, Qt::LeftButton, Qt::NoModifier,
+       With(opened, {70, 2, 10, 11}, kWhite),
+       With(With(opened, {70, 2, 10, 11}, kBlack), {71, 3, 8, 9}, kWhite)},
+      {"a filled rectangle with Shift", Qt::Key_U, {79, 12}, {70, 2}, Qt::LeftButton,
+       Qt::ShiftModifier, opened, With(opened, {70, 2, 10, 11}, kBlack)},
+      {"a fill inside the box", Qt::Key_G, {25, 6}, {25, 6}, Qt::LeftButton, Qt::NoModifier, box,
+       With(box, {21, 5, 8, 4}, kBlack)},
+      {"the pencil", Qt::Key_B, {90, 8}, {95, 8}, Qt::LeftButton, Qt::NoModifier,
+       With(opened, {90, 8, 6, 1}, kWhite), With(opened, {90, 8, 6, 1}, kBlack)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetStrip(c.before);
+    Key(c.tool);
+    Gesture(c.from, c.to, c.button, c.modifiers);
+    Leave();
+    EXPECT_EQ(FirstDifference(Shown(), ExpectedView(c.after, 0)), "");
+    ExpectOneStep(c.before, c.after);
+  }
+}
+
+TEST_F(CellEditingTest, ALineIsShownWhileDraggedAndDrawnOnlyAtTheRelease) {
+  const TBitmap opened = With(Strip(), {0, 0, 160, 16}, kWhite);
+  SetStrip(opened);
+  Key(Qt::Key_L);
+  Mouse(QEvent::MouseButtonPress, At(10, 5), Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(20, 5), Qt::NoButton, Qt::LeftButton);
+  Leave();
+  EXPECT_TRUE(Strip() == opened) << "nothing drawn yet";
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(With(opened, {10, 5, 11, 1}, kBlack), 0)), "");
+  // Escape gives the line up.
+  Key(Qt::Key_Escape);
+  Mouse(QEvent::MouseButtonRelease, At(20, 5), Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(Strip() == opened);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(opened, 0)), "");
+}
+
+TEST_F(CellEditingTest, SelectingInTheViewAndTheOverview) {
+  Key(Qt::Key_M);
+  Gesture({30, 12}, {20, 3});
+  EXPECT_EQ(form.Selection(), (TRegion{20, 3, 11, 10}));
+  // Its dashed frame lies just outside its squares, on the view.
+  const QImage shown = Shown();
+  bool dashes[2] = {false, false};
+  for (int x = 5 * 20 - 1; x < 5 * 31; ++x) dashes[shown.pixel(x, 5 * 3 - 1) == 0xFF000000u] = true;
+  EXPECT_TRUE(dashes[0] && dashes[1]) << "black and white along the top of the frame";
+
+  // A click that does not move deselects; so does Escape.
+  Gesture({50, 5}, {50, 5});
+  EXPECT_FALSE(form.Selection());
+  Gesture({10, 0}, {12, 1});
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(form.Selection());
+
+  // Ctrl+A: the cells the view shows, the last one only partly shown included.
+  form.ScrollBar1->setValue(20);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(form.Selection(), (TRegion{16, 0, 16 * 11, 16}));
+
+  // The overview: a cell, Shift and a range; a drag extends it too.
+  form.Apercudescellules1->trigger();
+  ClickOverview(40);
+  EXPECT_EQ(form.Selection(), (TRegion{16 * 40, 0, 16, 16}));
+  EXPECT_EQ(form.Image->FirstColumn(), 16 * 40);
+  ClickOverview(37, Qt::ShiftModifier);
+  EXPECT_EQ(form.Selection(), (TRegion{16 * 37, 0, 16 * 4, 16}));
+  // With another tool the overview only shows the cell.
+  Key(Qt::Key_B);
+  ClickOverview(100);
+  EXPECT_EQ(form.Selection(), (TRegion{16 * 37, 0, 16 * 4, 16}));
+  EXPECT_EQ(form.Image->FirstColumn(), 16 * 100);
+}
+
+// Without a selection the commands act on the cell under the mouse, and are greyed while it is
+// elsewhere; with one they act on it.
+TEST_F(CellEditingTest, TransformsActOnTheSelectionOrTheCellUnderTheMouse) {
+  const TBitmap opened = Strip();
+  Leave();
+  for (QAction* action : {form.Inverser1, form.Copier1, form.Couper1, form.Effacer1}) {
+    EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+  }
+  HoverOver(37, 4);
+  EXPECT_TRUE(form.Inverser1->isEnabled());
+  Key(Qt::Key_I, Qt::ControlModifier);
+  TBitmap inverted = opened;
+  Transform(inverted, {32, 0, 16, 16}, TTransform::Invert);
+  ExpectOneStep(opened, inverted);
+
+  const struct {
+    QAction* action;
+    TTransform transform;
+  } cases[] = {
+      {form.Inverser1, TTransform::Invert},
+      {form.RetournerH1, TTransform::FlipHorizontal},
+      {form.RetournerV1, TTransform::FlipVertical},
+      {form.DecalerGauche1, TTransform::ShiftLeft},
+      {form.DecalerDroite1, TTransform::ShiftRight},
+      {form.DecalerHaut1, TTransform::ShiftUp},
+      {form.DecalerBas1, TTransform::ShiftDown},
+      {form.Effacer1, TTransform::Clear},
+  };
+  form.SelectionnerCellules1->trigger();  // cells 0 to 9 at 5x
+  Leave();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action->text().toStdString());
+    const TBitmap before = Strip();
+    TBitmap after = before;
+    Transform(after, {0, 0, 160, 16}, c.transform);
+    ASSERT_TRUE(c.action->isEnabled());
+    const QKeyCombination key = c.action->shortcuts().front()[0];
+    Key(key.key(), key.keyboardModifiers());
+    ExpectOneStep(before, after);
+    EXPECT_EQ(FirstDifference(Shown(), ExpectedView(after, 0)), "");
+  }
+}
+
+TEST_F(CellEditingTest, CopyPutsAOneBitImageAndTheOwnFormOnTheClipboard) {
+  TBitmap strip = With(Strip(), {0, 0, 48, 16}, kWhite);
+  strip.SetPixel(17, 2, kBlack);
+  strip.SetPixel(18, 3, 0x808080);  // grey: kept by the own form, white in the image
+  SetStrip(strip);
+  HoverOver(20, 9);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  const QImage image = qvariant_cast<QImage>(data->imageData());
+  ASSERT_EQ(image.size(), QSize(16, 16));
+  EXPECT_EQ(image.format(), QImage::Format_Mono);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      EXPECT_EQ(image.pixel(x, y) & 0xFFFFFFu, x == 1 && y == 2 ? 0u : 0xFFFFFFu) << x << "," << y;
+    }
+  }
+  const std::optional<TBitmap> own = DecodePiece(data->data(QString::fromLatin1(kPieceMimeType)));
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(*own == form.Document.Piece({16, 0, 16, 16}));
+  EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8("Copié : 16 × 16 points"));
+
+  // Cut: the same on the clipboard, and the cell white, one step.
+  const TBitmap before = Strip();
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_TRUE(DecodePiece(QGuiApplication::clipboard()->mimeData()->data(
+                  QString::fromLatin1(kPieceMimeType))) == own);
+  ExpectOneStep(before, With(before, {16, 0, 16, 16}, kWhite));
+}
+
+// A paste floats at the selection until Enter; the arrows move it, a pixel or a cell; the put
+// is one step.
+TEST_F(CellEditingTest, APasteFloatsUntilItIsPutDown) {
+  TBitmap piece(3, 2);
+  piece.SetPixel(0, 0, kBlack);
+  piece.SetPixel(2, 1, kBlack);
+  QGuiApplication::clipboard()->setMimeData(PieceMimeData(piece));
+  const TBitmap before = With(Strip(), {0, 0, 160, 16}, kBlack);
+  SetStrip(before);
+  Key(Qt::Key_M);
+  Gesture({40, 4}, {45, 9});
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(form.Floating());
+  EXPECT_EQ(form.Floating()->at, (TStripPoint{40, 4}));
+  EXPECT_TRUE(Strip() == before) << "nothing is put down yet";
+  EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromUtf8("Collé : 3 × 2 points")));
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(form.Floating()->at, (TStripPoint{57, 5}));
+  Leave();
+  TBitmap after = before;
+  PutPiece(after, piece, {57, 5});
+  EXPECT_EQ(FirstDifference(Shown().copy(0, 0, 5 * 57 - 2, 80), ExpectedView(before, 0).copy(0, 0, 5 * 57 - 2, 80)), "");
+  EXPECT_EQ(Shown().pixel(5 * 57 + 2, 5 * 5 + 2) & 0xFFFFFFu, 0u) << "the piece is shown";
+  EXPECT_EQ(Shown().pixel(5 * 58 + 2, 5 * 5 + 2) & 0xFFFFFFu, 0xFFFFFFu);
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(form.Floating());
+  EXPECT_EQ(form.Selection(), (TRegion{57, 5, 3, 2}));
+  ExpectOneStep(before, after);
+}
+
+TEST_F(CellEditingTest, EscapeDropsAFloatingPieceAndAClickOutsidePutsItDown) {
+  TBitmap piece(16, 16);
+  Transform(piece, WholeOf(piece), TTransform::Invert);
+  QGuiApplication::clipboard()->setMimeData(PieceMimeData(piece));
+  const TBitmap before = Strip();
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(form.Floating());
+  EXPECT_EQ(form.Floating()->at, (TStripPoint{0, 0})) << "at the view's left edge";
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(form.Floating());
+  EXPECT_TRUE(Strip() == before);
+  EXPECT_FALSE(form.Annuler1->isEnabled());
+
+  // Dragged by the mouse, then put down by a press outside it, which draws nothing.
+  Key(Qt::Key_V, Qt::ControlModifier);
+  Gesture({5, 5}, {25, 5});
+  EXPECT_EQ(form.Floating()->at, (TStripPoint{20, 0}));
+  Gesture({100, 3}, {110, 3});
+  EXPECT_FALSE(form.Floating());
+  ExpectOneStep(before, With(before, {20, 0, 16, 16}, kBlack));
+}
+
+// Any program's image: black where it is dark and not mostly transparent; larger than the
+// strip, cut to it.
+TEST_F(CellEditingTest, APastedImageFromAnotherProgram) {
+  QImage image(7000, 20, QImage::Format_ARGB32);
+  image.fill(0xFFFFFFFFu);
+  image.setPixel(0, 0, 0xFF202020u);     // dark
+  image.setPixel(1, 0, 0x40000000u);     // mostly transparent
+  image.setPixel(2, 0, 0xFFC0C0C0u);     // light
+  image.setPixel(3, 0, 0xFF0000FFu);     // a dark blue
+  image.setPixel(6767, 15, 0xFF000000u);  // the last pixel kept
+  auto* data = new QMimeData;
+  data->setImageData(image);
+  QGuiApplication::clipboard()->setMimeData(data);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(form.Floating());
+  const TBitmap piece = form.Floating()->piece;
+  ASSERT_EQ(piece.Width(), kStripWidth);
+  ASSERT_EQ(piece.Height(), kStripHeight);
+  EXPECT_EQ(piece.Pixel(0, 0), kBlack);
+  EXPECT_EQ(piece.Pixel(1, 0), kWhite);
+  EXPECT_EQ(piece.Pixel(2, 0), kWhite);
+  EXPECT_EQ(piece.Pixel(3, 0), kBlack);
+  EXPECT_EQ(piece.Pixel(6767, 15), kBlack);
+  EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromUtf8("Collé : 6768 × 16 points")));
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(Strip() == piece);
+
+  // Nothing to paste: said, and nothing floats.
+  QGuiApplication::clipboard()->setText(QStringLiteral("pas une image"));
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_FALSE(form.Floating());
+  EXPECT_EQ(form.Status->NoteText(),
+            QString::fromUtf8("Le presse-papiers ne contient pas d'image."));
+}
+
+TEST_F(CellEditingTest, TheOwnFormRefusesWhatIsNotAPiece) {
+  TBitmap piece(2, 1);
+  piece.SetPixel(1, 0, 0x123456);
+  const QByteArray good = EncodePiece(piece);
+  EXPECT_TRUE(DecodePiece(good) == piece);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty", QByteArray()},
+      {"short", good.left(good.size() - 1)},
+      {"long", good + 'x'},
+      {"wider than the strip", EncodePiece(TBitmap(kStripWidth + 1, 1))},
+      {"higher than the strip", EncodePiece(TBitmap(1, kStripHeight + 1))},
+      {"no pixel", EncodePiece(TBitmap(0, 5))},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(DecodePiece(c.bytes)) << c.name;
+}
+
+}  // namespace
+}  // namespace vk::test
