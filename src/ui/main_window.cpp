@@ -216,6 +216,8 @@ void TForm1::createActions() {
                         {QKeySequence(Qt::Key_Escape)});
   PoserPiece1 = add(Edition1, text::kPoserPiece, &TForm1::PoserPiece1Click,
                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  InsererTexte1 = add(Edition1, text::kInsererTexte, &TForm1::InsererTexte1Click,
+                      {QKeySequence(Qt::Key_T)});
   Edition1->addSeparator();
   Grilledescellules1 = add(Edition1, text::kGrilleDesCellules, &TForm1::Grilledescellules1Click);
   Grilledescellules1->setCheckable(true);
@@ -305,6 +307,7 @@ void TForm1::updateActions() {
   SelectionnerCellules1->setEnabled(held && !floating_);
   Deselectionner1->setEnabled(selection_ || floating_ || toolGesture_);
   PoserPiece1->setEnabled(floating_.has_value());
+  InsererTexte1->setEnabled(held);
   for (QAction* action : MovePiece) action->setEnabled(floating_.has_value());
   ZoomAvant1->setEnabled(Image->Zoom() < std::min(kZooms.back(), LargestZoomThatFits()));
   ZoomArriere1->setEnabled(Image->Zoom() > kZooms.front());
@@ -595,6 +598,24 @@ void TForm1::DropFloating() {
 
 void TForm1::PoserPiece1Click() {
   Guarded([this] { PutDownFloating(); });
+}
+
+void TForm1::InsererTexte1Click() {
+  Guarded([this] {
+    if (!Document.IsOpen()) return;
+    // Where it goes is where the mouse is now, before the dialog takes it.
+    TStripPoint at{Image->FirstColumn(), 0};
+    if (selection_) {
+      at = {selection_->x, selection_->y};
+    } else if (const std::optional<TStripPoint> p = Image->HoveredPoint()) {
+      at = {p->x / kCellWidth * kCellWidth, 0};
+    }
+    if (!ui_.AskText(text_, Image->Zoom(), this)) return;
+    TBitmap piece = RenderText(text_);
+    if (piece.Empty()) return;
+    if (text_.letterPerCell) at = {at.x / kCellWidth * kCellWidth, 0};
+    StartFloating(std::move(piece), at, text::kTextPiece);
+  });
 }
 
 void TForm1::SelectionnerCellules1Click() {

@@ -16,6 +16,7 @@
 #include "scroll_bar.h"
 #include "status_line.h"
 #include "strip_view.h"
+#include "text_render.h"
 #include "tools.h"
 
 class QAction;
@@ -67,6 +68,9 @@ class TForm1 : public QMainWindow, private TToolHost {
   // Escape: drops a floating piece, or else deselects.
   void Deselectionner1Click();
   void PoserPiece1Click();
+  // "Insérer du texte…": the text asked for floats as a paste does, at the selection, or the
+  // cell under the mouse, or the view's left edge; a letter a cell from a cell's start.
+  void InsererTexte1Click();
   // The menu "Affichage".
   void ZoomAvant1Click();
   void ZoomArriere1Click();
@@ -126,6 +130,7 @@ class TForm1 : public QMainWindow, private TToolHost {
   QAction* SelectionnerCellules1 = nullptr;
   QAction* Deselectionner1 = nullptr;
   QAction* PoserPiece1 = nullptr;
+  QAction* InsererTexte1 = nullptr;
   // The arrows move a floating piece a pixel, with Shift a cell: left, right, up, down.
   std::vector<QAction*> MovePiece;
   QMenu* Outils1 = nullptr;
@@ -237,6 +242,7 @@ class TForm1 : public QMainWindow, private TToolHost {
   std::optional<TFloating> floating_;
   std::optional<TStripPoint> grabbed_;  // the floating piece's pixel held by the mouse
   int overviewAnchor_ = -1;             // the cell a range chosen in the overview starts from
+  TTextSpec text_;                      // the text last asked for
   // The linear address of each band record's line, read at each open.
   std::vector<std::optional<std::uint32_t>> addresses_;
   // The window's size before the overview was shown, and once it had grown to hold it.

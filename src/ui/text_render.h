@@ -18,8 +18,9 @@ struct TTextSpec {
   friend bool operator==(const TTextSpec&, const TTextSpec&) = default;
 };
 
-// The text as a picture of kStripHeight rows holding only kBlack and kWhite, drawn without
-// smoothing and full hinting, then thresholded with IsInk. Needs a QGuiApplication.
+// The text as a picture of kStripHeight rows holding only kBlack and kWhite: drawn without
+// smoothing, fully hinted whatever the desktop's setting, then thresholded with IsInk. Needs a
+// QGuiApplication.
 // Without letterPerCell: as wide as the text's advance, widened where ink overhangs it, at least
 // one column; the line's ascent + descent centred in the rows (cut evenly when taller).
 // With letterPerCell: one kCellWidth-wide cell per grapheme cluster (a letter with its accents),

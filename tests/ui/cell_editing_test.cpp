@@ -334,6 +334,49 @@ TEST_F(CellEditingTest, APastedImageFromAnotherProgram) {
             QString::fromUtf8("Le presse-papiers ne contient pas d'image."));
 }
 
+// "Insérer du texte…": the text floats as a paste does, at the cell under the mouse, or a
+// letter a cell from the start of the selection's cell.
+TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
+  TTextSpec spec;
+  spec.text = QStringLiteral("Ab");
+  spec.family = QStringLiteral("DejaVu Sans");
+  spec.pixelSize = 13;
+  const TBitmap before = Strip();
+
+  ui.AnswerText(spec);
+  HoverOver(70, 9);
+  Key(Qt::Key_T);
+  ASSERT_EQ(ui.textZooms, std::vector<int>{5});
+  ASSERT_TRUE(form.Floating());
+  EXPECT_EQ(form.Floating()->at, (TStripPoint{64, 0}));
+  const TBitmap text = RenderText(spec);
+  EXPECT_TRUE(form.Floating()->piece == text);
+  EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromStdString(
+      "Texte : " + std::to_string(text.Width()) + " × 16 points")));
+  Key(Qt::Key_Return);
+  TBitmap after = before;
+  PutPiece(after, text, {64, 0});
+  ExpectOneStep(before, after);
+
+  // The dialog opens with the last text; a letter a cell from the selection's cell.
+  spec.letterPerCell = true;
+  ui.AnswerText(spec);
+  Key(Qt::Key_M);
+  Gesture({37, 3}, {50, 8});
+  Leave();
+  form.InsererTexte1->trigger();
+  EXPECT_EQ(ui.textsAsked.back().text, QStringLiteral("Ab"));
+  ASSERT_TRUE(form.Floating());
+  EXPECT_EQ(form.Floating()->at, (TStripPoint{32, 0}));
+  EXPECT_EQ(form.Floating()->piece.Width(), 32);
+
+  // Cancelled: nothing more floats.
+  Key(Qt::Key_Escape);
+  ui.AnswerText(std::nullopt);
+  form.InsererTexte1->trigger();
+  EXPECT_FALSE(form.Floating());
+}
+
 TEST_F(CellEditingTest, TheOwnFormRefusesWhatIsNotAPiece) {
   TBitmap piece(2, 1);
   piece.SetPixel(1, 0, 0x123456);

@@ -143,6 +143,7 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
       {form.Deselectionner1, "Désélectio&nner", keys({QKeyCombination(Qt::Key_Escape)})},
       {form.PoserPiece1, "Poser la pi&èce",
        keys({QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)})},
+      {form.InsererTexte1, "Insérer du &texte…", keys({QKeyCombination(Qt::Key_T)})},
       {nullptr, "", {}},
       {form.Grilledescellules1, "&Grille des cellules", {}},
   };
