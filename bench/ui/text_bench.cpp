@@ -13,7 +13,7 @@ constexpr char kThirtyCharacters[] = "Vornakelpid, une ligne de test";
 static_assert(sizeof kThirtyCharacters - 1 == 30);
 
 void BM_RenderText(benchmark::State& state) {
-  const vk::TTextSpec asked{QString::fromUtf8(kThirtyCharacters), QStringLiteral("DejaVu Sans"), 12,
+  const vk::TTextRequest asked{QString::fromUtf8(kThirtyCharacters), QStringLiteral("DejaVu Sans"), 12,
                             false, state.range(0) != 0};
   for (auto _ : state) {
     const vk::TBitmap picture = vk::RenderText(asked);

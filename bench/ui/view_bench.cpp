@@ -35,7 +35,7 @@ class NullUi : public vk::TFormUi {
   std::optional<QString> AskCell(const std::function<QString(const QString&)>&, QWidget*) override {
     return std::nullopt;
   }
-  bool AskText(vk::TTextSpec&, int, QWidget*) override { return false; }
+  bool AskText(vk::TTextRequest&, int, QWidget*) override { return false; }
 };
 
 // Counts the paint events of one widget.

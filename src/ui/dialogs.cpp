@@ -166,10 +166,10 @@ std::optional<QString> TQtFormUi::AskCell(const std::function<QString(const QStr
   return entry->text();
 }
 
-bool TQtFormUi::AskText(TTextSpec& spec, int zoom, QWidget* parent) {
-  TTextDialog box(spec, zoom, parent);
+bool TQtFormUi::AskText(TTextRequest& request, int zoom, QWidget* parent) {
+  TTextDialog box(request, zoom, parent);
   if (box.exec() != QDialog::Accepted) return false;
-  spec = box.Answers();
+  request = box.Answers();
   return true;
 }
 

@@ -58,9 +58,9 @@ class TFormUi {
   // the user cancels. A problem is shown in the dialog, which stays open.
   virtual std::optional<QString> AskCell(const std::function<QString(const QString&)>& problemWith,
                                          QWidget* parent) = 0;
-  // "Insérer du texte…": the dialog opens with `spec` (the last text asked) and a preview at
-  // `zoom`; on OK stores the answers in `spec` and answers true.
-  virtual bool AskText(TTextSpec& spec, int zoom, QWidget* parent) = 0;
+  // "Insérer du texte…": the dialog opens with `request` (the last text asked) and a preview at
+  // `zoom`; on OK stores the answers in `request` and answers true.
+  virtual bool AskText(TTextRequest& request, int zoom, QWidget* parent) = 0;
 };
 
 // The program's own: Qt's widget file dialogs (not the desktop's), Qt's own question before a
@@ -74,7 +74,7 @@ class TQtFormUi : public TFormUi {
   TSaveAnswer AskSave(const QString& text, QWidget* parent) override;
   std::optional<QString> AskCell(const std::function<QString(const QString&)>& problemWith,
                                  QWidget* parent) override;
-  bool AskText(TTextSpec& spec, int zoom, QWidget* parent) override;
+  bool AskText(TTextRequest& request, int zoom, QWidget* parent) override;
 };
 
 // What the file dialogs show of a file, from its name alone: they never read a file's content to

@@ -242,7 +242,7 @@ class TForm1 : public QMainWindow, private TToolHost {
   std::optional<TFloating> floating_;
   std::optional<TStripPoint> grabbed_;  // the floating piece's pixel held by the mouse
   int overviewAnchor_ = -1;             // the cell a range chosen in the overview starts from
-  TTextSpec text_;                      // the text last asked for
+  TTextRequest text_;                      // the text last asked for
   // The linear address of each band record's line, read at each open.
   std::vector<std::optional<std::uint32_t>> addresses_;
   // The window's size before the overview was shown, and once it had grown to hold it.

@@ -172,8 +172,11 @@ QRect TStripView::RectOf(const TRegion& region) const {
 }
 
 void TStripView::DrawDashedFrame(QPainter& painter, const QRect& r) const {
-  // Just outside the squares, so that their colours stay in sight.
-  const QRect frame = r.adjusted(-1, -1, 0, 0);
+  // Just outside the squares, so that their colours stay in sight; inside the view where the
+  // squares reach its edge, so that the whole frame is seen.
+  QRect frame = r.adjusted(-1, -1, 0, 0);
+  frame.setTop(std::max(frame.top(), 0));
+  frame.setBottom(std::min(frame.bottom(), height() - 1));
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::white, 1));
   painter.drawRect(frame);

@@ -76,7 +76,7 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-TTextDialog::TTextDialog(const TTextSpec& start, int zoom, QWidget* parent)
+TTextDialog::TTextDialog(const TTextRequest& start, int zoom, QWidget* parent)
     : QDialog(parent),
       TextEdit(new QLineEdit(start.text, this)),
       FontBox(new QFontComboBox(this)),
@@ -131,13 +131,13 @@ TTextDialog::TTextDialog(const TTextSpec& start, int zoom, QWidget* parent)
   Refresh();
 }
 
-TTextSpec TTextDialog::Answers() const {
+TTextRequest TTextDialog::Answers() const {
   return {TextEdit->text(), FontBox->currentFont().family(), SizeBox->value(), BoldBox->isChecked(),
           LetterPerCellBox->isChecked()};
 }
 
 void TTextDialog::Refresh() {
-  const TTextSpec answers = Answers();
+  const TTextRequest answers = Answers();
   preview_->SetPicture(RenderText(answers));
   Buttons->button(QDialogButtonBox::Ok)->setEnabled(!answers.text.isEmpty());
 }

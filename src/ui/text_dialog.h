@@ -25,10 +25,10 @@ class TTextPreview;
 class TTextDialog : public QDialog {
  public:
   // The fields hold `start`; the preview shows each strip pixel as a `zoom` x `zoom` square.
-  TTextDialog(const TTextSpec& start, int zoom, QWidget* parent = nullptr);
+  TTextDialog(const TTextRequest& start, int zoom, QWidget* parent = nullptr);
 
   // What the fields hold now; the family is the one the font box shows.
-  TTextSpec Answers() const;
+  TTextRequest Answers() const;
 
   QLineEdit* TextEdit;
   QFontComboBox* FontBox;

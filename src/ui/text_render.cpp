@@ -15,11 +15,11 @@
 namespace vk {
 namespace {
 
-QFont FontOf(const TTextSpec& spec) {
+QFont FontOf(const TTextRequest& request) {
   QFont font;  // the application's default font
-  if (!spec.family.isEmpty()) font.setFamily(spec.family);
-  font.setPixelSize(std::max(1, spec.pixelSize));
-  font.setBold(spec.bold);
+  if (!request.family.isEmpty()) font.setFamily(request.family);
+  font.setPixelSize(std::max(1, request.pixelSize));
+  font.setBold(request.bold);
   // Glyphs drawn for one bit a pixel; the desktop's own hinting setting would change them.
   font.setStyleStrategy(QFont::NoAntialias);
   font.setHintingPreference(QFont::PreferFullHinting);
@@ -43,11 +43,11 @@ const QRgb* ImageRow(const QImage& image, int y) {
 int Centred(int room, int length) { return (room - length) / 2; }
 
 // The whole text on one line, from the left edge.
-TBitmap RenderLine(const TTextSpec& spec, const QFont& font, const QFontMetrics& metrics) {
+TBitmap RenderLine(const TTextRequest& request, const QFont& font, const QFontMetrics& metrics) {
   // Ink can reach past the advance: a "j" before it, an italic's slant after it.
-  const QRect ink = metrics.boundingRect(spec.text);
+  const QRect ink = metrics.boundingRect(request.text);
   const int left = std::min(0, ink.left());
-  const int right = std::max(metrics.horizontalAdvance(spec.text), ink.left() + ink.width());
+  const int right = std::max(metrics.horizontalAdvance(request.text), ink.left() + ink.width());
   const int width = std::clamp(right - left, 1, kStripWidth);
 
   QImage image = WhiteImage(QSize(width, kStripHeight));
@@ -56,7 +56,7 @@ TBitmap RenderLine(const TTextSpec& spec, const QFont& font, const QFontMetrics&
     painter.setFont(font);
     painter.setPen(Qt::black);
     const int baseline = Centred(kStripHeight, metrics.height()) + metrics.ascent();
-    painter.drawText(-left, baseline, spec.text);
+    painter.drawText(-left, baseline, request.text);
   }
   TBitmap picture(width, kStripHeight);
   for (int y = 0; y < kStripHeight; ++y) {
@@ -80,9 +80,10 @@ std::vector<QString> Letters(const QString& text) {
   return letters;
 }
 
-// Each letter centred by its ink in a cell of its own.
-TBitmap RenderCells(const TTextSpec& spec, const QFont& font, const QFontMetrics& metrics) {
-  const std::vector<QString> letters = Letters(spec.text);
+// Each letter in a cell of its own, centred across it by its ink, on the baseline a line of the
+// text has.
+TBitmap RenderCells(const TTextRequest& request, const QFont& font, const QFontMetrics& metrics) {
+  const std::vector<QString> letters = Letters(request.text);
   // Each letter is drawn alone in the top left of one scratch image, with room around what its
   // metrics say for ink they do not account for.
   const int slack = metrics.height() / 4 + 2;
@@ -123,7 +124,8 @@ TBitmap RenderCells(const TTextSpec& spec, const QFont& font, const QFontMetrics
 
     const int cellLeft = kCellWidth * static_cast<int>(n);
     const int dx = cellLeft + Centred(kCellWidth, maxX - minX + 1) - minX;
-    const int dy = Centred(kStripHeight, maxY - minY + 1) - minY;
+    // The letters share the line's baseline, as on one line.
+    const int dy = Centred(kStripHeight, metrics.height()) + metrics.ascent() + area.top();
     for (int y = std::max(minY, -dy); y <= std::min(maxY, kStripHeight - 1 - dy); ++y) {
       const QRgb* row = ImageRow(image, y);
       TColor* to = picture.Row(y + dy);
@@ -138,11 +140,11 @@ TBitmap RenderCells(const TTextSpec& spec, const QFont& font, const QFontMetrics
 
 }  // namespace
 
-TBitmap RenderText(const TTextSpec& spec) {
-  if (spec.text.isEmpty()) return TBitmap(0, kStripHeight);
-  const QFont font = FontOf(spec);
+TBitmap RenderText(const TTextRequest& request) {
+  if (request.text.isEmpty()) return TBitmap(0, kStripHeight);
+  const QFont font = FontOf(request);
   const QFontMetrics metrics(font);
-  return spec.letterPerCell ? RenderCells(spec, font, metrics) : RenderLine(spec, font, metrics);
+  return request.letterPerCell ? RenderCells(request, font, metrics) : RenderLine(request, font, metrics);
 }
 
 }  // namespace vk

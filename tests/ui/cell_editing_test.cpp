@@ -211,7 +211,8 @@ TEST_F(CellEditingTest, TransformsActOnTheSelectionOrTheCellUnderTheMouse) {
     const QKeyCombination key = c.action->shortcuts().front()[0];
     Key(key.key(), key.keyboardModifiers());
     ExpectOneStep(before, after);
-    EXPECT_EQ(FirstDifference(Shown(), ExpectedView(after, 0)), "");
+    // The strip as drawn under the selection's frame.
+    EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(after, 0)), "");
   }
 }
 
@@ -337,19 +338,19 @@ TEST_F(CellEditingTest, APastedImageFromAnotherProgram) {
 // "Insérer du texte…": the text floats as a paste does, at the cell under the mouse, or a
 // letter a cell from the start of the selection's cell.
 TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
-  TTextSpec spec;
-  spec.text = QStringLiteral("Ab");
-  spec.family = QStringLiteral("DejaVu Sans");
-  spec.pixelSize = 13;
+  TTextRequest request;
+  request.text = QStringLiteral("Ab");
+  request.family = QStringLiteral("DejaVu Sans");
+  request.pixelSize = 13;
   const TBitmap before = Strip();
 
-  ui.AnswerText(spec);
+  ui.AnswerText(request);
   HoverOver(70, 9);
   Key(Qt::Key_T);
   ASSERT_EQ(ui.textZooms, std::vector<int>{5});
   ASSERT_TRUE(form.Floating());
   EXPECT_EQ(form.Floating()->at, (TStripPoint{64, 0}));
-  const TBitmap text = RenderText(spec);
+  const TBitmap text = RenderText(request);
   EXPECT_TRUE(form.Floating()->piece == text);
   EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromStdString(
       "Texte : " + std::to_string(text.Width()) + " × 16 points")));
@@ -359,8 +360,8 @@ TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
   ExpectOneStep(before, after);
 
   // The dialog opens with the last text; a letter a cell from the selection's cell.
-  spec.letterPerCell = true;
-  ui.AnswerText(spec);
+  request.letterPerCell = true;
+  ui.AnswerText(request);
   Key(Qt::Key_M);
   Gesture({37, 3}, {50, 8});
   Leave();

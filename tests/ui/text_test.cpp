@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -25,7 +26,7 @@
 
 namespace vk {
 
-void PrintTo(const TTextSpec& asked, std::ostream* os) {
+void PrintTo(const TTextRequest& asked, std::ostream* os) {
   *os << '"' << asked.text.toStdString() << "\" in " << asked.family.toStdString() << ' '
       << asked.pixelSize << " px" << (asked.bold ? ", bold" : "")
       << (asked.letterPerCell ? ", a letter per cell" : "");
@@ -67,7 +68,7 @@ constexpr int kFontWidth = -1;
 
 struct RenderCase {
   const char* name;
-  TTextSpec asked;
+  TTextRequest asked;
   int width;          // or kFontWidth
   bool ink;           // whether anything is black
   std::string cells;  // with letterPerCell, per cell: '#' inked, ' ' blank
@@ -118,17 +119,29 @@ TEST_P(RenderTextTest, GivesABlackAndWhiteStripPicture) {
   }
   EXPECT_EQ(InkOf(picture).count > 0, c.ink);
 
-  // Each letter's ink centred in its own cell: the margins on either side within one pixel.
+  // Each letter's ink centred across its own cell, the margins on either side within one pixel,
+  // and in the rows it takes on a line of its own: the letters share a baseline.
   ASSERT_EQ(c.cells.size() * kCellWidth, c.asked.letterPerCell ? size_t(picture.Width()) : 0u);
+  std::vector<QString> letters;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, c.asked.text);
+  for (qsizetype start = 0, end = finder.toNextBoundary(); end != -1;
+       start = end, end = finder.toNextBoundary()) {
+    letters.push_back(c.asked.text.mid(start, end - start));
+  }
   for (std::size_t n = 0; n < c.cells.size(); ++n) {
     const int left = kCellWidth * static_cast<int>(n);
     const TInk ink = InkOf(picture, left, left + kCellWidth);
     ASSERT_EQ(ink.count > 0, c.cells[n] == '#') << "cell " << n;
     if (ink.count == 0) continue;
     const int leftMargin = ink.minX - left, rightMargin = left + kCellWidth - 1 - ink.maxX;
-    const int topMargin = ink.minY, bottomMargin = kStripHeight - 1 - ink.maxY;
     EXPECT_LE(std::abs(leftMargin - rightMargin), 1) << "cell " << n;
-    EXPECT_LE(std::abs(topMargin - bottomMargin), 1) << "cell " << n;
+    TTextRequest alone = c.asked;
+    alone.text = letters.at(n);
+    alone.letterPerCell = false;
+    const TInk onALine = InkOf(RenderText(alone));
+    if (onALine.maxX - onALine.minX >= kCellWidth) continue;  // cut across: other rows inked
+    EXPECT_EQ(ink.minY, onALine.minY) << "cell " << n;
+    EXPECT_EQ(ink.maxY, onALine.maxY) << "cell " << n;
   }
 }
 
@@ -137,48 +150,38 @@ INSTANTIATE_TEST_SUITE_P(Texts, RenderTextTest, ::testing::ValuesIn(kRenderCases
 
 // Two texts where the second has more ink or more width than the first, or the same width.
 TEST(RenderText, FollowsTheFontAsked) {
-  enum class TMeasure { Ink, Width };
+  enum class TRelation { MoreInk, Wider, SameWidth };
   struct Comparison {
     const char* name;
-    TTextSpec first, second;
-    TMeasure measure;
-    bool same;  // equal; otherwise the second is larger
+    TTextRequest first, second;
+    TRelation relation;
   };
+  const QString word = u"Vornakelpid"_s;
   const Comparison comparisons[] = {
-      {"bold inks more",
-       {u"Vornakelpid"_s, kSans, 12},
-       {u"Vornakelpid"_s, kSans, 12, true},
-       TMeasure::Ink,
-       false},
-      {"bold letters ink more",
+      {"bold", {word, kSans, 12}, {word, kSans, 12, true}, TRelation::MoreInk},
+      {"bold letters",
        {u"Hi"_s, kMono, 12, false, true},
        {u"Hi"_s, kMono, 12, true, true},
-       TMeasure::Ink,
-       false},
-      {"a larger size is wider",
-       {u"Vornakelpid"_s, kSans, 10},
-       {u"Vornakelpid"_s, kSans, 20},
-       TMeasure::Width,
-       false},
+       TRelation::MoreInk},
+      {"a larger size", {word, kSans, 10}, {word, kSans, 20}, TRelation::Wider},
       {"a fixed-pitch family",
        {u"iiii"_s, kMono, 12},
        {u"MMMM"_s, kMono, 12},
-       TMeasure::Width,
-       true},
-      {"a proportional family",
-       {u"iiii"_s, kSans, 12},
-       {u"MMMM"_s, kSans, 12},
-       TMeasure::Width,
-       false},
+       TRelation::SameWidth},
+      {"a proportional family", {u"iiii"_s, kSans, 12}, {u"MMMM"_s, kSans, 12}, TRelation::Wider},
   };
   for (const Comparison& c : comparisons) {
     const TBitmap first = RenderText(c.first), second = RenderText(c.second);
-    const int a = c.measure == TMeasure::Ink ? InkOf(first).count : first.Width();
-    const int b = c.measure == TMeasure::Ink ? InkOf(second).count : second.Width();
-    if (c.same) {
-      EXPECT_EQ(a, b) << c.name;
-    } else {
-      EXPECT_LT(a, b) << c.name;
+    switch (c.relation) {
+      case TRelation::MoreInk:
+        EXPECT_LT(InkOf(first).count, InkOf(second).count) << c.name;
+        break;
+      case TRelation::Wider:
+        EXPECT_LT(first.Width(), second.Width()) << c.name;
+        break;
+      case TRelation::SameWidth:
+        EXPECT_EQ(first.Width(), second.Width()) << c.name;
+        break;
     }
   }
 }
@@ -227,29 +230,29 @@ QImage Magnified(const TBitmap& picture, int zoom) {
 // pressed.
 TEST(TextDialog, PreviewFollowsTheFields) {
   constexpr int kZoom = 3;
-  TTextSpec want{u"Ab"_s, kMono, 14, true, true};
+  TTextRequest want{u"Ab"_s, kMono, 14, true, true};
   TTextDialog dialog(want, kZoom);
   dialog.show();
   struct Step {
     const char* name;
     std::function<void()> change;
-    std::function<void(TTextSpec&)> expect;
+    std::function<void(TTextRequest&)> expect;
   };
   const Step steps[] = {
-      {"opened", [] {}, [](TTextSpec&) {}},
+      {"opened", [] {}, [](TTextRequest&) {}},
       {"text typed", [&] { dialog.TextEdit->setText(u"Abc"_s); },
-       [](TTextSpec& s) { s.text = u"Abc"_s; }},
+       [](TTextRequest& s) { s.text = u"Abc"_s; }},
       {"one line", [&] { dialog.LetterPerCellBox->setChecked(false); },
-       [](TTextSpec& s) { s.letterPerCell = false; }},
-      {"larger", [&] { dialog.SizeBox->setValue(20); }, [](TTextSpec& s) { s.pixelSize = 20; }},
+       [](TTextRequest& s) { s.letterPerCell = false; }},
+      {"larger", [&] { dialog.SizeBox->setValue(20); }, [](TTextRequest& s) { s.pixelSize = 20; }},
       {"past the largest size", [&] { dialog.SizeBox->setValue(100); },
-       [](TTextSpec& s) { s.pixelSize = kTextPixelSizeMax; }},
-      {"regular", [&] { dialog.BoldBox->setChecked(false); }, [](TTextSpec& s) { s.bold = false; }},
+       [](TTextRequest& s) { s.pixelSize = kTextPixelSizeMax; }},
+      {"regular", [&] { dialog.BoldBox->setChecked(false); }, [](TTextRequest& s) { s.bold = false; }},
       {"another family", [&] { dialog.FontBox->setCurrentFont(QFont(kSans)); },
-       [](TTextSpec& s) { s.family = kSans; }},
-      {"emptied", [&] { dialog.TextEdit->clear(); }, [](TTextSpec& s) { s.text.clear(); }},
+       [](TTextRequest& s) { s.family = kSans; }},
+      {"emptied", [&] { dialog.TextEdit->clear(); }, [](TTextRequest& s) { s.text.clear(); }},
       {"typed again", [&] { dialog.TextEdit->setText(u"x"_s); },
-       [](TTextSpec& s) { s.text = u"x"_s; }},
+       [](TTextRequest& s) { s.text = u"x"_s; }},
   };
   for (const Step& step : steps) {
     step.change();
@@ -270,8 +273,8 @@ TEST(TextDialog, PreviewFollowsTheFields) {
 // answers as they were.
 TEST(TextDialog, AskTextStoresTheAnswersOnOkOnly) {
   constexpr int kZoom = 4;
-  const TTextSpec last{u"Ab"_s, kSans, 12, false, false};
-  const TTextSpec typed{u"Zut"_s, kSans, 12, true, false};
+  const TTextRequest last{u"Ab"_s, kSans, 12, false, false};
+  const TTextRequest typed{u"Zut"_s, kSans, 12, true, false};
   for (const char* button : {"OK", "Annuler"}) {
     const bool ok = QString::fromUtf8(button) == u"OK";
     int previewHeight = 0;
@@ -289,7 +292,7 @@ TEST(TextDialog, AskTextStoresTheAnswersOnOkOnly) {
         dialog->reject();
       }
     });
-    TTextSpec asked = last;
+    TTextRequest asked = last;
     TQtFormUi ui;
     EXPECT_EQ(ui.AskText(asked, kZoom, nullptr), ok) << button;
     EXPECT_EQ(asked, ok ? typed : last) << button;

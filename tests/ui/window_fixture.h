@@ -81,18 +81,18 @@ class FakeUi : public TFormUi {
 
   // "Insérer du texte…": the next dialog's answers, or std::nullopt for cancel. The dialog is
   // recorded with what it opened with; one without a scripted answer fails the test and cancels.
-  void AnswerText(std::optional<TTextSpec> answer) { textAnswers_.push_back(std::move(answer)); }
-  bool AskText(TTextSpec& spec, int zoom, QWidget*) override {
-    textsAsked.push_back(spec);
+  void AnswerText(std::optional<TTextRequest> answer) { textAnswers_.push_back(std::move(answer)); }
+  bool AskText(TTextRequest& request, int zoom, QWidget*) override {
+    textsAsked.push_back(request);
     textZooms.push_back(zoom);
     if (textAnswers_.empty()) {
       ADD_FAILURE() << "the text dialog opened without a scripted answer";
       return false;
     }
-    const std::optional<TTextSpec> answer = textAnswers_.front();
+    const std::optional<TTextRequest> answer = textAnswers_.front();
     textAnswers_.pop_front();
     if (!answer) return false;
-    spec = *answer;
+    request = *answer;
     return true;
   }
 
@@ -101,14 +101,14 @@ class FakeUi : public TFormUi {
   std::vector<QString> errors;
   std::vector<QString> messages;
   std::vector<QString> questions;
-  std::vector<TTextSpec> textsAsked;
+  std::vector<TTextRequest> textsAsked;
   std::vector<int> textZooms;
 
  private:
   std::deque<std::optional<std::string>> answers_;
   std::deque<TSaveAnswer> questionAnswers_;
   std::deque<QString> cellEntries_;
-  std::deque<std::optional<TTextSpec>> textAnswers_;
+  std::deque<std::optional<TTextRequest>> textAnswers_;
 };
 
 // The view of `strip` from column `first` at `zoom`, `size` on the screen: pixel (x, y) is strip
