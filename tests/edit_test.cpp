@@ -2,6 +2,7 @@
 // the strip after; then undo gives back the strip before and redo the strip after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ struct Art {
 
 TBitmap StripWith(const Art& art, TColor outside = kWhite) {
   TBitmap strip(kStripWidth, kStripHeight);
-  if (outside != kWhite) Transform(strip, WholeOf(strip), TTransform::Invert);
+  for (int y = 0; y < kStripHeight; ++y) std::fill_n(strip.Row(y), kStripWidth, outside);
   for (std::size_t r = 0; r < art.rows.size(); ++r) {
     for (std::size_t c = 0; c < art.rows[r].size(); ++c) {
       const char k = art.rows[r][c];

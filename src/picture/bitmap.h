@@ -10,6 +10,9 @@ using TColor = std::uint32_t;
 inline constexpr TColor kBlack = 0x000000;
 inline constexpr TColor kWhite = 0xFFFFFF;
 
+// Picture files, BMP or PNG, of more pixels than this are refused with EOSError(8).
+inline constexpr long long kMaxBmpPixels = 1LL << 28;
+
 class TBitmap {
  public:
   // An empty 0 x 0 picture.

@@ -14,9 +14,6 @@
 
 namespace vk {
 
-// Pictures above this many pixels are refused with EOSError(8).
-inline constexpr long long kMaxBmpPixels = 1LL << 28;
-
 enum class TBmpCompression { None, Rle8, Rle4, Bitfields };
 
 // The form a picture was read in, and so is written in.

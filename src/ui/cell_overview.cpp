@@ -79,8 +79,12 @@ void TCellOverview::SetShown(int firstColumn, int columns) {
 
 void TCellOverview::SetSelection(std::optional<TRegion> region) {
   if (region == selection_) return;
+  // Only where the frame was and will be: a selection follows the mouse.
+  for (const std::optional<TRegion>& frame : {selection_, region}) {
+    if (!frame) continue;
+    for (const QRect& r : Outline(*frame)) update(r.adjusted(-1, -1, 1, 1));
+  }
   selection_ = region;
-  update();
 }
 
 std::vector<QRect> TCellOverview::ShownOutline() const {

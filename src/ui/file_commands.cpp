@@ -84,11 +84,14 @@ void TForm1::ImporterBmp1Click() {
 }
 
 void TForm1::ImportBmpFile(const QString& path) {
+  EndGestures();
   const TImportResult imported = Document.ImportBmp(CorePath(path));
   if (imported.outcome == TImportOutcome::WrongSize) {
     ui_.ShowMessage(FromCore(kWrongPictureSizeText), this);
     return;
   }
+  // A piece not put down belongs to the strip that is gone.
+  DropFloating();
   StripReplaced();
   // Colours that a save writes as white are told once, after the import.
   if (imported.pointsSavedAsWhite > 0) {
@@ -127,13 +130,13 @@ bool TForm1::SaveInPlace() {
 }
 
 bool TForm1::ChangesMayGo() {
-  // A floating piece is a change too: put down, it is saved or dropped with the others.
-  PutDownFloating();
-  if (!Document.Modified()) return true;
+  // A floating piece is a change too: saved or dropped with the others, kept on a cancel.
+  if (!Document.Modified() && !floating_) return true;
   switch (ui_.AskSave(QString::fromUtf8(text::kModifiedQuestion), this)) {
     case TSaveAnswer::Save:
       return SaveInPlace();
     case TSaveAnswer::Discard:
+      DropFloating();
       return true;
     case TSaveAnswer::Cancel:
       return false;

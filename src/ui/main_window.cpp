@@ -122,7 +122,7 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   });
   connect(Image, &TStripView::Hovered, this, [this] {
     // The commands that act on the cell under the mouse are greyed while it is elsewhere.
-    if (!selection_ && !Copier1->isEnabled()) updateActions();
+    if (!selection_ && !floating_ && !Copier1->isEnabled()) updateActions();
   });
   connect(Image, &TStripView::Unhovered, this, [this] {
     if (!selection_) updateActions();
@@ -271,7 +271,7 @@ void TForm1::createActions() {
   const auto addTool = [this](const char* caption, TToolKind kind, Qt::Key key) {
     auto* action = new QAction(QString::fromUtf8(caption), Tools);
     action->setCheckable(true);
-    // A key alone, whatever the layout makes of it with Shift or Caps Lock.
+    // A key alone: Qt takes it from the key, upper or lower case alike.
     action->setShortcut(QKeySequence(key));
     connect(action, &QAction::triggered, this, [this, kind] { ToolChosen(kind); });
     Outils1->addAction(action);
@@ -293,7 +293,7 @@ void TForm1::updateActions() {
   ImporterBmp1->setEnabled(held);
   SauverFirmware1->setEnabled(held);
   Enregistrer1->setEnabled(held);
-  Annuler1->setEnabled(Document.CanUndo());
+  Annuler1->setEnabled(Document.CanUndo() || floating_);
   Retablir1->setEnabled(Document.CanRedo());
   const bool target = held && !floating_ && EditTarget();
   for (QAction* action : {Couper1, Copier1, Effacer1}) action->setEnabled(target);
@@ -474,8 +474,12 @@ void TForm1::OverviewChosen(int cell, bool pressed, Qt::KeyboardModifiers modifi
   ShowColumn(kCellWidth * cell);
   if (toolKind_ != TToolKind::Select || !Document.IsOpen()) return;
   if (pressed) {
-    const bool extend = (modifiers & Qt::ShiftModifier) && selection_;
-    overviewAnchor_ = extend ? selection_->x / kCellWidth : cell;
+    // Shift extends from the cell clicked last, or else from the selection's first cell.
+    if (!(modifiers & Qt::ShiftModifier) || !selection_) {
+      overviewAnchor_ = cell;
+    } else if (overviewAnchor_ < 0) {
+      overviewAnchor_ = selection_->x / kCellWidth;
+    }
   }
   if (overviewAnchor_ < 0) return;
   const int first = std::min(overviewAnchor_, cell), last = std::max(overviewAnchor_, cell);
@@ -492,6 +496,12 @@ std::optional<TRegion> TForm1::EditTarget() const {
 
 void TForm1::ShowNote(const std::string& text) { Status->ShowNote(QString::fromStdString(text)); }
 
+void TForm1::EndGestures() {
+  if (tool_) tool_->Cancel();
+  toolGesture_ = false;
+  grabbed_.reset();
+}
+
 void TForm1::Copier1Click() {
   Guarded([this] {
     const std::optional<TRegion> target = EditTarget();
@@ -506,6 +516,7 @@ void TForm1::Couper1Click() {
   Guarded([this] {
     const std::optional<TRegion> target = EditTarget();
     if (!Document.IsOpen() || !target || floating_) return;
+    EndGestures();
     Copier1Click();
     RegionChanged(Document.Transform(*target, TTransform::Clear));
   });
@@ -515,6 +526,7 @@ void TForm1::Effacer1Click() {
   Guarded([this] {
     const std::optional<TRegion> target = EditTarget();
     if (!Document.IsOpen() || !target || floating_) return;
+    EndGestures();
     RegionChanged(Document.Transform(*target, TTransform::Clear));
   });
 }
@@ -522,6 +534,7 @@ void TForm1::Effacer1Click() {
 void TForm1::TransformClick(TTransform transform) {
   Guarded([&] {
     if (!Document.IsOpen()) return;
+    EndGestures();
     if (floating_) {
       Transform(floating_->piece, WholeOf(floating_->piece), transform);
       Image->SetFloating(&floating_->piece, floating_->at);
@@ -549,8 +562,7 @@ void TForm1::Coller1Click() {
 
 void TForm1::StartFloating(TBitmap piece, TStripPoint at, const char* what) {
   if (floating_) PutDownFloating();
-  if (tool_) tool_->Cancel();
-  toolGesture_ = false;
+  EndGestures();
   // The piece takes the selection's place, and is selected once put down.
   SelectRegion(std::nullopt);
   const int width = piece.Width(), height = piece.Height();
@@ -604,16 +616,17 @@ void TForm1::InsererTexte1Click() {
   Guarded([this] {
     if (!Document.IsOpen()) return;
     // Where it goes is where the mouse is now, before the dialog takes it.
+    // A text is as high as the strip: it goes in at row 0.
     TStripPoint at{Image->FirstColumn(), 0};
     if (selection_) {
-      at = {selection_->x, selection_->y};
+      at = {selection_->x, 0};
     } else if (const std::optional<TStripPoint> p = Image->HoveredPoint()) {
       at = {p->x / kCellWidth * kCellWidth, 0};
     }
     if (!ui_.AskText(text_, Image->Zoom(), this)) return;
     TBitmap piece = RenderText(text_);
     if (piece.Empty()) return;
-    if (text_.letterPerCell) at = {at.x / kCellWidth * kCellWidth, 0};
+    if (text_.letterPerCell) at.x = at.x / kCellWidth * kCellWidth;
     StartFloating(std::move(piece), at, text::kTextPiece);
   });
 }
@@ -630,8 +643,7 @@ void TForm1::Deselectionner1Click() {
     DropFloating();
     return;
   }
-  if (tool_) tool_->Cancel();
-  toolGesture_ = false;
+  EndGestures();
   SelectRegion(std::nullopt);
   updateActions();
 }
@@ -753,6 +765,7 @@ QString TForm1::PointText(TStripPoint p) const {
 void TForm1::Annuler1Click() {
   Guarded([this] {
     // A floating piece is the last thing done: it goes first.
+    EndGestures();
     if (floating_) {
       DropFloating();
       return;
@@ -764,6 +777,7 @@ void TForm1::Annuler1Click() {
 
 void TForm1::Retablir1Click() {
   Guarded([this] {
+    EndGestures();
     Document.Redo();
     StripReplaced();
   });

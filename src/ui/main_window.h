@@ -213,6 +213,9 @@ class TForm1 : public QMainWindow, private TToolHost {
   // selected, Shift extending the selection to a range of cells.
   void OverviewChosen(int cell, bool pressed, Qt::KeyboardModifiers modifiers);
   void ToolChosen(TToolKind kind);
+  // Ends what the mouse is doing: a tool's gesture (a shape not drawn is given up, a stroke ends
+  // where it is), a piece dragged. Before any command that changes the strip.
+  void EndGestures();
   // What the commands of "Édition" act on: the selection, or the cell under the mouse.
   std::optional<TRegion> EditTarget() const;
   void ShowNote(const std::string& text);

@@ -172,11 +172,13 @@ QRect TStripView::RectOf(const TRegion& region) const {
 }
 
 void TStripView::DrawDashedFrame(QPainter& painter, const QRect& r) const {
-  // Just outside the squares, so that their colours stay in sight; inside the view where the
-  // squares reach its edge, so that the whole frame is seen.
-  QRect frame = r.adjusted(-1, -1, 0, 0);
-  frame.setTop(std::max(frame.top(), 0));
-  frame.setBottom(std::min(frame.bottom(), height() - 1));
+  // Its lines just outside the squares, so that their colours stay in sight; a line that would
+  // fall just outside the view is drawn on its edge, so that the whole frame is seen.
+  const auto onEdge = [](int line, int last) { return line == -1 ? 0 : line == last + 1 ? last : line; };
+  const int left = onEdge(r.left() - 1, width() - 1), right = onEdge(r.right() + 1, width() - 1);
+  const int top = onEdge(r.top() - 1, height() - 1), bottom = onEdge(r.bottom() + 1, height() - 1);
+  // A 1-pixel pen draws a rectangle's right and bottom lines one past right() and bottom().
+  const QRect frame(left, top, right - left, bottom - top);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::white, 1));
   painter.drawRect(frame);

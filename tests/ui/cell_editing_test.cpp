@@ -9,11 +9,13 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "clipboard.h"
 #include "edit/transforms.h"
+#include "picture/bmp_file.h"
 #include "window_fixture.h"
 
 namespace vk::test {
@@ -333,6 +335,94 @@ TEST_F(CellEditingTest, APastedImageFromAnotherProgram) {
   EXPECT_FALSE(form.Floating());
   EXPECT_EQ(form.Status->NoteText(),
             QString::fromUtf8("Le presse-papiers ne contient pas d'image."));
+}
+
+// The dashed frames as a person sees them, all four edges, also where they meet the view's
+// edges: on a grey strip, only the frames are black and white.
+TEST_F(CellEditingTest, FramesShowTheirFourEdges) {
+  constexpr TColor kGrey = 0x808080;
+  SetStrip(With(Strip(), {0, 0, kStripWidth, kStripHeight}, kGrey));
+  TBitmap piece(16, 16);
+  QGuiApplication::clipboard()->setMimeData(PieceMimeData(With(piece, {0, 0, 16, 16}, kGrey)));
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QRect lines;  // where the frame's lines are drawn
+  } cases[] = {
+      {"the cells shown", Qt::Key_A, Qt::ControlModifier, QRect(QPoint(0, 0), QPoint(799, 79))},
+      {"a cell pasted at the left edge", Qt::Key_V, Qt::ControlModifier,
+       QRect(QPoint(0, 0), QPoint(80, 79))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Leave();
+    Key(c.key, c.modifiers);
+    const QImage shown = Shown();
+    const auto colours = [&](QPoint from, QPoint step, int count) {
+      std::set<QRgb> seen;
+      for (int i = 0; i < count; ++i) seen.insert(shown.pixel(from + i * step) & 0xFFFFFFu);
+      return seen;
+    };
+    const std::set<QRgb> dashes{0x000000u, 0xFFFFFFu};
+    const QRect& l = c.lines;
+    EXPECT_EQ(colours(l.topLeft(), {1, 0}, l.width()), dashes) << "top";
+    EXPECT_EQ(colours(l.bottomLeft(), {1, 0}, l.width()), dashes) << "bottom";
+    EXPECT_EQ(colours(l.topLeft(), {0, 1}, l.height()), dashes) << "left";
+    EXPECT_EQ(colours(l.topRight(), {0, 1}, l.height()), dashes) << "right";
+    EXPECT_EQ(colours(l.topLeft() + QPoint(1, 1), {1, 0}, l.width() - 2), std::set<QRgb>{kGrey})
+        << "inside";
+    Key(Qt::Key_Escape);
+  }
+}
+
+// What is under way when the strip changes another way ends first: a floating piece, a shape
+// being dragged; and a cancelled question keeps the piece.
+TEST_F(CellEditingTest, WhatIsUnderWayEndsBeforeTheStripChanges) {
+  const TBitmap opened = Strip();
+  QGuiApplication::clipboard()->setMimeData(PieceMimeData(TBitmap(16, 16)));
+
+  // Undo takes back the paste first, also with nothing else to undo.
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(form.Annuler1->isEnabled());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(form.Floating());
+  EXPECT_TRUE(Strip() == opened);
+
+  // An import drops it; the next undo takes back the import.
+  Key(Qt::Key_V, Qt::ControlModifier);
+  TBitmap black(kStripWidth, kStripHeight);
+  black = With(black, {0, 0, kStripWidth, kStripHeight}, kBlack);
+  WriteBytes(dir.File("black.bmp"), EncodeBmp(black));
+  Choose(form.ImporterBmp1, dir.File("black.bmp"));
+  EXPECT_FALSE(form.Floating());
+  EXPECT_TRUE(Strip() == black);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Strip() == opened);
+
+  // Undo in the middle of a line undoes the import again and gives the line up.
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  ASSERT_TRUE(Strip() == black);
+  Key(Qt::Key_L);
+  Mouse(QEvent::MouseButtonPress, At(10, 5), Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(20, 5), Qt::NoButton, Qt::LeftButton);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Mouse(QEvent::MouseButtonRelease, At(20, 5), Qt::LeftButton, Qt::NoButton);
+  Leave();
+  EXPECT_TRUE(Strip() == opened);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(opened, 0)), "");
+
+  // A floating piece asks before an open; "Annuler" keeps it, "Non" drops it.
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ui.AnswerQuestion(TSaveAnswer::Cancel);
+  form.Ouvrirfirmware1->trigger();
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_TRUE(form.Floating());
+  EXPECT_FALSE(form.Document.Modified());
+  ui.AnswerQuestion(TSaveAnswer::Discard);
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  EXPECT_FALSE(form.Floating());
+  EXPECT_FALSE(form.Annuler1->isEnabled());
 }
 
 // "Insérer du texte…": the text floats as a paste does, at the cell under the mouse, or a
