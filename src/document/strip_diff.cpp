@@ -4,20 +4,23 @@
 
 namespace vk {
 
+TCellChange CompareCell(const TBitmap& first, const TBitmap& second, int cell) {
+  TCellChange change{cell, LineOfColumn(cell * kCellWidth), 0, 0};
+  for (int y = 0; y < kStripHeight; ++y) {
+    for (int x = cell * kCellWidth; x < (cell + 1) * kCellWidth; ++x) {
+      const bool was = IsSetPixel(first.Pixel(x, y));
+      const bool is = IsSetPixel(second.Pixel(x, y));
+      change.set += is && !was;
+      change.cleared += was && !is;
+    }
+  }
+  return change;
+}
+
 TStripDiff CompareFirmwares(const TStripDocument& a, const TStripDocument& b) {
   TStripDiff diff;
-  const TBitmap& first = a.StripBitmap();
-  const TBitmap& second = b.StripBitmap();
   for (int cell = 0; cell < kStripCells; ++cell) {
-    TCellChange change{cell, LineOfColumn(cell * kCellWidth), 0, 0};
-    for (int y = 0; y < kStripHeight; ++y) {
-      for (int x = cell * kCellWidth; x < (cell + 1) * kCellWidth; ++x) {
-        const bool was = IsSetPixel(first.Pixel(x, y));
-        const bool is = IsSetPixel(second.Pixel(x, y));
-        change.set += is && !was;
-        change.cleared += was && !is;
-      }
-    }
+    const TCellChange change = CompareCell(a.StripBitmap(), b.StripBitmap(), cell);
     if (change.set + change.cleared > 0) diff.cells.push_back(change);
   }
   if (a.Firm() && b.Firm()) {
@@ -34,9 +37,7 @@ TBitmap DiffPicture(const TStripDocument& a, const TStripDocument& b) {
   TBitmap picture(kStripWidth, kStripHeight);
   for (int y = 0; y < kStripHeight; ++y) {
     for (int x = 0; x < kStripWidth; ++x) {
-      const bool was = IsSetPixel(first.Pixel(x, y));
-      const bool is = IsSetPixel(second.Pixel(x, y));
-      picture.SetPixel(x, y, was && is ? kBlack : is ? kOnlySecond : was ? kOnlyFirst : kWhite);
+      picture.SetPixel(x, y, DiffColour(first.Pixel(x, y), second.Pixel(x, y)));
     }
   }
   return picture;

@@ -5,6 +5,7 @@
 
 #include "document/strip_document.h"
 #include "picture/bitmap.h"
+#include "strip/strip_codec.h"
 
 namespace vk {
 
@@ -25,6 +26,9 @@ struct TStripDiff {
 // Compares two open firmwares, their pixels read as a save reads them (IsSetPixel).
 TStripDiff CompareFirmwares(const TStripDocument& a, const TStripDocument& b);
 
+// The pixels of one cell that differ between two strips; set and cleared are 0 when none.
+TCellChange CompareCell(const TBitmap& first, const TBitmap& second, int cell);
+
 // The differences as a picture of the strip: black where both are set, white where neither is,
 // red where only the second is, blue where only the first is.
 TBitmap DiffPicture(const TStripDocument& a, const TStripDocument& b);
@@ -34,5 +38,11 @@ TBmpFormat DiffPictureFormat();
 
 inline constexpr TColor kOnlySecond = 0xFF0000;
 inline constexpr TColor kOnlyFirst = 0x0000FF;
+
+// The colour of the differences' picture for a pixel of each strip.
+constexpr TColor DiffColour(TColor first, TColor second) {
+  const bool was = IsSetPixel(first), is = IsSetPixel(second);
+  return was && is ? kBlack : is ? kOnlySecond : was ? kOnlyFirst : kWhite;
+}
 
 }  // namespace vk

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "document/strip_diff.h"
 #include "strip/strip_codec.h"
 
 namespace vk {
@@ -77,6 +78,11 @@ void TCellOverview::SetShown(int firstColumn, int columns) {
   }
 }
 
+void TCellOverview::SetComparison(const TBitmap* other) {
+  other_ = other;
+  if (isVisible()) RefreshAll();
+}
+
 void TCellOverview::SetSelection(std::optional<TRegion> region) {
   if (region == selection_) return;
   // Only where the frame was and will be: a selection follows the mouse.
@@ -121,8 +127,10 @@ void TCellOverview::RenderCell(int cell) {
   for (int y = 0; y < kStripHeight; ++y) {
     auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(r.top() + kScale * y)) + r.left();
     const TColor* source = strip.Row(y) + kCellWidth * cell;
+    const TColor* other = other_ == nullptr ? nullptr : other_->Row(y) + kCellWidth * cell;
     for (int x = 0; x < kCellWidth; ++x) {
-      std::fill_n(line + kScale * x, kScale, kOpaque | source[x]);
+      const TColor colour = other == nullptr ? source[x] : DiffColour(other[x], source[x]);
+      std::fill_n(line + kScale * x, kScale, kOpaque | colour);
     }
     for (int k = 1; k < kScale; ++k) {
       std::copy_n(line, kCellSide,

@@ -35,6 +35,9 @@ class TCellOverview : public QWidget {
   void SetShown(int firstColumn, int columns);
   // The selection, framed with dashes; or none.
   void SetSelection(std::optional<TRegion> region);
+  // Compares with another strip, which must outlive the comparison: the cells are drawn in the
+  // colours of the differences' picture; none to end it.
+  void SetComparison(const TBitmap* other);
   // Draws these cells again, and whether they have changed: after a stroke event.
   void RefreshCells(const std::vector<int>& cells);
   // Draws every cell again: after an open, an import, an undo, a save.
@@ -78,6 +81,7 @@ class TCellOverview : public QWidget {
   int firstShown_ = 0;
   int columnsShown_ = 0;
   std::optional<TRegion> selection_;
+  const TBitmap* other_ = nullptr;
   int labelWidth_;  // room for the numbers that head the rows
 };
 

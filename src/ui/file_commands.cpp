@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/messages.h"
+#include "document/strip_diff.h"
 #include "firmware/hex_record.h"
 #include "main_window.h"
 #include "messages.h"
@@ -46,7 +47,8 @@ void TForm1::OpenFirmwareFile(const QString& path) {
   // All or nothing: a file that fails to load or decode leaves the document, the view and the
   // menu as they were.
   Document.Open(CorePath(path));
-  // Nothing of the strip before stays in hand.
+  // Nothing of the strip before stays in hand, nor a comparison with it.
+  EndComparison();
   DropFloating();
   Deselectionner1Click();
   addresses_ = LinearAddresses(*Document.Firm(), LastLine(StripBands.back()));
@@ -127,6 +129,25 @@ bool TForm1::SaveInPlace() {
     StripReplaced();
   });
   return saved;
+}
+
+void TForm1::Comparer1Click() {
+  Guarded([this] {
+    if (!Document.IsOpen()) return;
+    OpenDialog1.Filter = QString::fromUtf8(text::kFirmwareFilter);
+    if (!ui_.Execute(OpenDialog1, this)) return;
+    // Read as "Ouvrir Firmware" reads, and never written.
+    auto other = std::make_unique<TStripDocument>();
+    other->Open(CorePath(OpenDialog1.FileName));
+    EndComparison();
+    otherLines_ = CompareFirmwares(*other, Document).otherLines.size();
+    other_ = std::move(other);
+    differs_.assign(kStripCells, false);
+    Image->SetComparison(&other_->StripBitmap());
+    Overview->SetComparison(&other_->StripBitmap());
+    CompareCells(0, kStripCells - 1);
+    updateActions();
+  });
 }
 
 bool TForm1::ChangesMayGo() {

@@ -25,6 +25,7 @@
 #include "base/messages.h"
 #include "clipboard.h"
 #include "document/cell_entry.h"
+#include "document/strip_diff.h"
 #include "messages.h"
 #include "strip/strip_codec.h"
 
@@ -53,6 +54,7 @@ TDropped KindOf(const QString& path) {
   const QString suffix = QFileInfo(path).suffix();
   if (suffix.compare(u"hex", Qt::CaseInsensitive) == 0) return TDropped::Firmware;
   if (suffix.compare(u"bmp", Qt::CaseInsensitive) == 0) return TDropped::Picture;
+  if (suffix.compare(u"png", Qt::CaseInsensitive) == 0) return TDropped::Picture;
   return TDropped::None;
 }
 
@@ -150,7 +152,7 @@ void TForm1::createActions() {
                           QList<QKeySequence> keys = {}) {
     auto* action = new QAction(QString::fromUtf8(caption), this);
     action->setShortcuts(keys);
-    connect(action, &QAction::triggered, this, handler);
+    if (handler != nullptr) connect(action, &QAction::triggered, this, handler);
     menu->addAction(action);
     return action;
   };
@@ -265,6 +267,17 @@ void TForm1::createActions() {
                             [](int first, int shown) { return first - shown; });
   PageSuivante1 = addStep(Affichage1, text::kPageSuivante, Qt::Key_PageDown,
                           [](int first, int shown) { return first + shown; });
+  Affichage1->addSeparator();
+  Comparer1 = add(Affichage1, text::kComparer, &TForm1::Comparer1Click);
+  DifferenceSuivante1 = add(Affichage1, text::kDifferenceSuivante, nullptr, {QKeySequence(Qt::Key_F8)});
+  connect(DifferenceSuivante1, &QAction::triggered, this, [this] { DifferenceClick(true); });
+  DifferencePrecedente1 = add(Affichage1, text::kDifferencePrecedente, nullptr,
+                              {QKeySequence(Qt::SHIFT | Qt::Key_F8)});
+  connect(DifferencePrecedente1, &QAction::triggered, this, [this] { DifferenceClick(false); });
+  ReprendreCellule1 =
+      add(Affichage1, text::kReprendreCellule, &TForm1::ReprendreCellule1Click);
+  ArreterComparaison1 =
+      add(Affichage1, text::kArreterComparaison, &TForm1::ArreterComparaison1Click);
 
   Outils1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuOutils));
   Tools = new QActionGroup(this);
@@ -308,6 +321,11 @@ void TForm1::updateActions() {
   Deselectionner1->setEnabled(selection_ || floating_ || toolGesture_);
   PoserPiece1->setEnabled(floating_.has_value());
   InsererTexte1->setEnabled(held);
+  Comparer1->setEnabled(held);
+  for (QAction* action : {DifferenceSuivante1, DifferencePrecedente1, ArreterComparaison1}) {
+    action->setEnabled(other_ != nullptr);
+  }
+  ReprendreCellule1->setEnabled(other_ && target);
   for (QAction* action : MovePiece) action->setEnabled(floating_.has_value());
   ZoomAvant1->setEnabled(Image->Zoom() < std::min(kZooms.back(), LargestZoomThatFits()));
   ZoomArriere1->setEnabled(Image->Zoom() > kZooms.front());
@@ -366,6 +384,7 @@ void TForm1::ShowColumn(int column) {
 }
 
 void TForm1::StripReplaced() {
+  if (other_) CompareCells(0, kStripCells - 1);
   ScrollBar1Change();
   if (Overview->isVisible()) Overview->RefreshAll();
   updateActions();
@@ -382,11 +401,17 @@ void TForm1::PointsChanged(const std::vector<TStripPoint>& points) {
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     Overview->RefreshCells(cells);
   }
+  if (other_) {
+    const auto [low, high] = std::minmax_element(
+        points.begin(), points.end(), [](TStripPoint a, TStripPoint b) { return a.x < b.x; });
+    CompareCells(low->x / kCellWidth, high->x / kCellWidth);
+  }
   updateStatus();
 }
 
 void TForm1::RegionChanged(TRegion region) {
   if (region.Empty()) return;
+  if (other_) CompareCells(region.x / kCellWidth, region.Right() / kCellWidth);
   Image->ShowFrom(Image->FirstColumn());
   if (Overview->isVisible()) {
     std::vector<int> cells;
@@ -752,6 +777,50 @@ void TForm1::Allerlacellule1Click() {
     };
     if (!ui_.AskCell(problemWith, this) || !chosen) return;
     ShowColumn(kCellWidth * *chosen);
+  });
+}
+
+void TForm1::CompareCells(int first, int last) {
+  if (!other_) return;
+  for (int cell = std::max(first, 0); cell <= std::min(last, kStripCells - 1); ++cell) {
+    const TCellChange change = CompareCell(other_->StripBitmap(), Document.StripBitmap(), cell);
+    differs_[static_cast<std::size_t>(cell)] = change.set + change.cleared > 0;
+  }
+  const auto cells = static_cast<std::size_t>(std::count(differs_.begin(), differs_.end(), true));
+  Status->ShowComparison(QString::fromStdString(text::ComparisonText(cells, otherLines_)));
+}
+
+void TForm1::EndComparison() {
+  if (!other_) return;
+  Image->SetComparison(nullptr);
+  Overview->SetComparison(nullptr);
+  other_.reset();
+  differs_.clear();
+  Status->ShowComparison(QString());
+  updateActions();
+}
+
+void TForm1::ArreterComparaison1Click() { EndComparison(); }
+
+void TForm1::DifferenceClick(bool forward) {
+  if (!other_) return;
+  const int from = Image->FirstColumn() / kCellWidth;
+  for (int step = 1; step <= kStripCells; ++step) {
+    const int cell = ((forward ? from + step : from - step) % kStripCells + kStripCells) % kStripCells;
+    if (differs_[static_cast<std::size_t>(cell)]) {
+      ShowColumn(kCellWidth * cell);
+      return;
+    }
+  }
+  ShowNote(text::kNoDifference);
+}
+
+void TForm1::ReprendreCellule1Click() {
+  Guarded([this] {
+    const std::optional<TRegion> target = EditTarget();
+    if (!other_ || !target || floating_) return;
+    EndGestures();
+    RegionChanged(Document.Put(other_->Piece(*target), {target->x, target->y}));
   });
 }
 

@@ -77,6 +77,16 @@ class TForm1 : public QMainWindow, private TToolHost {
   void TailleNormale1Click();
   void Apercudescellules1Click();
   void Allerlacellule1Click();
+  // A second firmware, read only, compared with the strip: the differences drawn in the colours
+  // of vornakelpid-cli diff's picture, counted in the status bar, until the comparison ends or
+  // another firmware opens.
+  void Comparer1Click();
+  void ArreterComparaison1Click();
+  // The first cell that differs after (`forward`) or before the view's first cell, round the
+  // strip's end.
+  void DifferenceClick(bool forward);
+  // The other firmware's pixels of the selection, or of the cell under the mouse: one change.
+  void ReprendreCellule1Click();
 
   // Opens a firmware given from outside (the command line, a dropped file) as "Ouvrir Firmware"
   // opens the file chosen in its dialog: the question over unsaved changes first.
@@ -146,6 +156,11 @@ class TForm1 : public QMainWindow, private TToolHost {
   QAction* TailleNormale1 = nullptr;
   QAction* Apercudescellules1 = nullptr;
   QAction* Allerlacellule1 = nullptr;
+  QAction* Comparer1 = nullptr;
+  QAction* DifferenceSuivante1 = nullptr;
+  QAction* DifferencePrecedente1 = nullptr;
+  QAction* ReprendreCellule1 = nullptr;
+  QAction* ArreterComparaison1 = nullptr;
   QAction* CellulePrecedente1 = nullptr;
   QAction* CelluleSuivante1 = nullptr;
   QAction* PagePrecedente1 = nullptr;
@@ -163,6 +178,10 @@ class TForm1 : public QMainWindow, private TToolHost {
     TStripPoint at;  // where its top left pixel is
   };
   const std::optional<TFloating>& Floating() const { return floating_; }
+  // The firmware compared with, while there is one.
+  const TStripDocument* Compared() const { return other_.get(); }
+  // Whether a cell differs from the other firmware's, as the comparison last counted it.
+  bool CellDiffers(int cell) const { return other_ && differs_[static_cast<std::size_t>(cell)]; }
 
  protected:
   // With unsaved changes, asks whether to save them first.
@@ -228,6 +247,10 @@ class TForm1 : public QMainWindow, private TToolHost {
   // Brings the strip columns of `r` into view, as few columns as it takes.
   void KeepInView(const TRegion& r);
 
+  // Counts again whether these cells differ from the other firmware's, or every cell.
+  void CompareCells(int first, int last);
+  void EndComparison();
+
   // TToolHost: strip pixels changed: drawn again in the view and the overview.
   TStripDocument& EditedDocument() override { return Document; }
   void PointsChanged(const std::vector<TStripPoint>& points) override;
@@ -246,6 +269,9 @@ class TForm1 : public QMainWindow, private TToolHost {
   std::optional<TStripPoint> grabbed_;  // the floating piece's pixel held by the mouse
   int overviewAnchor_ = -1;             // the cell a range chosen in the overview starts from
   TTextRequest text_;                      // the text last asked for
+  std::unique_ptr<TStripDocument> other_;  // the firmware compared with
+  std::vector<bool> differs_;              // each cell: whether it differs from the other's
+  std::size_t otherLines_ = 0;             // lines outside the bands that differ
   // The linear address of each band record's line, read at each open.
   std::vector<std::optional<std::uint32_t>> addresses_;
   // The window's size before the overview was shown, and once it had grown to hold it.

@@ -65,6 +65,22 @@ inline constexpr char kCelluleSuivante[] = "Cellule &suivante";
 inline constexpr char kPagePrecedente[] = "Page pré&cédente";
 inline constexpr char kPageSuivante[] = "Page suiva&nte";
 
+inline constexpr char kComparer[] = "Co&mparer avec un firmware…";
+inline constexpr char kDifferenceSuivante[] = "Différence sui&vante";
+inline constexpr char kDifferencePrecedente[] = "Différence précé&dente";
+inline constexpr char kReprendreCellule[] = "Repr&endre la cellule de l'autre firmware";
+inline constexpr char kArreterComparaison[] = "Arrêter la c&omparaison";
+
+// What a comparison finds, in the status bar, counted as vornakelpid-cli diff counts.
+inline std::string ComparisonText(std::size_t cells, std::size_t otherLines) {
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + (n >= 2 ? many : one);
+  };
+  return "Comparaison : " + count(cells, " cellule différente", " cellules différentes") + ", " +
+         count(otherLines, " ligne différente", " lignes différentes") + " hors de l'image";
+}
+inline constexpr char kNoDifference[] = "Aucune cellule ne diffère de l'autre firmware.";
+
 // The dialog of "Aller à la cellule…".
 inline constexpr char kGoToTitle[] = "Aller à la cellule";
 inline std::string GoToPromptText() {

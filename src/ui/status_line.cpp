@@ -48,6 +48,8 @@ void TStatusLine::ShowNote(const QString& text, int milliseconds) {
   }
 }
 
+void TStatusLine::ShowComparison(const QString& text) { Set(comparison_, text); }
+
 void TStatusLine::ShowZoom(int zoom) { Set(zoom_, QString::fromStdString(text::ZoomText(zoom))); }
 
 void TStatusLine::ShowFile(const QString& name, bool modified) {
@@ -65,7 +67,8 @@ void TStatusLine::paintEvent(QPaintEvent*) {
   QRect free = rect().adjusted(kPadding, 0, -kPadding - kGripRoom, 0);
   // From the right: the file, then the zoom; the place takes what is left.
   const QString file = metrics.elidedText(file_, Qt::ElideMiddle, kFileWidth);
-  for (const QString* text : {&file, static_cast<const QString*>(&zoom_)}) {
+  for (const QString* text : {&file, static_cast<const QString*>(&zoom_),
+                             static_cast<const QString*>(&comparison_)}) {
     if (text->isEmpty()) continue;
     const int width = metrics.horizontalAdvance(*text);
     painter.drawText(QRect(free.right() - width, free.top(), width, free.height()),

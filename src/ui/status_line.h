@@ -1,6 +1,7 @@
-// The status bar under the view: the pixel under the mouse (or, before any open, what to do),
-// the zoom, the firmware's file name and whether it has unsaved changes. It draws its three texts
-// itself: labels would lay their text out again at every change, a stroke's included.
+// The status bar under the view: the pixel under the mouse (or, before any open, what to do; or
+// what a command did), what a comparison finds, the zoom, the firmware's file name and whether it
+// has unsaved changes. It draws its texts itself: labels would lay their text out again at every
+// change, a stroke's included.
 #pragma once
 
 #include <QStatusBar>
@@ -24,12 +25,15 @@ class TStatusLine : public QStatusBar {
   void ShowNote(const QString& text, int milliseconds = kNoteTime);
   static constexpr int kNoteTime = 6000;
   void ShowZoom(int zoom);
+  // What a comparison with another firmware finds, before the zoom; empty without one.
+  void ShowComparison(const QString& text);
   // The firmware's file name, empty before an open, and "modifié" after it when it has changes.
   void ShowFile(const QString& name, bool modified);
 
   const QString& PlaceText() const { return place_; }
   const QString& NoteText() const { return note_; }
   const QString& ZoomText() const { return zoom_; }
+  const QString& ComparisonText() const { return comparison_; }
   const QString& FileText() const { return file_; }
 
   QSize sizeHint() const override;
@@ -46,6 +50,7 @@ class TStatusLine : public QStatusBar {
   QString zoom_;
   QString file_;
   QString note_;
+  QString comparison_;
   QTimer noteTimer_;
 };
 

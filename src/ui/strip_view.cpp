@@ -8,6 +8,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "document/strip_diff.h"
+
 namespace vk {
 namespace {
 
@@ -61,7 +63,12 @@ void TStripView::ShowFrom(int first) {
   if (ViewBitmap.Width() != columns) ViewBitmap = TBitmap(columns, kStripHeight);
   const TBitmap& strip = document_.StripBitmap();
   for (int y = 0; y < kStripHeight; ++y) {
-    std::copy_n(strip.Row(y) + first_, columns, ViewBitmap.Row(y));
+    if (other_ == nullptr) {
+      std::copy_n(strip.Row(y) + first_, columns, ViewBitmap.Row(y));
+    } else {
+      std::transform(other_->Row(y) + first_, other_->Row(y) + first_ + columns,
+                     strip.Row(y) + first_, ViewBitmap.Row(y), DiffColour);
+    }
   }
   stale_ = true;
   update();
@@ -114,7 +121,8 @@ void TStripView::RepaintPoints(const std::vector<TStripPoint>& points) {
   for (const TStripPoint& p : points) {
     const int column = p.x - first_;
     if (column < 0 || column >= ViewBitmap.Width()) continue;
-    const TColor colour = strip.Pixel(p.x, p.y);
+    const TColor colour = other_ == nullptr ? strip.Pixel(p.x, p.y)
+                                            : DiffColour(other_->Pixel(p.x, p.y), strip.Pixel(p.x, p.y));
     ViewBitmap.SetPixel(column, p.y, colour);
     const QRect block = BlockOf(p) & inside;
     for (int y = block.top(); y <= block.bottom(); ++y) {
@@ -130,6 +138,11 @@ void TStripView::SetGrid(bool shown) {
   if (shown == grid_) return;
   grid_ = shown;
   update();
+}
+
+void TStripView::SetComparison(const TBitmap* other) {
+  other_ = other;
+  ShowFrom(first_);
 }
 
 void TStripView::SetShape(std::vector<TStripPoint> points, TColor colour) {

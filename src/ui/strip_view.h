@@ -57,6 +57,9 @@ class TStripView : public QWidget {
   void RepaintPoints(const std::vector<TStripPoint>& points);
   // A thin line before every strip column that begins a cell, over the picture.
   void SetGrid(bool shown);
+  // Compares with another strip, which must outlive the comparison: each pixel is drawn in the
+  // colour of the differences' picture (DiffColour, the other strip first); none to end it.
+  void SetComparison(const TBitmap* other);
   // The shape a tool will draw, its pixels in `colour`; none when empty.
   void SetShape(std::vector<TStripPoint> points, TColor colour);
   // The selection, framed with dashes; or none.
@@ -126,6 +129,7 @@ class TStripView : public QWidget {
   int first_ = 0;
   int zoom_ = kDefaultZoom;
   bool grid_ = false;
+  const TBitmap* other_ = nullptr;
   std::vector<TStripPoint> shape_;
   TColor shapeColour_ = kBlack;
   std::optional<TRegion> selection_;
