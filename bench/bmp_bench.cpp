@@ -1,5 +1,5 @@
-// BMP files of the strip: reading 24-bit and 1-bit files from memory and from disk, writing the
-// strip's 32-bit file to memory and to disk.
+// BMP and PNG files of the strip: reading 24-bit and 1-bit BMP files, and 1-bit and RGB PNG files,
+// from memory and from disk; writing the strip's 32-bit BMP and 1-bit PNG to memory and to disk.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 
 #include "demo_firmware.h"
 #include "picture/bmp_file.h"
+#include "picture/png_file.h"
 
 namespace {
 
@@ -111,5 +112,52 @@ void BM_SaveBmpFile(benchmark::State& state) {
   for (auto _ : state) vk::SaveBmpFile(strip, folder.File());
 }
 BENCHMARK(BM_SaveBmpFile)->Unit(benchmark::kMicrosecond);
+
+// The demo strip as a PNG: the program's 1-bit form, or 8-bit RGB as many paint programs save.
+std::string StripPng(bool rgb) {
+  vk::TPngFormat format;
+  if (rgb) {
+    format.colourType = vk::TPngColourType::Rgb;
+    format.bitDepth = 8;
+    format.palette.clear();
+  }
+  return vk::EncodePng(vk::demo::DemoStrip(), format);
+}
+
+void BM_DecodePng(benchmark::State& state) {
+  const std::string bytes = StripPng(state.range(0) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(vk::DecodePng(bytes));
+}
+BENCHMARK(BM_DecodePng)->Arg(0)->Arg(1)->ArgName("rgb")->Unit(benchmark::kMicrosecond);
+
+void BM_LoadPngFile(benchmark::State& state) {
+  BenchFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("mkdtemp");
+    return;
+  }
+  const std::string bytes = StripPng(state.range(0) != 0);
+  std::ofstream(folder.File(), std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(vk::LoadPngFile(folder.File()));
+}
+BENCHMARK(BM_LoadPngFile)->Arg(0)->Arg(1)->ArgName("rgb")->Unit(benchmark::kMicrosecond);
+
+void BM_EncodePng(benchmark::State& state) {
+  const vk::TBitmap strip = vk::demo::DemoStrip();
+  for (auto _ : state) benchmark::DoNotOptimize(vk::EncodePng(strip));
+}
+BENCHMARK(BM_EncodePng)->Unit(benchmark::kMicrosecond);
+
+void BM_SavePngFile(benchmark::State& state) {
+  BenchFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("mkdtemp");
+    return;
+  }
+  const vk::TBitmap strip = vk::demo::DemoStrip();
+  for (auto _ : state) vk::SavePngFile(strip, folder.File());
+}
+BENCHMARK(BM_SavePngFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

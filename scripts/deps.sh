@@ -29,8 +29,13 @@ vk_install_packages() {
 
 # What building and starting the program needs. The release preset configures the tests and
 # benchmarks too, so their libraries belong here; qt6-wayland lets the window open on a Wayland
-# desktop without X; the text tests and benchmark draw with the DejaVu fonts.
+# desktop without X; the text tests and benchmark draw with the DejaVu fonts; libspng reads and
+# writes PNG files, and the tests' own PNG encoder compresses with zlib; xdg-open (xdg-utils)
+# opens a picture in the desktop's editor.
 VK_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev qt6-wayland
-                   googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
-# What the sanitizer run, the fuzzers and the manual pages' check need besides.
-VK_TEST_PACKAGES=(clang-14 libclang-rt-14-dev groff-base)
+                   libspng-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+                   fonts-dejavu-core zlib1g-dev xdg-utils)
+# What the sanitizer run, the fuzzers and the manual pages' check need besides; ImageMagick and
+# Pillow write the PNG files of other programs that the tests read, and Pillow is the test's
+# stand-in for a paint program, which runs on an X server of its own (xvfb).
+VK_TEST_PACKAGES=(clang-14 libclang-rt-14-dev groff-base imagemagick python3-pil xvfb)

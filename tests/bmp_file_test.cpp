@@ -21,6 +21,8 @@
 #include "support/bmp_reader.h"
 #include "support/bmp_writer.h"
 #include "support/error_text.h"
+#include "support/picture_diff.h"
+#include "support/spoilt_bytes.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -31,6 +33,7 @@ using test::BmpForm;
 using test::BmpHeader;
 using test::ColoursFor;
 using test::Delta;
+using test::Difference;
 using test::Form;
 using test::kMasks4444;
 using test::kMasks565;
@@ -43,25 +46,6 @@ const std::string kReadError = "Erreur de lecture du flux";
 const std::string kWriteError = "Erreur d'écriture dans le flux";
 const std::string kTooBig =
     "Erreur système.  Code : 8.\nEspace insuffisant pour traiter cette commande";
-
-// "" when the pictures are equal, else where they first differ.
-std::string Difference(const TBitmap& got, const TBitmap& want) {
-  if (got.Width() != want.Width() || got.Height() != want.Height()) {
-    return "size " + std::to_string(got.Width()) + "x" + std::to_string(got.Height()) +
-           ", expected " + std::to_string(want.Width()) + "x" + std::to_string(want.Height());
-  }
-  for (int y = 0; y < want.Height(); ++y) {
-    for (int x = 0; x < want.Width(); ++x) {
-      if (got.Pixel(x, y) != want.Pixel(x, y)) {
-        char text[96];
-        std::snprintf(text, sizeof text, "pixel (%d, %d) is %06X, expected %06X", x, y,
-                      got.Pixel(x, y), want.Pixel(x, y));
-        return text;
-      }
-    }
-  }
-  return "";
-}
 
 struct Size {
   int width;
@@ -196,8 +180,8 @@ const BmpForm kFields16 = With(Form("", BmpHeader::Info, 16, BmpCompression::Bit
 const BmpForm kAlphaFields16 = With(Form("", BmpHeader::Info, 16, BmpCompression::AlphaBitfields),
                                     [](BmpForm& f) { f.masks = kMasks4444; });
 
+// The cases every picture reader shares are in png_file_test.cpp.
 const std::vector<Spoilt> kSpoilt = {
-    {"TextFile", Text("Ceci est un fichier texte, pas une image.\r\n"), kInvalid},
     {"NotBm", Patch16(0, 'B' | 'A' << 8), kInvalid},
     {"NoPlanes", Patch16(test::kBmpPlanesAt, 0), kInvalid},
     {"TwoPlanes", Patch16(test::kBmpPlanesAt, 2), kInvalid},
@@ -218,10 +202,8 @@ const std::vector<Spoilt> kSpoilt = {
     {"FieldsOn24Bits", Bits(24, 3), kInvalid},
     {"NegativeWidth", Patch32(test::kBmpWidthAt, static_cast<std::uint32_t>(-3)), kInvalid},
 
-    {"OneByte", Text("B"), kReadError},
     {"OnlyBm", Text("BM"), kReadError},
     {"FileHeaderCut", Cut(Made(Form("", BmpHeader::Info, 24)), 13), kReadError},
-    {"NotBmButShort", Text("GIF89a"), kReadError},
     {"HeaderSizeCut", Cut(Made(Form("", BmpHeader::Info, 24)), 16), kReadError},
     {"CoreHeaderCut", Cut(Made(Form("", BmpHeader::Core, 24)), 20), kReadError},
     {"InfoHeaderCut", Cut(Made(Form("", BmpHeader::Info, 24)), 40), kReadError},
@@ -241,15 +223,6 @@ const std::vector<Spoilt> kSpoilt = {
        return b;
      },
      kReadError},
-    {"Over2To28Pixels",
-     [] {
-       std::string b = Small8Bit().bytes;
-       test::PutLe32(b, test::kBmpWidthAt, 16385);
-       test::PutLe32(b, test::kBmpHeightAt, 16384);
-       return b;
-     },
-     kTooBig},
-    {"WidestRow", Patch32(test::kBmpWidthAt, 0x7FFFFFFF), kTooBig},
     {"LowestTopDown", Patch32(test::kBmpHeightAt, 0x80000000), kTooBig},
 };
 
@@ -545,20 +518,9 @@ TEST(BmpFile, SpoiltBytesNeverCrash) {
   for (const BmpForm& form : test::AcceptedForms()) {
     const std::string good =
         test::EncodeTestBmp(test::PatternPicture(7, 3, ColoursFor(form)), form).bytes;
-    for (std::size_t i = 0; i < good.size(); ++i) {
-      const std::string at = form.name + " byte " + std::to_string(i);
-      for (int bit = 0; bit < 8; ++bit) {
-        std::string b = good;
-        b[i] = static_cast<char>(b[i] ^ (1 << bit));
-        check(b, at);
-      }
-      for (char value : {'\0', '\xFF'}) {
-        std::string b = good;
-        b[i] = value;
-        check(b, at);
-      }
-      check(good.substr(0, i), form.name + " cut at " + std::to_string(i));
-    }
+    test::ForEachSpoilt(good, 1, [&](const std::string& bytes, const std::string& what) {
+      check(bytes, form.name + " " + what);
+    });
   }
 }
 

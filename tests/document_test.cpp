@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "base/errors.h"
 #include "demo_firmware.h"
@@ -12,6 +14,7 @@
 #include "support/bmp_writer.h"
 #include "support/error_text.h"
 #include "support/firm_edit.h"
+#include "support/png_writer.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -115,6 +118,55 @@ TEST(StripDocument, AnOpenedStripIsExportedWith32Bits) {
   document.Open(kDemo);
   document.ExportBmp(dir.File("again.bmp"));
   EXPECT_EQ(test::ReadTestBmp(ReadBytes(dir.File("again.bmp"))).bits, 32);
+}
+
+// The picture commands take the kind from the name, in any case: an export keeps the imported
+// form where it is of the file's kind, and writes that kind's default form otherwise.
+TEST(StripDocument, PicturesAreBmpOrPngByTheirName) {
+  const TBitmap strip = test::PatternPicture(kStripWidth, kStripHeight, 2);
+  const test::PngForm grey2 = {"", test::PngColour::Grey, 2, true};
+  test::PngForm blackFirst = {"", test::PngColour::Palette, 1};
+  blackFirst.palette = {kBlack, kWhite};
+  const test::PngHeader defaultPng = {kStripWidth, kStripHeight, 1, 3, false, {kWhite, kBlack}};
+  const struct {
+    const char* imported;  // nothing: the strip as opened
+    std::string bytes;
+    const char* exported;
+    std::optional<test::PngHeader> png;  // the PNG written, or else a 32-bit BMP
+  } cases[] = {
+      {"in.png", test::EncodeTestPng(strip, grey2).bytes, "out.png",
+       test::PngHeader{kStripWidth, kStripHeight, 2, 0, true, {}}},
+      {"in.PNG", test::EncodeTestPng(strip, blackFirst).bytes, "out.pNg",
+       test::PngHeader{kStripWidth, kStripHeight, 1, 3, false, {kBlack, kWhite}}},
+      {"in.png", test::EncodeTestPng(strip, blackFirst).bytes, "out.bmp", std::nullopt},
+      {"in.png", test::EncodeTestPng(strip, blackFirst).bytes, "out", std::nullopt},
+      {"in.bmp", test::EncodeTestBmp(strip, test::Form("", test::BmpHeader::Info, 1)).bytes,
+       "out.png", defaultPng},
+      {nullptr, "", "out.png", defaultPng},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.imported ? c.imported : "(opened)") + " to " + c.exported);
+    TempDir dir;
+    TStripDocument document;
+    document.Open(kDemo);
+    if (c.imported) {
+      WriteBytes(dir.File(c.imported), c.bytes);
+      ASSERT_EQ(document.ImportBmp(dir.File(c.imported)).outcome, TImportOutcome::Imported);
+    }
+    document.ExportBmp(dir.File(c.exported));
+    const std::string written = ReadBytes(dir.File(c.exported));
+    if (c.png) {
+      const test::PngHeader header = test::ReadTestPngHeader(written);
+      EXPECT_EQ(std::tie(header.width, header.height, header.depth, header.colour,
+                         header.interlaced, header.palette),
+                std::tie(c.png->width, c.png->height, c.png->depth, c.png->colour,
+                         c.png->interlaced, c.png->palette));
+      EXPECT_TRUE(DecodePng(written) == document.StripBitmap());
+    } else {
+      EXPECT_EQ(test::ReadTestBmp(written).bits, 32);
+      EXPECT_TRUE(test::ReadTestBmp(written).picture == document.StripBitmap());
+    }
+  }
 }
 
 // Everything a command may change; the strip and its form as an export writes them.
@@ -307,22 +359,30 @@ TEST_F(StripHistoryTest, PutCellsIsOneStepOfTheHistory) {
         if ((x * 7 + y * 3) % 5 == 0) picture.SetPixel(x, y, kBlack);
       }
     }
-    WriteBytes(dir.File("cells.bmp"), c.width == 0 ? std::string() : EncodeBmp(picture));
-    const TBitmap before = document.StripBitmap();
-    TBitmap after = before;
-    if (c.put) {
-      for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < c.width; ++x) after.SetPixel(16 * c.cell + x, y, picture.Pixel(x, y));
+    for (const char* name : {"cells.bmp", "cells.png"}) {
+      SCOPED_TRACE(name);
+      const bool png = PictureKindOf(name) == TPictureKind::Png;
+      WriteBytes(dir.File(name), c.width == 0 ? std::string()
+                                 : png        ? EncodePng(picture)
+                                              : EncodeBmp(picture));
+      const TBitmap before = document.StripBitmap();
+      TBitmap after = before;
+      if (c.put) {
+        for (int y = 0; y < 16; ++y) {
+          for (int x = 0; x < c.width; ++x) {
+            after.SetPixel(16 * c.cell + x, y, picture.Pixel(x, y));
+          }
+        }
       }
+      const TImportResult result = document.PutCells(dir.File(name), c.cell);
+      EXPECT_EQ(result.outcome, c.put ? TImportOutcome::Imported : TImportOutcome::WrongSize);
+      EXPECT_TRUE(document.StripBitmap() == after);
+      if (!c.put) continue;
+      document.Undo();
+      EXPECT_TRUE(document.StripBitmap() == before);
+      document.Redo();
+      EXPECT_TRUE(document.StripBitmap() == after);
     }
-    const TImportResult result = document.PutCells(dir.File("cells.bmp"), c.cell);
-    EXPECT_EQ(result.outcome, c.put ? TImportOutcome::Imported : TImportOutcome::WrongSize);
-    EXPECT_TRUE(document.StripBitmap() == after);
-    if (!c.put) continue;
-    document.Undo();
-    EXPECT_TRUE(document.StripBitmap() == before);
-    document.Redo();
-    EXPECT_TRUE(document.StripBitmap() == after);
   }
 }
 
@@ -476,6 +536,61 @@ TEST_F(StripHistoryTest, ExportAfterDrawingKeepsTheFormWhereItHoldsTheColours) {
   const test::ReadBack black = test::ReadTestBmp(ReadBytes(dir.File("black.bmp")));
   EXPECT_EQ(black.bits, 32);
   EXPECT_TRUE(black.picture == document.StripBitmap());
+}
+
+// The form of a PNG import goes with its step of the history; a drawn strip keeps it while it
+// holds the strip's colours.
+TEST_F(StripHistoryTest, APngFormGoesWithItsStep) {
+  test::PngForm blackFirst = {"", test::PngColour::Palette, 1};
+  blackFirst.palette = {kBlack, kWhite};
+  WriteBytes(
+      dir.File("first.png"),
+      test::EncodeTestPng(test::PatternPicture(kStripWidth, kStripHeight, 2), blackFirst).bytes);
+  WriteBytes(dir.File("second.bmp"), EncodeBmp(demo::DemoStrip()));
+  const auto exportedTable = [this] {
+    document.ExportBmp(dir.File("out.png"));
+    return test::ReadTestPngHeader(ReadBytes(dir.File("out.png"))).palette;
+  };
+  const std::vector<TColor> kept = {kBlack, kWhite}, byDefault = {kWhite, kBlack};
+  ASSERT_EQ(document.ImportBmp(dir.File("first.png")).outcome, TImportOutcome::Imported);
+  Stroke(kWhite, {{3, 3}, {50, 9}});
+  EXPECT_EQ(exportedTable(), kept);
+  ASSERT_EQ(document.ImportBmp(dir.File("second.bmp")).outcome, TImportOutcome::Imported);
+  EXPECT_EQ(exportedTable(), byDefault);
+  document.Undo();
+  EXPECT_EQ(exportedTable(), kept);
+  document.Redo();
+  EXPECT_EQ(exportedTable(), byDefault);
+
+  // A table of red and green: the drawn black needs the default table and more.
+  test::PngForm redGreen = {"", test::PngColour::Palette, 1};
+  redGreen.palette = {0xFF0000, 0x00FF00};
+  WriteBytes(dir.File("red.png"),
+             test::AssemblePng(redGreen, kStripWidth, kStripHeight,
+                               std::vector<std::vector<std::uint32_t>>(
+                                   kStripHeight, std::vector<std::uint32_t>(kStripWidth, 0))));
+  ASSERT_EQ(document.ImportBmp(dir.File("red.png")).outcome, TImportOutcome::Imported);
+  EXPECT_EQ(exportedTable(), redGreen.palette);
+  Stroke(kBlack, {{5, 5}});
+  EXPECT_EQ(exportedTable(), (std::vector<TColor>{kWhite, kBlack, 0xFF0000}));
+}
+
+// Transparent and half transparent black are no set bits: the notice counts them.
+TEST_F(StripHistoryTest, APngImportCountsTransparentBlackAsSavedWhite) {
+  std::vector<std::uint32_t> row;
+  for (int x = 0; x < kStripWidth; ++x) {
+    const std::uint32_t alpha = x == 0 ? 0 : x == 1 ? 128 : x == 2 ? 254 : 255;
+    const std::uint32_t level = x % 2 == 0 && x > 3 ? 255 : 0;
+    row.insert(row.end(), {level, level, level, alpha});
+  }
+  WriteBytes(dir.File("alpha.png"),
+             test::AssemblePng({"", test::PngColour::Rgba, 8}, kStripWidth, kStripHeight,
+                               std::vector(kStripHeight, row)));
+  const TImportResult imported = document.ImportBmp(dir.File("alpha.png"));
+  ASSERT_EQ(imported.outcome, TImportOutcome::Imported);
+  EXPECT_EQ(imported.pointsSavedAsWhite, 3 * kStripHeight);
+  EXPECT_EQ(document.StripBitmap().Pixel(3, 0), kBlack);
+  EXPECT_EQ(document.StripBitmap().Pixel(4, 0), kWhite);
 }
 
 // An import tells how many points are neither pure black nor pure white; a save writes them

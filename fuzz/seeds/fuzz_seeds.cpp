@@ -1,5 +1,6 @@
 // Writes the seed corpus of the fuzz targets: small BMP files of each kind the reader takes
-// (from the tests' own encoder) and small firmware files. Usage: fuzz_seeds CORPUS_DIR
+// (from the tests' own encoder), small PNG files of each form (from the program's own writer)
+// and small firmware files. Usage: fuzz_seeds CORPUS_DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "demo_firmware.h"
+#include "picture/png_file.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_writer.h"
 #include "support/firm_edit.h"
@@ -32,6 +34,26 @@ BmpForm Form(std::string name, BmpHeader header, int bits,
   form.compression = compression;
   form.masks = masks;
   return form;
+}
+
+// A picture a PNG form holds: the greys of its depth, the first colours of its palette, or any.
+vk::TBitmap PictureFor(const vk::TPngFormat& format) {
+  using vk::TPngColourType;
+  const bool grey =
+      format.colourType == TPngColourType::Grey || format.colourType == TPngColourType::GreyAlpha;
+  if (!grey) {
+    return vk::test::PatternPicture(
+        13, 3, format.colourType == TPngColourType::Palette ? 1 << format.bitDepth : 0);
+  }
+  const int levels = format.bitDepth >= 8 ? 256 : 1 << format.bitDepth;
+  vk::TBitmap picture(13, 3);
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const auto level = static_cast<vk::TColor>((x * 5 + y * 3) % levels * 255 / (levels - 1));
+      picture.SetPixel(x, y, level << 16 | level << 8 | level);
+    }
+  }
+  return picture;
 }
 
 // Only the band records and the lines around them: lines before the first band are empty.
@@ -89,6 +111,37 @@ int main(int argc, char** argv) {
     const int colours = form.bits > 8 ? 0 : 1 << form.bits;
     const vk::TBitmap picture = vk::test::PatternPicture(13, 3, std::min(colours, 24));
     Write(root / "bmp_fuzz" / (form.name + ".bmp"), vk::test::EncodeTestBmp(picture, form).bytes);
+  }
+
+  std::filesystem::create_directories(root / "png_fuzz");
+  const struct {
+    const char* name;
+    vk::TPngColourType type;
+    std::vector<int> depths;
+  } pngs[] = {
+      {"grey", vk::TPngColourType::Grey, {1, 2, 4, 8, 16}},
+      {"rgb", vk::TPngColourType::Rgb, {8, 16}},
+      {"palette", vk::TPngColourType::Palette, {1, 2, 4, 8}},
+      {"greyalpha", vk::TPngColourType::GreyAlpha, {8, 16}},
+      {"rgba", vk::TPngColourType::Rgba, {8, 16}},
+  };
+  for (const auto& png : pngs) {
+    for (const int depth : png.depths) {
+      for (const bool interlaced : {false, true}) {
+        vk::TPngFormat format;
+        format.colourType = png.type;
+        format.bitDepth = depth;
+        format.interlaced = interlaced;
+        const vk::TBitmap picture = PictureFor(format);
+        format.palette.clear();
+        if (png.type == vk::TPngColourType::Palette) {
+          for (int i = 0; i < 1 << depth; ++i) format.palette.push_back(vk::test::TestColour(i));
+        }
+        const std::string name =
+            png.name + std::to_string(depth) + (interlaced ? "interlaced" : "") + ".png";
+        Write(root / "png_fuzz" / name, vk::EncodePng(picture, format));
+      }
+    }
   }
 
   const vk::TFirm demo = vk::demo::FirmwareFromStrip(vk::demo::DemoStrip());

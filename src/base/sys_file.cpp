@@ -1,8 +1,10 @@
 #include "base/sys_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -38,8 +41,34 @@ char gTempPath[PATH_MAX + 1];
 std::atomic<bool> gTempPending{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
+// The private folder, likewise.
+char gFolderPath[PATH_MAX + 1];
+std::atomic<bool> gFolderPending{false};
+
+// Removes the files of a folder, then the folder, with system calls alone: no allocation.
+void RemoveFolderFromSignal(const char* path) {
+  const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    alignas(8) char entries[4096];
+    for (;;) {
+      const long got = ::syscall(SYS_getdents64, folder, entries, sizeof entries);
+      if (got <= 0) break;
+      for (long at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+        const char* name = entry->d_name;
+        const bool dots = name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+        if (!dots) ::unlinkat(folder, name, 0);
+        at += entry->d_reclen;
+      }
+    }
+    ::close(folder);
+  }
+  ::rmdir(path);
+}
+
 extern "C" void RemoveTempAndEnd(int signal) {
   if (gTempPending.load()) ::unlink(gTempPath);
+  if (gFolderPending.load()) RemoveFolderFromSignal(gFolderPath);
   // The handler was reset to the default on entry: raised again, the signal ends the process.
   ::raise(signal);
 }
@@ -441,6 +470,26 @@ void WriteFileAtomically(const std::string& path, const std::function<void(TByte
 
 void WriteFileAtomically(const std::string& path, std::string_view data) {
   WriteFileAtomically(path, [data](TByteSink& sink) { sink.Write(data); });
+}
+
+TPrivateFolder::TPrivateFolder(const std::string& name) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/vornakelpid-" +
+                        name + "-XXXXXX";
+  // mkdtemp makes it with mode 0700.
+  if (::mkdtemp(pattern.data()) == nullptr) Fail(FileFailure::Stage::Write, errno, pattern);
+  path_ = std::move(pattern);
+  if (path_.size() <= PATH_MAX) {
+    gFolderPending.store(false);
+    std::memcpy(gFolderPath, path_.c_str(), path_.size() + 1);
+    gFolderPending.store(true);
+  }
+}
+
+TPrivateFolder::~TPrivateFolder() {
+  if (gFolderPending.load() && path_ == gFolderPath) gFolderPending.store(false);
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
 }
 
 void SetUpSignals() {

@@ -135,9 +135,26 @@ class TStringSink final : public TByteSink {
 void WriteFileAtomically(const std::string& path, const std::function<void(TByteSink&)>& produce);
 void WriteFileAtomically(const std::string& path, std::string_view data);
 
+// A folder of the program's own, readable by the user alone, in the system's temporary folder
+// ($TMPDIR, else /tmp): `vornakelpid-NAME-XXXXXX`. It goes with what it holds when the object
+// goes, and at SIGINT, SIGTERM and SIGHUP once SetUpSignals has run (the newest such folder).
+// Throws FileFailure.
+class TPrivateFolder {
+ public:
+  explicit TPrivateFolder(const std::string& name);
+  ~TPrivateFolder();
+  TPrivateFolder(const TPrivateFolder&) = delete;
+  TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // Both programs call this first. Writing past the file size limit or into a closed pipe then
 // fails as a write error instead of ending the process; SIGINT, SIGTERM and SIGHUP remove the
-// temporary file of a write under way, then end the process as they ask.
+// temporary file of a write under way and a private folder, then end the process as they ask.
 void SetUpSignals();
 
 }  // namespace vk

@@ -17,6 +17,7 @@
 #include "document/messages.h"
 #include "document/strip_diff.h"
 #include "document/strip_document.h"
+#include "picture/picture_file.h"
 
 namespace {
 
@@ -116,16 +117,27 @@ int Put(const std::string& firmwarePath, const std::string& picturePath, int cel
                      [&](vk::TStripDocument& d) { return d.PutCells(picturePath, cell); });
 }
 
+// The differences' picture in its form: the same four-colour table in a file of either kind.
+vk::TPictureFormat DiffFormat(const std::string& path) {
+  const vk::TBmpFormat bmp = vk::DiffPictureFormat();
+  if (vk::PictureKindOf(path) == vk::TPictureKind::Bmp) return bmp;
+  vk::TPngFormat png;
+  png.bitDepth = bmp.bits;
+  png.palette = bmp.palette;
+  return png;
+}
+
 // "diff": both firmwares opened as the window opens them, their strips compared cell by cell
-// and their other lines line by line; with a third operand, the differences drawn in a BMP.
+// and their other lines line by line; with a third operand, the differences drawn in a picture.
 int Diff(const std::string& firstPath, const std::string& secondPath, const std::string* picture) {
   vk::TStripDocument first, second;
   On(firstPath, [&] { first.Open(firstPath); });
   On(secondPath, [&] { second.Open(secondPath); });
   const vk::TStripDiff diff = vk::CompareFirmwares(first, second);
   if (picture != nullptr) {
-    On(*picture,
-       [&] { vk::SaveBmpFile(vk::DiffPicture(first, second), *picture, vk::DiffPictureFormat()); });
+    On(*picture, [&] {
+      vk::SavePictureFile(vk::DiffPicture(first, second), *picture, DiffFormat(*picture));
+    });
   }
   std::string out;
   for (const vk::TCellChange& c : diff.cells) {

@@ -138,6 +138,13 @@ std::string HelpText() {
          " points de large par cellule, sans\n"
          "        dépasser la dernière cellule.\n"
          "\n"
+         "Une image dont le nom finit par .png (en majuscules ou en minuscules) est un\n"
+         "fichier PNG, toute autre un fichier BMP. Un PNG est lu sous toutes ses formes\n"
+         "(gris, palette, couleurs, de 1 à 16 bits, avec transparence, entrelacé) : seul un\n"
+         "point noir opaque est un bit à 1, un point transparent compte parmi ceux qui seront\n"
+         "enregistrés en blanc. export et cells écrivent un PNG de 1 bit, blanc et noir ;\n"
+         "diff, un PNG de 8 bits avec une palette de ses quatre couleurs.\n"
+         "\n"
          "Un fichier écrit l'est en entier ou pas du tout : après un échec, aucun fichier\n"
          "n'a été créé ni modifié. Un fichier lu est refusé au-delà de " +
          std::to_string(kMaxReadBytes >> 20) +

@@ -31,7 +31,7 @@ void TStripDocument::Open(const std::string& path) {
   DecodeStrip(firm, strip);
   firm_ = std::move(firm);
   strip_ = std::move(strip);
-  format_ = TBmpFormat();
+  format_ = TPictureFormat();
   fileName_ = path;
   history_.clear();
   position_ = 0;
@@ -41,12 +41,12 @@ void TStripDocument::Open(const std::string& path) {
 
 TImportResult TStripDocument::ImportBmp(const std::string& path) {
   EndStroke();
-  TBmpFile file(path);
+  TPictureFile file(path);
   // The width is tested first; the message is the same for either.
   if (file.Width() != kStripWidth || file.Height() != kStripHeight) {
     return {TImportOutcome::WrongSize};
   }
-  TBmpPicture read = file.Read();
+  TPicture read = file.Read();
   if (strip_.Empty()) strip_ = StripBitmap();
   TChange change;
   change.strip = std::move(read.picture);
@@ -66,15 +66,16 @@ void TStripDocument::ExportCells(int first, int last, const std::string& path) c
   for (int y = 0; y < kStripHeight; ++y) {
     std::copy_n(strip.Row(y) + kCellWidth * first, width, cells.Row(y));
   }
-  SaveBmpFile(cells, path);
+  SavePictureFile(cells, path);
 }
 
-TImportResult TStripDocument::PutCells(const std::string& path, int cell) {
+TImportResult TStripDocument::PutCells(const std::string& path, int cell,
+                                       std::optional<int> count) {
   EndStroke();
-  TBmpFile file(path);
+  TPictureFile file(path);
   const int width = file.Width();
   if (cell < 0 || file.Height() != kStripHeight || width <= 0 || width % kCellWidth != 0 ||
-      width > kCellWidth * (kStripCells - cell)) {
+      width > kCellWidth * (kStripCells - cell) || (count && width != kCellWidth * *count)) {
     return {TImportOutcome::WrongSize};
   }
   const TBitmap picture = file.Read().picture;
@@ -84,16 +85,16 @@ TImportResult TStripDocument::PutCells(const std::string& path, int cell) {
   for (int y = 0; y < kStripHeight; ++y) {
     std::copy_n(picture.Row(y), width, change.strip->Row(y) + kCellWidth * cell);
   }
-  // The strip is no longer the file it was read from: written uncompressed from now on.
+  // The strip is no longer the file it was read from.
   change.format = format_;
-  change.format.fileBytes.clear();
+  ForgetFileBytes(change.format);
   Apply(change, true);
   Record(std::move(change));
   return {TImportOutcome::Imported, PointsSavedAsWhite()};
 }
 
 void TStripDocument::ExportBmp(const std::string& path) const {
-  SaveBmpFile(StripBitmap(), path, format_);
+  SavePictureFile(StripBitmap(), path, format_);
 }
 
 void TStripDocument::Save(const std::string& path) {
@@ -137,8 +138,8 @@ void TStripDocument::EndStroke() {
   std::optional<TChange> stroke = std::move(stroke_);
   stroke_.reset();
   if (stroke->pixels.empty()) return;
-  // A run-length file no longer holds the drawn strip: it is written uncompressed from now on.
-  format_.fileBytes.clear();
+  // A run-length file no longer holds the drawn strip.
+  ForgetFileBytes(format_);
   Record(std::move(*stroke));
 }
 
@@ -168,8 +169,8 @@ TRegion TStripDocument::Edit(TRegion area, F&& edit) {
                         CopyRegion(before, {changed.x - area.x, changed.y - area.y, changed.width,
                                             changed.height})};
   change.format = format_;
-  // A run-length file no longer holds the edited strip: it is written uncompressed from now on.
-  format_.fileBytes.clear();
+  // A run-length file no longer holds the edited strip.
+  ForgetFileBytes(format_);
   Record(std::move(change));
   return changed;
 }

@@ -14,7 +14,7 @@
 #include "edit/transforms.h"
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
-#include "picture/bmp_file.h"
+#include "picture/picture_file.h"
 
 namespace vk {
 
@@ -44,27 +44,32 @@ class TStripDocument {
   // Raises EInOutError and EConvertError.
   void Open(const std::string& path);
 
+  // The picture commands read and write a PNG file where the name ends in ".png", in any case,
+  // and a BMP file otherwise (PictureKindOf).
+
   // "Importer Bmp": a picture of exactly kStripWidth x kStripHeight becomes the strip, in the
   // form it was read in: one change, which can be undone. A picture of another size is read no
   // further and changes nothing. Answers the outcome and, for an imported strip, how many of
-  // its points a save writes white. Raises the errors of reading BMP files, with the document
-  // unchanged.
+  // its points a save writes white. Raises the errors of reading picture files, with the
+  // document unchanged.
   TImportResult ImportBmp(const std::string& path);
 
-  // "Exporter en Bmp": writes the strip as a BMP file in its form (32 bits for a strip painted
-  // from a firmware, and for a drawn strip that form cannot hold). Raises EFCreateError,
-  // EWriteError.
+  // "Exporter en Bmp": writes the strip in its form where that is of the file's kind and holds
+  // its colours; otherwise in the kind's default form (a BMP of 32 bits, a PNG of 1 bit or of
+  // the form its colours need). Raises EFCreateError, EWriteError.
   void ExportBmp(const std::string& path) const;
 
-  // Writes cells `first` to `last` (0 <= first <= last < kStripCells) as a BMP picture of
-  // (kCellWidth x count) x kStripHeight, with 32 bits. Raises EFCreateError, EWriteError.
+  // Writes cells `first` to `last` (0 <= first <= last < kStripCells) as a picture of
+  // (kCellWidth x count) x kStripHeight in the kind's default form. Raises EFCreateError,
+  // EWriteError.
   void ExportCells(int first, int last, const std::string& path) const;
 
   // Puts a picture of kStripHeight rows and a whole number k of cells' width into the k cells
   // from `cell`: one change, which can be undone. A picture of another height, of a width that
   // is no whole number of cells, or past the last cell, is read no further and changes nothing
-  // (WrongSize). Raises the errors of reading BMP files, with the document unchanged.
-  TImportResult PutCells(const std::string& path, int cell);
+  // (WrongSize), as is one of another number of cells than `count` when it is given. Raises the
+  // errors of reading picture files, with the document unchanged.
+  TImportResult PutCells(const std::string& path, int cell, std::optional<int> count = {});
 
   // "Sauver Firmware": encodes the strip into a copy of the lines and writes it; the document
   // takes the copy, and the file's name, only once the file is written. Needs an open firmware.
@@ -130,7 +135,7 @@ class TStripDocument {
     std::vector<TPixel> pixels;
     std::optional<TPatch> patch;
     std::optional<TBitmap> strip;
-    TBmpFormat format;
+    TPictureFormat format;
   };
 
   // How many pixels of the strip are neither pure black nor pure white: a save writes them white.
@@ -146,7 +151,7 @@ class TStripDocument {
 
   std::optional<TFirm> firm_;
   TBitmap strip_;
-  TBmpFormat format_;
+  TPictureFormat format_;
   std::string fileName_;
   std::deque<TChange> history_;
   std::size_t position_ = 0;              // changes in effect

@@ -13,6 +13,14 @@ inline constexpr TColor kWhite = 0xFFFFFF;
 // Picture files, BMP or PNG, of more pixels than this are refused with EOSError(8).
 inline constexpr long long kMaxBmpPixels = 1LL << 28;
 
+// A colour's channels, 0 to 255, and the colour of three channels.
+constexpr std::uint32_t Red(TColor c) { return (c >> 16) & 0xFF; }
+constexpr std::uint32_t Green(TColor c) { return (c >> 8) & 0xFF; }
+constexpr std::uint32_t Blue(TColor c) { return c & 0xFF; }
+constexpr TColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r << 16 | g << 8 | b;
+}
+
 class TBitmap {
  public:
   // An empty 0 x 0 picture.
@@ -51,5 +59,22 @@ class TBitmap {
   int height_ = 0;
   std::vector<TColor> pixels_;
 };
+
+// Whether every pixel of `picture` passes `holds`, asked once for each run of one colour.
+template <class F>
+bool AllPixels(const TBitmap& picture, F holds) {
+  TColor last = kBlack;
+  bool lastHeld = false;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const TColor* row = picture.Row(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (lastHeld && row[x] == last) continue;
+      last = row[x];
+      lastHeld = holds(last);
+      if (!lastHeld) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace vk

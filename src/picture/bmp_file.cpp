@@ -83,11 +83,6 @@ void PutLe32(std::string& out, std::uint32_t v) {
   PutLe16(out, v >> 16);
 }
 
-TColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r << 16 | g << 8 | b; }
-std::uint32_t Red(TColor c) { return (c >> 16) & 0xFF; }
-std::uint32_t Green(TColor c) { return (c >> 8) & 0xFF; }
-std::uint32_t Blue(TColor c) { return c & 0xFF; }
-
 std::uint64_t Stride(std::uint64_t width, std::uint64_t bits) {
   return (width * bits + 8 * kRowAlignment - 1) / (8 * kRowAlignment) * kRowAlignment;
 }
@@ -319,23 +314,6 @@ class TIndexOf {
   std::unordered_map<TColor, std::uint8_t> index_;
 };
 
-// Every pixel of `picture` passes `holds`.
-template <class F>
-bool AllPixels(const TBitmap& picture, F holds) {
-  TColor last = kBlack;
-  bool lastHeld = false;
-  for (int y = 0; y < picture.Height(); ++y) {
-    const TColor* row = picture.Row(y);
-    for (int x = 0; x < picture.Width(); ++x) {
-      if (lastHeld && row[x] == last) continue;
-      last = row[x];
-      lastHeld = holds(last);
-      if (!lastHeld) return false;
-    }
-  }
-  return true;
-}
-
 // Writes rows of a picture in a form that holds all its colours.
 class TRowEncoder {
  public:
@@ -540,28 +518,6 @@ TBmpPicture TBmpReader::Read() {
   return result;
 }
 
-TBmpFile::TBmpFile(const std::string& path) {
-  try {
-    file_ = std::make_unique<TInputFile>(path);
-    reader_ = std::make_unique<TBmpReader>(*file_);
-  } catch (const FileFailure& failure) {
-    if (failure.stage == FileFailure::Stage::Open) throw EFOpenError(path, failure.code);
-    if (failure.code == kErrFileTooLarge) throw EInOutError(failure.code);
-    throw EReadError();
-  }
-}
-
-TBmpFile::~TBmpFile() = default;
-
-TBmpPicture TBmpFile::Read() {
-  try {
-    return reader_->Read();
-  } catch (const FileFailure& failure) {
-    if (failure.code == kErrFileTooLarge) throw EInOutError(failure.code);
-    throw EReadError();
-  }
-}
-
 TBitmap LoadBmpFile(const std::string& path) { return TBmpFile(path).Read().picture; }
 
 TBitmap DecodeBmp(std::string_view bytes, long long maxPixels) {
@@ -649,14 +605,7 @@ std::string EncodeBmp(const TBitmap& picture, const TBmpFormat& format) {
 }
 
 void SaveBmpFile(const TBitmap& picture, const std::string& path, const TBmpFormat& format) {
-  try {
-    WriteFileAtomically(path, [&](TByteSink& sink) { WriteBmp(picture, format, sink); });
-  } catch (const FileFailure& failure) {
-    if (failure.stage == FileFailure::Stage::Open) throw EFCreateError(path, failure.code);
-    // Past the file size limit a picture fails as a firmware does.
-    if (failure.code == kErrFileTooLarge) throw EInOutError(failure.code);
-    throw EWriteError();
-  }
+  SavePictureAtomically(path, [&](TByteSink& sink) { WriteBmp(picture, format, sink); });
 }
 
 }  // namespace vk

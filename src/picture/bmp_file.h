@@ -11,6 +11,7 @@
 
 #include "base/sys_file.h"
 #include "picture/bitmap.h"
+#include "picture/picture_io.h"
 
 namespace vk {
 
@@ -63,22 +64,8 @@ class TBmpReader {
   std::array<TColor, 256> palette_{};  // entries past the file's table stay black
 };
 
-// A BMP file open for reading, its headers read and checked: the errors of TBmpReader, and
-// EFOpenError when the file cannot be opened. Read() raises EReadError when the file cannot be
-// read, and EInOutError(223) for a device or a pipe that goes on past kMaxReadBytes.
-class TBmpFile {
- public:
-  explicit TBmpFile(const std::string& path);
-  ~TBmpFile();
-
-  int Width() const { return reader_->Width(); }
-  int Height() const { return reader_->Height(); }
-  TBmpPicture Read();
-
- private:
-  std::unique_ptr<TInputFile> file_;
-  std::unique_ptr<TBmpReader> reader_;
-};
+// A BMP file open for reading, its headers read and checked (see TPictureFileOf).
+using TBmpFile = TPictureFileOf<TBmpReader>;
 
 // The picture of a BMP file, whatever its size.
 TBitmap LoadBmpFile(const std::string& path);

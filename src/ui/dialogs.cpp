@@ -48,7 +48,7 @@ constexpr char kNoSettingsFolder[] = "/dev/null";
 // The file list's type column.
 constexpr int kTypeColumn = 2;
 
-// The extension of a filter's first pattern: "hex" for "Firmware (*.hex)"; empty for none.
+// The extension of a filter entry's first pattern: "hex" for "Firmware (*.hex)"; empty for none.
 QString FilterExtension(const QString& filter) {
   const qsizetype at = filter.indexOf(u"*.");
   if (at < 0) return {};
@@ -57,16 +57,30 @@ QString FilterExtension(const QString& filter) {
   return filter.mid(at + 2, end - at - 2);
 }
 
+// The extension of a path's name; empty for none, and for a name that starts with its only dot.
+QString NameExtension(const QString& path) {
+  const qsizetype nameAt = path.lastIndexOf(u'/') + 1;
+  const qsizetype dot = path.lastIndexOf(u'.');
+  return dot <= nameAt ? QString() : path.mid(dot + 1);
+}
+
+// The filter entry whose extension `path` has; empty for none.
+QString EntryFor(const QString& filter, const QString& path) {
+  const QString extension = NameExtension(path);
+  if (extension.isEmpty()) return {};
+  for (const QString& entry : filter.split(QStringLiteral(";;"))) {
+    if (FilterExtension(entry).compare(extension, Qt::CaseInsensitive) == 0) return entry;
+  }
+  return {};
+}
+
 }  // namespace
 
 QString TFileDialog::OfferedName() const {
-  const QString extension = FilterExtension(Filter);
+  const QString extension = FilterExtension(Filter);  // the first entry's
   if (kind_ != TDialogKind::Save || extension.isEmpty()) return FileName;
-  const qsizetype nameAt = FileName.lastIndexOf(u'/') + 1;
-  const qsizetype dot = FileName.lastIndexOf(u'.');
-  if (dot <= nameAt) return FileName;  // no extension, or a name that starts with its only dot
-  if (FileName.mid(dot + 1).compare(extension, Qt::CaseInsensitive) == 0) return FileName;
-  return FileName.left(dot + 1) + extension;
+  if (NameExtension(FileName).isEmpty() || !EntryFor(Filter, FileName).isEmpty()) return FileName;
+  return FileName.left(FileName.lastIndexOf(u'.') + 1) + extension;
 }
 
 QIcon TFileTypes::icon(const QFileInfo& info) const {
@@ -94,7 +108,13 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
   // Also for opening: a missing file is reported by the command that reads it.
   box.setFileMode(QFileDialog::AnyFile);
   box.setNameFilter(dialog.Filter);
-  if (const QString offered = dialog.OfferedName(); !offered.isEmpty()) box.selectFile(offered);
+  if (const QString offered = dialog.OfferedName(); !offered.isEmpty()) {
+    box.selectFile(offered);
+    // The list shows files of the offered name's kind.
+    if (const QString entry = EntryFor(dialog.Filter, offered); !entry.isEmpty()) {
+      box.selectNameFilter(entry);
+    }
+  }
   // Room for the longest type, which Qt's default width cuts short.
   if (auto* list = box.findChild<QTreeView*>(QStringLiteral("treeView"))) {
     const QString longest = QString::fromUtf8(text::kFileTypes.hexFile);

@@ -28,12 +28,14 @@ class TFileDialog {
   TDialogKind Kind() const { return kind_; }
 
   // The name the name box opens with. A save dialog offers FileName with the extension of its
-  // filter's pattern in place of another one ("x.hex" becomes "x.bmp" under "Bmp (*.bmp)"), so
-  // that Enter never replaces a file of the other kind; a name without extension, and the open
-  // dialog's name, are offered as they are.
+  // first filter entry in place of one no entry has ("x.hex" becomes "x.bmp" under
+  // "Bmp (*.bmp);;Png (*.png)", "x.png" stays), so that Enter never replaces a file of another
+  // kind; a name without extension, and the open dialog's name, are offered as they are.
   QString OfferedName() const;
 
-  QString Filter;    // one entry in Qt's form: "Firmware (*.hex)"
+  // Entries in Qt's form, ";;" between them: "Firmware (*.hex)", "Bmp (*.bmp);;Png (*.png)".
+  // The dialog opens on the entry of the offered name's extension, or else on the first.
+  QString Filter;
   QString FileName;  // fills the name box when the dialog opens
 
  private:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
 #include "document/messages.h"
 #include "document/strip_diff.h"
 #include "firmware/hex_record.h"
@@ -21,6 +22,12 @@ std::string CorePath(const QString& path) { return QFile::encodeName(path).toStd
 
 QString FromCore(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The picture dialogs' filters, BMP first; the core tells the kinds apart by the name.
+QString PictureFilters() {
+  return QString::fromUtf8(text::kBmpFilter) + QStringLiteral(";;") +
+         QString::fromUtf8(text::kPngFilter);
 }
 
 }  // namespace
@@ -47,8 +54,10 @@ void TForm1::OpenFirmwareFile(const QString& path) {
   // All or nothing: a file that fails to load or decode leaves the document, the view and the
   // menu as they were.
   Document.Open(CorePath(path));
-  // Nothing of the strip before stays in hand, nor a comparison with it.
+  // Nothing of the strip before stays in hand, nor a comparison with it, nor its picture in an
+  // editor.
   EndComparison();
+  Edit->Stop();
   DropFloating();
   Deselectionner1Click();
   addresses_ = LinearAddresses(*Document.Firm(), LastLine(StripBands.back()));
@@ -69,7 +78,7 @@ void TForm1::OpenFirmwareFile(const QString& path) {
 
 void TForm1::ExporterFirmware1Click() {
   Guarded([this] {
-    SaveDialog1.Filter = QString::fromUtf8(text::kBmpFilter);
+    SaveDialog1.Filter = PictureFilters();
     if (!ui_.Execute(SaveDialog1, this)) return;
     // What is written is what is seen.
     PutDownFloating();
@@ -79,7 +88,7 @@ void TForm1::ExporterFirmware1Click() {
 
 void TForm1::ImporterBmp1Click() {
   Guarded([this] {
-    OpenDialog1.Filter = QString::fromUtf8(text::kBmpFilter);
+    OpenDialog1.Filter = PictureFilters();
     if (!ui_.Execute(OpenDialog1, this)) return;
     ImportBmpFile(OpenDialog1.FileName);
   });
@@ -148,6 +157,61 @@ void TForm1::Comparer1Click() {
     CompareCells(0, kStripCells - 1);
     updateActions();
   });
+}
+
+void TForm1::ModifierEditeur1Click() {
+  Guarded([this] {
+    if (!Document.IsOpen()) return;
+    PutDownFloating();
+    EndGestures();
+    editedCells_.reset();
+    if (selection_) {
+      const int first = selection_->x / kCellWidth;
+      editedCells_ = {first, selection_->Right() / kCellWidth - first + 1};
+    }
+    const QString path = Edit->Prepare(
+        editedCells_ ? QStringLiteral("cellules-%1-%2.png")
+                           .arg(editedCells_->first)
+                           .arg(editedCells_->first + editedCells_->second - 1)
+                     : QStringLiteral("image.png"));
+    if (editedCells_) {
+      Document.ExportCells(editedCells_->first, editedCells_->first + editedCells_->second - 1,
+                           CorePath(path));
+    } else {
+      Document.ExportBmp(CorePath(path));
+    }
+    const std::string shown = VisiblePath(CorePath(path));
+    ShowNote(Edit->Start() ? text::EditorOpenedText(shown) : text::NoEditorText(shown));
+  });
+}
+
+void TForm1::EditorWrote() {
+  // Told in the status bar, never in a box: the editor is in front, and its next save is
+  // tried again.
+  try {
+    if (!Document.IsOpen() || !Edit->Watching()) return;
+    EndGestures();
+    DropFloating();
+    const TBitmap before = Document.StripBitmap();
+    const std::string path = CorePath(Edit->Path());
+    const TImportResult taken = editedCells_
+                                    ? Document.PutCells(path, editedCells_->first,
+                                                        editedCells_->second)
+                                    : Document.ImportBmp(path);
+    if (taken.outcome == TImportOutcome::WrongSize) {
+      ShowNote(text::EditorNotTakenText(std::string(kWrongPictureSizeText)));
+      return;
+    }
+    long changed = 0;
+    const TBitmap& after = Document.StripBitmap();
+    for (int y = 0; y < kStripHeight; ++y) {
+      for (int x = 0; x < kStripWidth; ++x) changed += before.Row(y)[x] != after.Row(y)[x];
+    }
+    StripReplaced();
+    ShowNote(text::EditorTakenText(changed));
+  } catch (...) {
+    ShowNote(text::EditorNotTakenText(CurrentErrorText()));
+  }
 }
 
 bool TForm1::ChangesMayGo() {

@@ -102,6 +102,8 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   setStatusBar(Status);
   ScrollBar1->setFocus();
 
+  Edit = new TExternalEdit(this);
+  connect(Edit, &TExternalEdit::Written, this, &TForm1::EditorWrote);
   createActions();
   setAcceptDrops(true);
   move(kLeft, kTop);
@@ -139,6 +141,7 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
 
 TForm1::~TForm1() {
   // The widgets go after the document: nothing they tell of may reach it meanwhile.
+  Edit->disconnect(this);
   Image->disconnect(this);
   Overview->disconnect(this);
   ScrollBar1->disconnect(this);
@@ -173,6 +176,8 @@ void TForm1::createActions() {
   SauverFirmware1 = add(Fichier1, text::kSauverFirmware, &TForm1::SauverFirmware1Click);
   // Beyond the described items, with the usual shortcuts.
   N2 = Fichier1->addSeparator();
+  ModifierEditeur1 = add(Fichier1, text::kModifierEditeur, &TForm1::ModifierEditeur1Click,
+                         {QKeySequence(Qt::CTRL | Qt::Key_E)});
   Enregistrer1 =
       add(Fichier1, text::kEnregistrer, &TForm1::Enregistrer1Click, {QKeySequence::Save});
   Quitter1 =
@@ -306,6 +311,7 @@ void TForm1::updateActions() {
   ImporterBmp1->setEnabled(held);
   SauverFirmware1->setEnabled(held);
   Enregistrer1->setEnabled(held);
+  ModifierEditeur1->setEnabled(held);
   Annuler1->setEnabled(Document.CanUndo() || floating_);
   Retablir1->setEnabled(Document.CanRedo());
   const bool target = held && !floating_ && EditTarget();
@@ -860,6 +866,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   bool mayClose = false;
   Guarded([&] { mayClose = ChangesMayGo(); });
   if (mayClose) {
+    Edit->Stop();
     event->accept();
   } else {
     event->ignore();

@@ -12,6 +12,7 @@
 
 #include "cell_overview.h"
 #include "dialogs.h"
+#include "external_edit.h"
 #include "document/strip_document.h"
 #include "scroll_bar.h"
 #include "status_line.h"
@@ -51,6 +52,10 @@ class TForm1 : public QMainWindow, private TToolHost {
   void SauverFirmware1Click();
   // After them: the firmware written where it was opened or last saved; closing the window.
   void Enregistrer1Click();
+  // The strip, or the selected cells, as a PNG picture opened in the desktop's editor; each of
+  // its saves is taken back as one change, until another firmware opens, another picture is
+  // edited, or the window closes.
+  void ModifierEditeur1Click();
   void Quitter1Click();
   // The menu "Édition".
   void Annuler1Click();
@@ -119,6 +124,7 @@ class TForm1 : public QMainWindow, private TToolHost {
   QAction* SauverFirmware1 = nullptr;
   QAction* N1 = nullptr;
   QAction* N2 = nullptr;
+  QAction* ModifierEditeur1 = nullptr;
   QAction* Enregistrer1 = nullptr;
   QAction* Quitter1 = nullptr;
   QMenu* Edition1 = nullptr;
@@ -169,6 +175,8 @@ class TForm1 : public QMainWindow, private TToolHost {
 
   // The open firmware and its strip, which the commands work on.
   TStripDocument Document;
+  // The picture being edited in another program.
+  TExternalEdit* Edit = nullptr;
 
   TToolKind ToolKind() const { return toolKind_; }
   const std::optional<TRegion>& Selection() const { return selection_; }
@@ -247,6 +255,8 @@ class TForm1 : public QMainWindow, private TToolHost {
   // Brings the strip columns of `r` into view, as few columns as it takes.
   void KeepInView(const TRegion& r);
 
+  // The editor wrote its picture again: taken into the strip, or into the cells it was made of.
+  void EditorWrote();
   // Counts again whether these cells differ from the other firmware's, or every cell.
   void CompareCells(int first, int last);
   void EndComparison();
@@ -272,6 +282,8 @@ class TForm1 : public QMainWindow, private TToolHost {
   std::unique_ptr<TStripDocument> other_;  // the firmware compared with
   std::vector<bool> differs_;              // each cell: whether it differs from the other's
   std::size_t otherLines_ = 0;             // lines outside the bands that differ
+  // The first cell and the number of cells being edited in another program; none for the strip.
+  std::optional<std::pair<int, int>> editedCells_;
   // The linear address of each band record's line, read at each open.
   std::vector<std::optional<std::uint32_t>> addresses_;
   // The window's size before the overview was shown, and once it had grown to hold it.

@@ -25,6 +25,24 @@ inline constexpr char kSauverFirmware[] = "&Sauver Firmware";
 inline constexpr char kEnregistrer[] = "E&nregistrer";
 inline constexpr char kQuitter[] = "&Quitter";
 
+// After the described items and a separator.
+inline constexpr char kModifierEditeur[] = "&Modifier dans un éditeur d'images";
+
+// What comes back from the editor, in the status bar.
+inline std::string EditorTakenText(long points) {
+  return "Image reprise de l'éditeur (" + std::to_string(points) +
+         (points >= 2 ? " points changés)" : " point changé)");
+}
+inline std::string EditorNotTakenText(const std::string& reason) {
+  return "Image de l'éditeur non reprise : " + reason;
+}
+inline std::string EditorOpenedText(const std::string& path) {
+  return "Modifiée dans l'éditeur d'images : " + path;
+}
+inline std::string NoEditorText(const std::string& path) {
+  return "Aucun éditeur d'images n'a pu être ouvert ; l'image à modifier est " + path;
+}
+
 inline constexpr char kMenuEdition[] = "&Édition";
 inline constexpr char kAnnuler[] = "&Annuler";
 inline constexpr char kRetablir[] = "&Rétablir";
@@ -134,6 +152,7 @@ inline constexpr char kOneFileOnly[] =
 // The dialogs' filters, in Qt's form.
 inline constexpr char kFirmwareFilter[] = "Firmware (*.hex)";
 inline constexpr char kBmpFilter[] = "Bmp (*.bmp)";
+inline constexpr char kPngFilter[] = "Png (*.png)";  // offered after kBmpFilter for pictures
 
 // The file dialogs' type column, from the name alone.
 struct TFileTypeTexts {

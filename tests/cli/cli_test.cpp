@@ -22,11 +22,13 @@
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
 #include "picture/bmp_file.h"
+#include "picture/png_file.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_reader.h"
 #include "support/bmp_writer.h"
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
+#include "support/png_writer.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -134,6 +136,47 @@ TEST(CliJobs, ExportedPictureImportsBackToTheSameFirmware) {
   EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == FixtureBytes(Fixture::FirmOther));
 }
 
+// Pictures through PNG files, named in any case: what leaves as a PNG comes back as the same
+// firmware, byte for byte.
+TEST(CliJobs, PngRoundTripsGiveTheSameFirmware) {
+  const struct {
+    const char* what;
+    Fixture firmware;  // fw.hex, and the firmware expected back in out.hex
+    std::vector<std::vector<std::string>> steps;
+  } cases[] = {
+      {"export, import",
+       Fixture::FirmOther,
+       {{"export", "fw.hex", "pic.png"}, {"import", "fw.hex", "pic.png", "out.hex"}}},
+      {"upper case",
+       Fixture::FirmDemo,
+       {{"export", "fw.hex", "Bande.PNG"}, {"import", "fw.hex", "Bande.PNG", "out.hex"}}},
+      {"into another firmware",
+       Fixture::FirmOther,
+       {{"export", "fw.hex", "pic.png"}, {"import", "demo.hex", "pic.png", "out.hex"}}},
+      {"every cell",
+       Fixture::FirmOther,
+       {{"cells", "fw.hex", "0-422", "c.png"}, {"put", "demo.hex", "c.png", "0", "out.hex"}}},
+      {"cells one by one",
+       Fixture::FirmOther,
+       {{"cells", "fw.hex", "0-210", "a.png"},
+        {"cells", "fw.hex", "211-422", "b.png"},
+        {"put", "demo.hex", "a.png", "0", "half.hex"},
+        {"put", "half.hex", "b.png", "211", "out.hex"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteBytes(dir.File("fw.hex"), FixtureBytes(c.firmware));
+    WriteBytes(dir.File("demo.hex"), FixtureBytes(Fixture::FirmDemo));
+    for (const std::vector<std::string>& step : c.steps) {
+      const Outcome run = RunCli(dir.Path().string(), step);
+      ASSERT_EQ(run.status, 0) << step[0] << ": " << run.err;
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == FixtureBytes(c.firmware));
+  }
+}
+
 // Past the file size limit a firmware and a picture fail alike, leaving no file.
 TEST(CliJobs, FileSizeLimitFailsCleanly) {
   const struct {
@@ -212,6 +255,16 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
   test::PutLe32(huge, test::kBmpWidthAt, 16384);
   test::PutLe32(huge, test::kBmpHeightAt, 16384);
   WriteBytes(dir.File("huge.bmp"), huge);
+  // A picture is read as PNG by its name alone: the same inputs under PNG names.
+  WriteBytes(dir.File("huge.png"),
+             test::WithHeaderField(
+                 test::WithHeaderField(FixtureBytes(Fixture::PngOther), test::kPngWidthAt, 16384),
+                 test::kPngHeightAt, 16384)
+                 .substr(0, test::kPngHeaderEnd));
+  for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+    ASSERT_EQ(::symlink(device, dir.File(std::string(device).substr(5) + ".png").c_str()), 0);
+  }
+  ASSERT_EQ(::symlink("sparse", dir.File("sparse.png").c_str()), 0);
 
   const std::string tooLarge = "Fichier trop volumineux.\n";
   const std::string invalid = "Image bitmap incorrecte.\n";
@@ -236,6 +289,11 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
       {{"import", "fw.hex", "/dev/urandom", "out"}, 1, any},
       {{"import", "fw.hex", "sparse", "out"}, 1, invalid},
       {{"import", "fw.hex", "huge.bmp", "out"}, 1, "Taille de l'image incorrecte\n"},
+      {{"import", "fw.hex", "zero.png", "out"}, 1, invalid},
+      {{"import", "fw.hex", "urandom.png", "out"}, 1, any},
+      {{"import", "fw.hex", "sparse.png", "out"}, 1, invalid},
+      {{"import", "fw.hex", "huge.png", "out"}, 1, "Taille de l'image incorrecte\n"},
+      {{"put", "fw.hex", "urandom.png", "0", "out"}, 1, any},
       {{"diff", "/dev/zero", "fw.hex"}, 2, tooLarge},
       {{"diff", "fw.hex", "sparse"}, 2, tooLarge},
   };
@@ -872,25 +930,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliDiff, ::testing::ValuesIn(kDiffCases),
                          [](const auto& info) { return info.param.title; });
 
 // The picture of the differences: black in both, white in neither, red in B only, blue in A
-// only, an 8-bit file with those four colours.
+// only, an 8-bit file with a table of those four colours, BMP or PNG by its name.
 TEST(CliDiffPicture, ShowsWhereTheStripsDiffer) {
-  TempDir dir;
   const TBitmap a = demo::DemoStrip();
   TBitmap b = a;
   b.SetPixel(1234, 5, kBlack);  // set in B only
   b.SetPixel(0, 15, kWhite);    // set in A only
-  WriteBytes(dir.File("a.hex"), FirmToBytes(demo::FirmwareFromStrip(a)));
-  WriteBytes(dir.File("b.hex"), FirmToBytes(demo::FirmwareFromStrip(b)));
-  const Outcome run = RunCli(dir.Path().string(), {"diff", "a.hex", "b.hex", "diff.bmp"});
-  EXPECT_EQ(run.status, 1);
-  const test::ReadBack back = test::ReadTestBmp(ReadBytes(dir.File("diff.bmp")));
-  EXPECT_EQ(back.bits, 8);
-  EXPECT_EQ(back.palette, (std::vector<TColor>{kBlack, kWhite, 0xFF0000, 0x0000FF}));
   TBitmap expected = a;
   expected.SetPixel(1234, 5, 0xFF0000);
   expected.SetPixel(0, 15, 0x0000FF);
-  EXPECT_TRUE(back.picture == expected);
-  EXPECT_EQ(dir.Listing(), "a.hex\nb.hex\ndiff.bmp\n");
+  const std::vector<TColor> table = {kBlack, kWhite, 0xFF0000, 0x0000FF};
+  for (const std::string name : {"diff.bmp", "diff.png"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteBytes(dir.File("a.hex"), FirmToBytes(demo::FirmwareFromStrip(a)));
+    WriteBytes(dir.File("b.hex"), FirmToBytes(demo::FirmwareFromStrip(b)));
+    const Outcome run = RunCli(dir.Path().string(), {"diff", "a.hex", "b.hex", name});
+    EXPECT_EQ(run.status, 1);
+    const std::string bytes = ReadBytes(dir.File(name));
+    if (name == "diff.bmp") {
+      const test::ReadBack back = test::ReadTestBmp(bytes);
+      EXPECT_EQ(back.bits, 8);
+      EXPECT_EQ(back.palette, table);
+      EXPECT_TRUE(back.picture == expected);
+    } else {
+      const test::PngHeader header = test::ReadTestPngHeader(bytes);
+      EXPECT_EQ(header.depth, 8);
+      EXPECT_EQ(header.palette, table);
+      EXPECT_TRUE(DecodePng(bytes) == expected);
+    }
+    EXPECT_EQ(dir.Listing(), "a.hex\nb.hex\n" + name + "\n");
+  }
 }
 
 }  // namespace

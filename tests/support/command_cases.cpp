@@ -8,6 +8,7 @@
 
 #include "demo_firmware.h"
 #include "picture/bmp_file.h"
+#include "picture/png_file.h"
 #include "strip/strip_codec.h"
 #include "support/firm_edit.h"
 
@@ -68,6 +69,21 @@ std::string MakeFixture(Fixture fixture) {
       return EncodeBmp(TBitmap(kStripWidth - 1, kStripHeight));
     case Fixture::BmpTall:
       return EncodeBmp(TBitmap(kStripWidth, kStripHeight + 1));
+    case Fixture::PngDemo:
+      return EncodePng(demo::DemoStrip());
+    case Fixture::PngOther:
+      return EncodePng(OtherStrip());
+    case Fixture::PngNarrow:
+      return EncodePng(TBitmap(kStripWidth - 1, kStripHeight));
+    case Fixture::PngDamaged: {
+      std::string png = EncodePng(OtherStrip());
+      png[png.find("IDAT") + 20] ^= 0x10;
+      return png;
+    }
+    case Fixture::PngCut: {
+      const std::string png = EncodePng(OtherStrip());
+      return png.substr(0, png.find("IDAT") + 20);
+    }
     case Fixture::EmptyFile:
       return "";
     case Fixture::TextFile:
@@ -330,6 +346,74 @@ const std::vector<CommandCase>& CommandCases() {
        "nulle-part/out.hex",
        {{"nulle-part", std::nullopt}},
        kOtherNotice},
+      // PNG files, by their name in any case.
+      {"ExportToPngWritesTheDecodedStrip",
+       {{"fw.hex", Fixture::FirmDemo}},
+       Job::Export,
+       {"fw.hex", "out.PNG"},
+       Told::Nothing,
+       "",
+       "",
+       {{"out.PNG", Fixture::PngDemo}}},
+      {"ExportToPngIntoMissingFolder",
+       {{"fw.hex", Fixture::FirmDemo}},
+       Job::Export,
+       {"fw.hex", "nulle-part/out.png"},
+       Told::Error,
+       "Impossible de créer le fichier \"{dir}/nulle-part/out.png\". "
+       "Le chemin d'accès spécifié est introuvable.",
+       "nulle-part/out.png",
+       {{"nulle-part", std::nullopt}}},
+      {"ImportOfPngTellsTheSameNotice",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.png", Fixture::PngOther}},
+       Job::Import,
+       {"fw.hex", "pic.png", "out.hex"},
+       Told::Nothing,
+       "",
+       "",
+       {{"out.hex", Fixture::FirmOther}},
+       kOtherNotice},
+      {"ImportOfNarrowPng",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.png", Fixture::PngNarrow}},
+       Job::Import,
+       {"fw.hex", "pic.png", "out.hex"},
+       Told::Message,
+       kWrongSize,
+       "pic.png",
+       {{"out.hex", std::nullopt}}},
+      {"ImportOfDamagedPng",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.png", Fixture::PngDamaged}},
+       Job::Import,
+       {"fw.hex", "pic.png", "out.hex"},
+       Told::Error,
+       "Image bitmap incorrecte.",
+       "pic.png",
+       {{"out.hex", std::nullopt}}},
+      {"ImportOfCutPng",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.png", Fixture::PngCut}},
+       Job::Import,
+       {"fw.hex", "pic.png", "out.hex"},
+       Told::Error,
+       "Erreur de lecture du flux.",
+       "pic.png",
+       {{"out.hex", std::nullopt}}},
+      // The name tells the kind, not the bytes.
+      {"ImportOfBmpNamedPng",
+       {{"fw.hex", Fixture::FirmDemo}, {"pic.png", Fixture::BmpOther}},
+       Job::Import,
+       {"fw.hex", "pic.png", "out.hex"},
+       Told::Error,
+       "Image bitmap incorrecte.",
+       "pic.png",
+       {{"out.hex", std::nullopt}}},
+      {"ImportOfMissingPng",
+       {{"fw.hex", Fixture::FirmDemo}},
+       Job::Import,
+       {"fw.hex", "absent.png", "out.hex"},
+       Told::Error,
+       "Impossible d'ouvrir le fichier \"{dir}/absent.png\". Le fichier spécifié est introuvable.",
+       "absent.png",
+       {{"out.hex", std::nullopt}}},
       {"ImportOverReadOnlyFile",
        {{"fw.hex", Fixture::FirmDemo, true}, {"pic.bmp", Fixture::BmpOther}},
        Job::Import,

@@ -30,6 +30,11 @@ enum class Fixture {
   BmpOther,       // OtherStrip
   BmpNarrow,      // 6767 x 16
   BmpTall,        // 6768 x 17
+  PngDemo,        // the demo strip as the program writes it in PNG
+  PngOther,       // OtherStrip in PNG
+  PngNarrow,      // 6767 x 16
+  PngDamaged,     // PngOther with a byte of its image data changed
+  PngCut,         // PngOther cut inside its image data
   EmptyFile,      // 0 bytes
   TextFile,       // not a picture
   Old,            // an earlier file that a failed job must leave alone

@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QUrl>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +16,7 @@
 #include "demo_firmware.h"
 #include "firmware/firm_store.h"
 #include "picture/bmp_file.h"
+#include "picture/png_file.h"
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
 #include "window_fixture.h"
@@ -242,10 +247,13 @@ TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
   Cancel(form.ExporterFirmware1);
   Choose(form.ExporterFirmware1, dir.File("sans-extension"));
   Cancel(form.SauverFirmware1);
+  Choose(form.ExporterFirmware1, dir.File("strip.png"));
+  Cancel(form.ExporterFirmware1);
+  Cancel(form.SauverFirmware1);
 
   const QString demo = QString::fromStdString(DemoPath());
   const QString firmware = QString::fromUtf8("Firmware (*.hex)");
-  const QString picture = QString::fromUtf8("Bmp (*.bmp)");
+  const QString picture = QString::fromUtf8("Bmp (*.bmp);;Png (*.png)");
   const auto in = [this](const char* name) { return QString::fromStdString(dir.File(name)); };
   const std::vector<FakeUi::Shown> want = {
       {TDialogKind::Open, firmware, QString()},
@@ -257,6 +265,9 @@ TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
       {TDialogKind::Save, picture, in("target.bmp")},
       {TDialogKind::Save, picture, in("target.bmp")},
       {TDialogKind::Save, firmware, in("sans-extension")},
+      {TDialogKind::Save, picture, in("sans-extension")},
+      {TDialogKind::Save, picture, in("strip.png")},  // a PNG stays a PNG
+      {TDialogKind::Save, firmware, in("strip.hex")},
   };
   ASSERT_EQ(ui.dialogs.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -266,8 +277,33 @@ TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
     EXPECT_EQ(ui.dialogs[i].fileName, want[i].fileName);
   }
   // The name the user confirmed is kept as given.
-  EXPECT_EQ(form.SaveDialog1.FileName, in("sans-extension"));
+  EXPECT_EQ(form.SaveDialog1.FileName, in("strip.png"));
   EXPECT_EQ(form.OpenDialog1.FileName, demo);
+}
+
+// "Exporter en Bmp" and "Importer Bmp" write and read a PNG by its name, and a PNG dropped on
+// the window is imported as a BMP is.
+TEST_F(FileCommandsTest, PngFilesThroughTheMenuAndByDrop) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  const std::string png = dir.File("bande.png");
+  SavePngFile(Diagonals(5), png);
+  Choose(form.ImporterBmp1, png);
+  EXPECT_TRUE(form.Document.StripBitmap() == Diagonals(5));
+  Choose(form.ExporterFirmware1, dir.File("sortie.PNG"));
+  EXPECT_TRUE(LoadPngFile(dir.File("sortie.PNG")) == Diagonals(5));
+
+  SavePngFile(Diagonals(7), png);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(png))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &dropped);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.Document.StripBitmap() == Diagonals(7));
+  EXPECT_TRUE(ui.errors.empty());
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(FileCommandsTest, CancelChangesNothing) {

@@ -84,24 +84,32 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   EXPECT_EQ(top[2]->text(), QString::fromUtf8("&Affichage"));
   EXPECT_EQ(top[2]->menu(), form.Affichage1);
 
-  // The described items without shortcut keys, then a separator and the two added items.
+  // The described items without shortcut keys, then a separator and the added items.
   const QList<QAction*> items = form.Fichier1->actions();
-  const std::vector<QAction*> named = {form.Ouvrirfirmware1, form.ExporterFirmware1, form.N1,
-                                       form.ImporterBmp1,    form.SauverFirmware1,   form.N2,
-                                       form.Enregistrer1,    form.Quitter1};
-  const std::vector<const char*> texts = {"&Ouvrir Firmware", "&Exporter en Bmp", "",
-                                          "&Importer Bmp",    "&Sauver Firmware", "",
-                                          "E&nregistrer",     "&Quitter"};
+  const std::vector<QAction*> named = {
+      form.Ouvrirfirmware1, form.ExporterFirmware1, form.N1,           form.ImporterBmp1,
+      form.SauverFirmware1, form.N2,                form.ModifierEditeur1, form.Enregistrer1,
+      form.Quitter1};
+  const std::vector<const char*> texts = {"&Ouvrir Firmware",
+                                          "&Exporter en Bmp",
+                                          "",
+                                          "&Importer Bmp",
+                                          "&Sauver Firmware",
+                                          "",
+                                          "&Modifier dans un éditeur d'images",
+                                          "E&nregistrer",
+                                          "&Quitter"};
   const std::vector<QList<QKeySequence>> keys = {{},
                                                  {},
                                                  {},
                                                  {},
                                                  {},
                                                  {},
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_E)},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_S)},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_Q)}};
-  ASSERT_EQ(items.size(), 8);
-  for (int i = 0; i < 8; ++i) {
+  ASSERT_EQ(items.size(), 9);
+  for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(i);
     const auto k = static_cast<std::size_t>(i);
     EXPECT_EQ(items[i], named[k]);

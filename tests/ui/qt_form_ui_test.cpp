@@ -127,6 +127,7 @@ TEST_F(QtFormUiTest, OpenDialogTakesAMissingNameAsTyped) {
 TEST(OfferedName, ASaveDialogOffersItsFilterExtension) {
   const QString bmp = QString::fromUtf8("Bmp (*.bmp)");
   const QString hex = QString::fromUtf8("Firmware (*.hex)");
+  const QString pictures = QString::fromUtf8("Bmp (*.bmp);;Png (*.png)");
   const struct {
     TDialogKind kind;
     QString filter;
@@ -142,6 +143,14 @@ TEST(OfferedName, ASaveDialogOffersItsFilterExtension) {
       {TDialogKind::Save, bmp, "/d/.hex", "/d/.hex"},            // a hidden name, no extension
       {TDialogKind::Save, bmp, "", ""},
       {TDialogKind::Open, bmp, "/d/fw.hex", "/d/fw.hex"},  // the import offers the firmware
+      // With two filters the first one's extension, unless the name has either one.
+      {TDialogKind::Save, pictures, "/d/target.hex", "/d/target.bmp"},
+      {TDialogKind::Save, pictures, "/d/strip.png", "/d/strip.png"},
+      {TDialogKind::Save, pictures, "/d/Strip.PNG", "/d/Strip.PNG"},
+      {TDialogKind::Save, pictures, "/d/strip.bmp", "/d/strip.bmp"},
+      {TDialogKind::Save, pictures, "/d/strip.png.txt", "/d/strip.png.bmp"},
+      {TDialogKind::Save, hex, "/d/strip.png", "/d/strip.hex"},
+      {TDialogKind::Open, pictures, "/d/fw.hex", "/d/fw.hex"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.last);
@@ -172,6 +181,36 @@ TEST_F(QtFormUiTest, SaveDialogShowsTheNameWithItsFilterExtension) {
              });
   EXPECT_TRUE(chosen);
   EXPECT_EQ(save.FileName, InDir("target.bmp"));
+}
+
+// With two filters the dialog shows both, and opens on the one of the offered name's kind.
+TEST_F(QtFormUiTest, APictureDialogOpensOnTheFilterOfTheOfferedName) {
+  const QString pictures = QString::fromUtf8("Bmp (*.bmp);;Png (*.png)");
+  const struct {
+    TDialogKind kind;
+    const char* last;
+    const char* filter;
+  } cases[] = {
+      {TDialogKind::Save, "bande.png", "Png (*.png)"},
+      {TDialogKind::Save, "bande.hex", "Bmp (*.bmp)"},
+      {TDialogKind::Open, "bande.PNG", "Png (*.png)"},
+      {TDialogKind::Open, "fw.hex", "Bmp (*.bmp)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    TFileDialog dialog(c.kind);
+    dialog.Filter = pictures;
+    dialog.FileName = InDir(c.last);
+    WhileModal([&] { ui.Execute(dialog, nullptr); },
+               [&](QWidget* modal) {
+                 auto* box = qobject_cast<QFileDialog*>(modal);
+                 ASSERT_NE(box, nullptr);
+                 EXPECT_EQ(box->nameFilters(), (QStringList{QString::fromUtf8("Bmp (*.bmp)"),
+                                                            QString::fromUtf8("Png (*.png)")}));
+                 EXPECT_EQ(box->selectedNameFilter(), QString::fromUtf8(c.filter));
+                 modal->close();
+               });
+  }
 }
 
 // Confirming a file that exists asks Qt's own question, "Non" first; "Non" goes back to the

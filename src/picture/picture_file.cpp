@@ -1,0 +1,56 @@
+#include "picture/picture_file.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vk {
+
+TPictureKind PictureKindOf(std::string_view path) {
+  constexpr std::string_view kPng = ".png";
+  if (path.size() < kPng.size()) return TPictureKind::Bmp;
+  const std::string_view end = path.substr(path.size() - kPng.size());
+  const bool png = std::equal(end.begin(), end.end(), kPng.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+  return png ? TPictureKind::Png : TPictureKind::Bmp;
+}
+
+void ForgetFileBytes(TPictureFormat& format) {
+  if (auto* bmp = std::get_if<TBmpFormat>(&format)) bmp->fileBytes.clear();
+}
+
+TPictureFile::TPictureFile(const std::string& path) {
+  if (PictureKindOf(path) == TPictureKind::Png) {
+    png_.emplace(path);
+  } else {
+    bmp_.emplace(path);
+  }
+}
+
+TPictureFile::~TPictureFile() = default;
+
+int TPictureFile::Width() const { return png_ ? png_->Width() : bmp_->Width(); }
+
+int TPictureFile::Height() const { return png_ ? png_->Height() : bmp_->Height(); }
+
+TPicture TPictureFile::Read() {
+  if (png_) {
+    TPngPicture read = png_->Read();
+    return {std::move(read.picture), std::move(read.format)};
+  }
+  TBmpPicture read = bmp_->Read();
+  return {std::move(read.picture), std::move(read.format)};
+}
+
+void SavePictureFile(const TBitmap& picture, const std::string& path,
+                     const TPictureFormat& format) {
+  if (PictureKindOf(path) == TPictureKind::Png) {
+    const auto* png = std::get_if<TPngFormat>(&format);
+    SavePngFile(picture, path, png ? *png : TPngFormat());
+  } else {
+    const auto* bmp = std::get_if<TBmpFormat>(&format);
+    SaveBmpFile(picture, path, bmp ? *bmp : TBmpFormat());
+  }
+}
+
+}  // namespace vk

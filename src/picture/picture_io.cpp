@@ -1,0 +1,25 @@
+#include "picture/picture_io.h"
+
+#include "base/errors.h"
+
+namespace vk {
+
+void RaiseReadFailure(const FileFailure& failure, const std::string& path) {
+  if (failure.stage == FileFailure::Stage::Open) throw EFOpenError(path, failure.code);
+  if (failure.code == kErrFileTooLarge) throw EInOutError(failure.code);
+  throw EReadError();
+}
+
+void SavePictureAtomically(const std::string& path,
+                           const std::function<void(TByteSink&)>& produce) {
+  try {
+    WriteFileAtomically(path, produce);
+  } catch (const FileFailure& failure) {
+    if (failure.stage == FileFailure::Stage::Open) throw EFCreateError(path, failure.code);
+    // Past the file size limit a picture fails as a firmware does.
+    if (failure.code == kErrFileTooLarge) throw EInOutError(failure.code);
+    throw EWriteError();
+  }
+}
+
+}  // namespace vk

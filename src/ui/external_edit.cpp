@@ -1,0 +1,78 @@
+#include "external_edit.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace vk {
+
+TExternalEdit::TExternalEdit(QObject* parent) : QObject(parent) {
+  settle_.setSingleShot(true);
+  settle_.setInterval(kSettleMilliseconds);
+  connect(&settle_, &QTimer::timeout, this, &TExternalEdit::Settle);
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &TExternalEdit::Changed);
+  // A save by rename replaces the file watched: the folder tells of it.
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &TExternalEdit::Changed);
+}
+
+TExternalEdit::~TExternalEdit() { Stop(); }
+
+QString TExternalEdit::Prepare(const QString& name) {
+  Stop();
+  folder_ = std::make_unique<TPrivateFolder>("edition");
+  path_ = QFile::decodeName(QByteArray::fromStdString(folder_->Path())) + u'/' + name;
+  return path_;
+}
+
+bool TExternalEdit::Start() {
+  if (!folder_) return false;
+  QFile file(path_);
+  told_ = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const QFileInfo info(path_);
+  size_ = info.size();
+  time_ = info.lastModified().toMSecsSinceEpoch();
+  watcher_.addPath(QFileInfo(path_).absolutePath());
+  watcher_.addPath(path_);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path_));
+}
+
+void TExternalEdit::Stop() {
+  settle_.stop();
+  if (const QStringList watched = watcher_.files() + watcher_.directories(); !watched.isEmpty()) {
+    watcher_.removePaths(watched);
+  }
+  folder_.reset();
+  path_.clear();
+  told_.clear();
+}
+
+void TExternalEdit::Changed() {
+  if (!folder_) return;
+  // The file renamed over the old one is another file: watched again.
+  if (QFileInfo::exists(path_) && !watcher_.files().contains(path_)) watcher_.addPath(path_);
+  settle_.start();
+}
+
+void TExternalEdit::Settle() {
+  if (!folder_) return;
+  const QFileInfo info(path_);
+  if (!info.exists()) return;  // between a removal and a rename: the rename tells
+  const qint64 size = info.size();
+  const qint64 time = info.lastModified().toMSecsSinceEpoch();
+  if (size != size_ || time != time_) {
+    // Still being written: looked at again once it has kept still.
+    size_ = size;
+    time_ = time;
+    settle_.start();
+    return;
+  }
+  QFile file(path_);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = file.readAll();
+  if (bytes == told_) return;
+  told_ = bytes;
+  Q_EMIT Written(bytes);
+}
+
+}  // namespace vk
