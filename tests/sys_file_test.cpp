@@ -305,5 +305,56 @@ TEST(WriteFileAtomically, EndingSignalsRemoveTheTemporaryFile) {
   }
 }
 
+// A private folder is the user's alone, and goes with what it holds when the object goes, or at
+// an ending signal, which then ends the process as it asks.
+TEST(PrivateFolder, GoesAtTheEndAndAtEndingSignals) {
+  TempDir tmp;
+  ::setenv("TMPDIR", tmp.File("").c_str(), 1);
+  std::string path;
+  {
+    TPrivateFolder folder("essai");
+    path = folder.Path();
+    EXPECT_EQ(path.rfind(tmp.File("vornakelpid-essai-"), 0), 0u) << path;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    WriteBytes(path + "/image.png", "x");
+  }
+  EXPECT_NE(::access(path.c_str(), F_OK), 0);
+
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);  // also under nohup
+      SetUpSignals();
+      TPrivateFolder folder("essai");
+      // Files an editor leaves there too, hidden ones included.
+      for (const char* name : {"/image.png", "/.image.png.tmp", "/..x"}) {
+        WriteBytes(folder.Path() + name, "x");
+      }
+      (void)!::write(ready[1], folder.Path().c_str(), folder.Path().size());
+      ::close(ready[1]);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char name[PATH_MAX] = {};
+    ASSERT_GT(::read(ready[0], name, sizeof name - 1), 0);  // the folder exists now
+    ::close(ready[0]);
+    EXPECT_EQ(::access(name, F_OK), 0);
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_NE(::access(name, F_OK), 0) << name;
+  }
+  ::unsetenv("TMPDIR");
+}
+
 }  // namespace
 }  // namespace vk

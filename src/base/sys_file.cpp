@@ -474,8 +474,9 @@ void WriteFileAtomically(const std::string& path, std::string_view data) {
 
 TPrivateFolder::TPrivateFolder(const std::string& name) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/vornakelpid-" +
-                        name + "-XXXXXX";
+  std::string pattern = tmp != nullptr && *tmp != 0 ? tmp : "/tmp";
+  while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
+  pattern += "/vornakelpid-" + name + "-XXXXXX";
   // mkdtemp makes it with mode 0700.
   if (::mkdtemp(pattern.data()) == nullptr) Fail(FileFailure::Stage::Write, errno, pattern);
   path_ = std::move(pattern);
