@@ -83,16 +83,33 @@ void BM_DecodeBmp(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeBmp)->Arg(24)->Arg(1)->ArgName("bits")->Unit(benchmark::kMicrosecond);
 
-void BM_LoadBmpFile(benchmark::State& state) {
+// Loads `bytes` from a file with `load`, again and again.
+void LoadFromDisk(benchmark::State& state, const std::string& bytes,
+                  vk::TBitmap (*load)(const std::string&)) {
   BenchFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("mkdtemp");
     return;
   }
-  const std::string bytes = StripBmp(static_cast<int>(state.range(0)));
   std::ofstream(folder.File(), std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  for (auto _ : state) benchmark::DoNotOptimize(vk::LoadBmpFile(folder.File()));
+  for (auto _ : state) benchmark::DoNotOptimize(load(folder.File()));
+}
+
+// Saves the demo strip with `save`, again and again.
+template <class Save>
+void SaveToDisk(benchmark::State& state, Save save) {
+  BenchFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("mkdtemp");
+    return;
+  }
+  const vk::TBitmap strip = vk::demo::DemoStrip();
+  for (auto _ : state) save(strip, folder.File());
+}
+
+void BM_LoadBmpFile(benchmark::State& state) {
+  LoadFromDisk(state, StripBmp(static_cast<int>(state.range(0))), vk::LoadBmpFile);
 }
 BENCHMARK(BM_LoadBmpFile)->Arg(24)->Arg(1)->ArgName("bits")->Unit(benchmark::kMicrosecond);
 
@@ -103,13 +120,9 @@ void BM_EncodeBmp(benchmark::State& state) {
 BENCHMARK(BM_EncodeBmp)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveBmpFile(benchmark::State& state) {
-  BenchFolder folder;
-  if (!folder.Ok()) {
-    state.SkipWithError("mkdtemp");
-    return;
-  }
-  const vk::TBitmap strip = vk::demo::DemoStrip();
-  for (auto _ : state) vk::SaveBmpFile(strip, folder.File());
+  SaveToDisk(state, [](const vk::TBitmap& strip, const std::string& path) {
+    vk::SaveBmpFile(strip, path);
+  });
 }
 BENCHMARK(BM_SaveBmpFile)->Unit(benchmark::kMicrosecond);
 
@@ -131,15 +144,7 @@ void BM_DecodePng(benchmark::State& state) {
 BENCHMARK(BM_DecodePng)->Arg(0)->Arg(1)->ArgName("rgb")->Unit(benchmark::kMicrosecond);
 
 void BM_LoadPngFile(benchmark::State& state) {
-  BenchFolder folder;
-  if (!folder.Ok()) {
-    state.SkipWithError("mkdtemp");
-    return;
-  }
-  const std::string bytes = StripPng(state.range(0) != 0);
-  std::ofstream(folder.File(), std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  for (auto _ : state) benchmark::DoNotOptimize(vk::LoadPngFile(folder.File()));
+  LoadFromDisk(state, StripPng(state.range(0) != 0), vk::LoadPngFile);
 }
 BENCHMARK(BM_LoadPngFile)->Arg(0)->Arg(1)->ArgName("rgb")->Unit(benchmark::kMicrosecond);
 
@@ -150,13 +155,9 @@ void BM_EncodePng(benchmark::State& state) {
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMicrosecond);
 
 void BM_SavePngFile(benchmark::State& state) {
-  BenchFolder folder;
-  if (!folder.Ok()) {
-    state.SkipWithError("mkdtemp");
-    return;
-  }
-  const vk::TBitmap strip = vk::demo::DemoStrip();
-  for (auto _ : state) vk::SavePngFile(strip, folder.File());
+  SaveToDisk(state, [](const vk::TBitmap& strip, const std::string& path) {
+    vk::SavePngFile(strip, path);
+  });
 }
 BENCHMARK(BM_SavePngFile)->Unit(benchmark::kMicrosecond);
 

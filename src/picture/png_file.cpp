@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 #include <exception>
-#include <optional>
 #include <unordered_map>
 
 #include "base/errors.h"
@@ -65,7 +64,7 @@ bool ValidForm(const TPngFormat& f) {
   return false;
 }
 
-// Samples of a pixel in the form's file order: how many, and how wide.
+// How many samples a pixel has in the file.
 int SamplesPerPixel(TPngColourType t) {
   switch (t) {
     case TPngColourType::Grey:
