@@ -95,6 +95,8 @@ QString TFileTypes::type(const QFileInfo& info) const {
     return QString::fromUtf8(text::kFileTypes.hexFile);
   if (suffix.compare(u"bmp", Qt::CaseInsensitive) == 0)
     return QString::fromUtf8(text::kFileTypes.bmpFile);
+  if (suffix.compare(u"png", Qt::CaseInsensitive) == 0)
+    return QString::fromUtf8(text::kFileTypes.pngFile);
   return QString::fromUtf8(text::kFileTypes.other);
 }
 

@@ -159,9 +159,11 @@ struct TFileTypeTexts {
   const char* folder;
   const char* hexFile;
   const char* bmpFile;
+  const char* pngFile;
   const char* other;
 };
-inline constexpr TFileTypeTexts kFileTypes{"Dossier", "Fichier HEX", "Image BMP", "Fichier"};
+inline constexpr TFileTypeTexts kFileTypes{"Dossier", "Fichier HEX", "Image BMP", "Image PNG",
+                                           "Fichier"};
 
 // Told on standard error when no display can be opened, before the program ends with status 1.
 inline constexpr char kNoDisplayVariable[] = "ni DISPLAY ni WAYLAND_DISPLAY";

@@ -317,7 +317,7 @@ TEST_F(QtFormUiTest, TypesComeFromTheNameAlone) {
     const char* type;
   } cases[] = {
       {"dossier", "Dossier"}, {"a.hex", "Fichier HEX"}, {"B.HEX", "Fichier HEX"},
-      {"c.bmp", "Image BMP"}, {"d.png", "Fichier"},     {"e", "Fichier"},
+      {"c.bmp", "Image BMP"}, {"d.png", "Image PNG"},     {"e", "Fichier"},
       {"tube", "Fichier"},
   };
   TFileTypes types;
