@@ -141,8 +141,12 @@ TEST_F(LiveEditTest, SelectedCellsAreEditedAlone) {
     for (int x = 33; x < 36; ++x) expected.SetPixel(x, y, opened.Pixel(x, y) == kBlack ? kWhite : kBlack);
   }
   EXPECT_TRUE(form.Document.StripBitmap() == expected);
+  // The editor's last save, in place, into the same cells.
   Go("broken");
   Go("again");
+  ASSERT_TRUE(Eventually([&] {
+    return form.Document.StripBitmap().Pixel(43, 2) != expected.Pixel(43, 2);
+  }));
   // Closing ends the watch and removes the folder.
   const std::string folder = std::filesystem::path(form.Edit->Path().toStdString()).parent_path();
   ui.AnswerQuestion(TSaveAnswer::Discard);
