@@ -49,8 +49,12 @@ void TExternalEdit::Stop() {
 
 void TExternalEdit::Changed() {
   if (!folder_) return;
-  // The file renamed over the old one is another file: watched again.
-  if (QFileInfo::exists(path_) && !watcher_.files().contains(path_)) watcher_.addPath(path_);
+  // The file renamed over the old one is another file: watched again, also where the watcher
+  // still lists the old one.
+  if (QFileInfo::exists(path_)) {
+    if (watcher_.files().contains(path_)) watcher_.removePath(path_);
+    watcher_.addPath(path_);
+  }
   settle_.start();
 }
 

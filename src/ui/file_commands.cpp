@@ -1,5 +1,6 @@
 // The commands of the menu "Fichier": each shows its dialog, runs the document's command,
 // refreshes the view and tells the user.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/messages.h"
 #include "document/messages.h"
 #include "document/strip_diff.h"
@@ -169,16 +171,26 @@ void TForm1::ModifierEditeur1Click() {
       const int first = selection_->x / kCellWidth;
       editedCells_ = {first, selection_->Right() / kCellWidth - first + 1};
     }
-    const QString path = Edit->Prepare(
+    QString path;
+    try {
+      path = Edit->Prepare(
         editedCells_ ? QStringLiteral("cellules-%1-%2.png")
                            .arg(editedCells_->first)
                            .arg(editedCells_->first + editedCells_->second - 1)
                      : QStringLiteral("image.png"));
-    if (editedCells_) {
-      Document.ExportCells(editedCells_->first, editedCells_->first + editedCells_->second - 1,
-                           CorePath(path));
-    } else {
-      Document.ExportBmp(CorePath(path));
+    } catch (const FileFailure& failure) {
+      throw EFCreateError(VisiblePath(CorePath(QDir::tempPath())), failure.code);
+    }
+    try {
+      if (editedCells_) {
+        Document.ExportCells(editedCells_->first, editedCells_->first + editedCells_->second - 1,
+                             CorePath(path));
+      } else {
+        Document.ExportBmp(CorePath(path));
+      }
+    } catch (...) {
+      Edit->Stop();
+      throw;
     }
     const std::string shown = VisiblePath(CorePath(path));
     ShowNote(Edit->Start() ? text::EditorOpenedText(shown) : text::NoEditorText(shown));
@@ -191,7 +203,6 @@ void TForm1::EditorWrote() {
   try {
     if (!Document.IsOpen() || !Edit->Watching()) return;
     EndGestures();
-    DropFloating();
     const TBitmap before = Document.StripBitmap();
     const std::string path = CorePath(Edit->Path());
     const TImportResult taken = editedCells_
@@ -207,8 +218,12 @@ void TForm1::EditorWrote() {
     for (int y = 0; y < kStripHeight; ++y) {
       for (int x = 0; x < kStripWidth; ++x) changed += before.Row(y)[x] != after.Row(y)[x];
     }
+    // A piece not put down belongs to the strip that is gone.
+    DropFloating();
     StripReplaced();
-    ShowNote(text::EditorTakenText(changed));
+    std::string note = text::EditorTakenText(changed);
+    if (taken.pointsSavedAsWhite > 0) note += " ; " + SavedAsWhiteText(taken.pointsSavedAsWhite);
+    ShowNote(note);
   } catch (...) {
     ShowNote(text::EditorNotTakenText(CurrentErrorText()));
   }

@@ -279,8 +279,8 @@ void TForm1::createActions() {
   DifferencePrecedente1 = add(Affichage1, text::kDifferencePrecedente, nullptr,
                               {QKeySequence(Qt::SHIFT | Qt::Key_F8)});
   connect(DifferencePrecedente1, &QAction::triggered, this, [this] { DifferenceClick(false); });
-  ReprendreCellule1 =
-      add(Affichage1, text::kReprendreCellule, &TForm1::ReprendreCellule1Click);
+  ReprendreCellule1 = add(Affichage1, text::kReprendreCellule, &TForm1::ReprendreCellule1Click,
+                          {QKeySequence(Qt::CTRL | Qt::Key_R)});
   ArreterComparaison1 =
       add(Affichage1, text::kArreterComparaison, &TForm1::ArreterComparaison1Click);
 
@@ -810,11 +810,16 @@ void TForm1::ArreterComparaison1Click() { EndComparison(); }
 
 void TForm1::DifferenceClick(bool forward) {
   if (!other_) return;
-  const int from = Image->FirstColumn() / kCellWidth;
+  // From the cell it went to last, while the view shows it as it left it: the view cannot bring
+  // the last cells to its left edge.
+  const int from = Image->FirstColumn() == differenceShown_ ? differenceCell_
+                                                              : Image->FirstColumn() / kCellWidth;
   for (int step = 1; step <= kStripCells; ++step) {
     const int cell = ((forward ? from + step : from - step) % kStripCells + kStripCells) % kStripCells;
     if (differs_[static_cast<std::size_t>(cell)]) {
       ShowColumn(kCellWidth * cell);
+      differenceCell_ = cell;
+      differenceShown_ = Image->FirstColumn();
       return;
     }
   }

@@ -282,6 +282,8 @@ class TForm1 : public QMainWindow, private TToolHost {
   std::unique_ptr<TStripDocument> other_;  // the firmware compared with
   std::vector<bool> differs_;              // each cell: whether it differs from the other's
   std::size_t otherLines_ = 0;             // lines outside the bands that differ
+  int differenceCell_ = -1;                // the cell F8 went to last
+  int differenceShown_ = -1;               // the first column shown then
   // The first cell and the number of cells being edited in another program; none for the strip.
   std::optional<std::pair<int, int>> editedCells_;
   // The linear address of each band record's line, read at each open.

@@ -94,8 +94,8 @@ inline std::string ComparisonText(std::size_t cells, std::size_t otherLines) {
   const auto count = [](std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + (n >= 2 ? many : one);
   };
-  return "Comparaison : " + count(cells, " cellule différente", " cellules différentes") + ", " +
-         count(otherLines, " ligne différente", " lignes différentes") + " hors de l'image";
+  return "Différences : " + count(cells, " cellule", " cellules") + ", " +
+         count(otherLines, " ligne", " lignes") + " hors de l'image";
 }
 inline constexpr char kNoDifference[] = "Aucune cellule ne diffère de l'autre firmware.";
 

@@ -16,6 +16,7 @@
 #include "clipboard.h"
 #include "edit/transforms.h"
 #include "picture/bmp_file.h"
+#include "picture/picture_file.h"
 #include "window_fixture.h"
 
 namespace vk::test {
@@ -466,6 +467,52 @@ TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
   ui.AnswerText(std::nullopt);
   form.InsererTexte1->trigger();
   EXPECT_FALSE(form.Floating());
+}
+
+// What the editor of "Modifier dans un éditeur d'images" saves, taken back (the watch itself is
+// tested on an X server, in live_edit_test): here the window is told of each save by hand.
+TEST_F(CellEditingTest, AnEditorsSaveIsTakenOrToldAndNothingElseIsLost) {
+  const TBitmap opened = Strip();
+  form.ModifierEditeur1->trigger();  // no editor on this platform: the watch goes on
+  ASSERT_TRUE(form.Edit->Watching());
+  const std::string path = form.Edit->Path().toStdString();
+  TBitmap changed = opened;
+  changed.SetPixel(3, 3, opened.Pixel(3, 3) == kBlack ? kWhite : kBlack);
+  TBitmap grey = changed;
+  grey.SetPixel(5, 5, 0x404040);
+  grey.SetPixel(6, 5, 0x404040);
+  const struct {
+    const char* name;
+    TBitmap saved;
+    const char* note;
+    bool taken;
+  } cases[] = {
+      {"another size", TBitmap(10, 10),
+       "Image de l'éditeur non reprise : Taille de l'image incorrecte", false},
+      {"one point", changed, "Image reprise de l'éditeur (1 point changé)", true},
+      {"grey points", grey,
+       "Image reprise de l'éditeur (2 points changés) ; 2 points ni noirs ni blancs seront "
+       "enregistrés en blanc",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A piece floats meanwhile: it stays unless the save is taken.
+    QGuiApplication::clipboard()->setMimeData(PieceMimeData(TBitmap(2, 2)));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    const TBitmap before = Strip();
+    SavePictureFile(c.saved, path);
+    Q_EMIT form.Edit->Written({});
+    EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8(c.note));
+    EXPECT_EQ(form.Floating().has_value(), !c.taken);
+    if (!c.taken) {
+      EXPECT_TRUE(Strip() == before);
+      Key(Qt::Key_Escape);
+      continue;
+    }
+    EXPECT_TRUE(Strip() == c.saved);
+    ExpectOneStep(before, c.saved);
+  }
 }
 
 TEST_F(CellEditingTest, TheOwnFormRefusesWhatIsNotAPiece) {

@@ -76,8 +76,7 @@ TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
   EXPECT_EQ(listed, (std::set<int>{0, 150, 422}));
   EXPECT_EQ(CellsTheWindowShows(), listed);
   EXPECT_EQ(form.Status->ComparisonText(),
-            QString::fromUtf8("Comparaison : 3 cellules différentes, 1 ligne différente hors de "
-                              "l'image"));
+            QString::fromUtf8("Différences : 3 cellules, 1 ligne hors de l'image"));
 
   // The view draws the differences' colours: cell 0's row 3 is red or blue where it differs,
   // and the rest as it is.
@@ -120,8 +119,7 @@ TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
   form.Retablir1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 422}));
   EXPECT_EQ(form.Status->ComparisonText(),
-            QString::fromUtf8("Comparaison : 2 cellules différentes, 1 ligne différente hors de "
-                              "l'image"));
+            QString::fromUtf8("Différences : 2 cellules, 1 ligne hors de l'image"));
 
   // Ending it, or opening a firmware, draws the strip again as it is.
   form.ArreterComparaison1->trigger();
@@ -150,6 +148,12 @@ TEST_F(CompareTest, F8GoesFromOneDifferenceToTheNextRoundTheEnd) {
     Key(Qt::Key_F8, c.forward ? Qt::NoModifier : Qt::ShiftModifier);
     EXPECT_EQ(form.Image->FirstColumn(), c.to);
   }
+  // The last cell cannot come to the left edge: F8 goes on from it, round to the first.
+  form.ScrollBar1->setValue(16 * 150);
+  Key(Qt::Key_F8);
+  ASSERT_EQ(form.Image->FirstColumn(), kLastPosition);
+  Key(Qt::Key_F8);
+  EXPECT_EQ(form.Image->FirstColumn(), 0);
 }
 
 TEST_F(CompareTest, TakesTheOtherFirmwaresCellAsOneStep) {
