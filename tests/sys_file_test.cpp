@@ -10,6 +10,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "support/temp_dir.h"
 
@@ -267,6 +269,37 @@ TEST(WriteFileAtomically, AFailingProducerLeavesTheTarget) {
   EXPECT_EQ(dir.Listing(), "out.hex\n");
 }
 
+// A child process with the programs' signal handling, which runs `work` and then waits for a
+// signal; `work` tells the parent, through the descriptor it is given, when it is ready. Answers
+// the child and what it told.
+std::pair<pid_t, std::string> StartWaitingChild(const std::function<void(int tell)>& work) {
+  int ready[2];
+  if (::pipe(ready) != 0) return {-1, {}};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ready[0]);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);  // also under nohup
+    SetUpSignals();
+    work(ready[1]);
+    ::close(ready[1]);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char told[PATH_MAX] = {};
+  const ssize_t got = child > 0 ? ::read(ready[0], told, sizeof told - 1) : 0;
+  ::close(ready[0]);
+  return {child, std::string(told, got > 0 ? static_cast<std::size_t>(got) : 0)};
+}
+
+// Sends `signal` to `child`, which must end by it.
+void ExpectEndedBy(pid_t child, int signal) {
+  ::kill(child, signal);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), signal);
+}
+
 // An ending signal in the middle of a write removes the temporary file, then ends the process as
 // the signal asks; the target keeps its old content.
 TEST(WriteFileAtomically, EndingSignalsRemoveTheTemporaryFile) {
@@ -275,31 +308,17 @@ TEST(WriteFileAtomically, EndingSignalsRemoveTheTemporaryFile) {
     TempDir dir;
     const std::string target = dir.File("out.hex");
     WriteBytes(target, "old");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);  // also under nohup
-      SetUpSignals();
+    const auto [child, told] = StartWaitingChild([&](int tell) {
       WriteFileAtomically(target, [&](TByteSink& sink) {
         sink.Write("new");
-        (void)!::write(ready[1], "w", 1);
+        (void)!::write(tell, "w", 1);
         for (;;) ::pause();
       });
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);  // the temporary file exists now
-    ::close(ready[0]);
+    });
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(told, "w");  // the temporary file exists now
     EXPECT_NE(dir.Listing(), "out.hex\n");
-    ::kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal);
+    ExpectEndedBy(child, signal);
     EXPECT_EQ(dir.Listing(), "out.hex\n");
     EXPECT_EQ(ReadBytes(target), "old");
   }
@@ -324,34 +343,20 @@ TEST(PrivateFolder, GoesAtTheEndAndAtEndingSignals) {
 
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);  // also under nohup
-      SetUpSignals();
-      TPrivateFolder folder("essai");
+    const auto [child, name] = StartWaitingChild([](int tell) {
+      const TPrivateFolder folder("essai");
       // Files an editor leaves there too, hidden ones included.
-      for (const char* name : {"/image.png", "/.image.png.tmp", "/..x"}) {
-        WriteBytes(folder.Path() + name, "x");
+      for (const char* file : {"/image.png", "/.image.png.tmp", "/..x"}) {
+        WriteBytes(folder.Path() + file, "x");
       }
-      (void)!::write(ready[1], folder.Path().c_str(), folder.Path().size());
-      ::close(ready[1]);
+      (void)!::write(tell, folder.Path().c_str(), folder.Path().size());
       for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char name[PATH_MAX] = {};
-    ASSERT_GT(::read(ready[0], name, sizeof name - 1), 0);  // the folder exists now
-    ::close(ready[0]);
-    EXPECT_EQ(::access(name, F_OK), 0);
-    ::kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_NE(::access(name, F_OK), 0) << name;
+    });
+    ASSERT_GT(child, 0);
+    ASSERT_FALSE(name.empty());  // the folder exists now
+    EXPECT_EQ(::access(name.c_str(), F_OK), 0);
+    ExpectEndedBy(child, signal);
+    EXPECT_NE(::access(name.c_str(), F_OK), 0) << name;
   }
   ::unsetenv("TMPDIR");
 }
