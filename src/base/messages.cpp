@@ -81,6 +81,7 @@ std::string InOutErrorText(int code) {
     case kErrDiskFull:
       return SystemErrorText(kErrDiskFull);
     case kErrBrokenPipe:
+    case kErrPipeClosing:
       return std::string(kWriteErrorText);  // as a picture written into a closed pipe
     case kErrFileTooLarge:
       return "Fichier trop volumineux";
@@ -106,6 +107,10 @@ std::string SystemErrorText(int code) {
              "autre processus";
     case kErrDiskFull:
       return "Espace insuffisant sur le disque";
+    case kErrInvalidName:
+      return "La syntaxe du nom de fichier, de répertoire ou de volume est incorrecte";
+    case kErrNameTooLong:
+      return "Le nom de fichier ou l'extension est trop long";
     default:
       return "Erreur système " + std::to_string(code);
   }

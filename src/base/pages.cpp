@@ -1,7 +1,9 @@
 #include "base/pages.h"
 
+#ifndef _WIN32
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <new>
@@ -9,6 +11,7 @@
 namespace vk {
 namespace {
 
+#ifndef _WIN32
 #ifndef MADV_POPULATE_WRITE
 constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
 #endif
@@ -25,10 +28,12 @@ std::size_t PageSize() {
 }
 
 std::uintptr_t RoundUp(std::uintptr_t n, std::size_t to) { return (n + to - 1) / to * to; }
+#endif
 
 }  // namespace
 
-void PreparePages(void* data, std::size_t bytes) {
+void PreparePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
+#ifndef _WIN32
   if (bytes < kWorthPreparing) return;
   // Only the whole pages inside the range: the pages at its ends may hold other data.
   const auto at = reinterpret_cast<std::uintptr_t>(data);
@@ -37,9 +42,14 @@ void PreparePages(void* data, std::size_t bytes) {
   if (end > start) {
     (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
   }
+#endif
 }
 
 std::shared_ptr<char[]> LargeBuffer(std::size_t bytes) {
+#ifdef _WIN32
+  // Windows has no hint to give here that pays: its pages come on first touch.
+  return std::make_shared_for_overwrite<char[]>(bytes);
+#else
   if (bytes < kWorthHugePages) {
     std::shared_ptr<char[]> buffer = std::make_shared_for_overwrite<char[]>(bytes);
     PreparePages(buffer.get(), bytes);
@@ -57,6 +67,7 @@ std::shared_ptr<char[]> LargeBuffer(std::size_t bytes) {
   auto* data = reinterpret_cast<char*>(aligned);
   (void)::madvise(data, length, MADV_HUGEPAGE);
   return std::shared_ptr<char[]>(data, [length](char* p) { ::munmap(p, length); });
+#endif
 }
 
 }  // namespace vk

@@ -1,5 +1,5 @@
-// POSIX file access with failures reported as Windows error codes: reads that stop at a limit
-// no real file reaches, and the atomic write that every saved file goes through.
+// File access with failures reported as Windows error codes: reads that stop at a limit no real
+// file reaches, and the atomic write that every saved file goes through. Paths are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +8,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/system.h"
 
 namespace vk {
 
-// Windows codes the program names.
+// Windows codes the program names. On Windows a failure carries the system's own code, any of
+// these or another; elsewhere the system's error is mapped onto them.
 inline constexpr int kErrFileNotFound = 2;
 inline constexpr int kErrPathNotFound = 3;
 inline constexpr int kErrTooManyOpenFiles = 4;
@@ -20,7 +24,10 @@ inline constexpr int kErrNotEnoughMemory = 8;
 inline constexpr int kErrSharingViolation = 32;
 inline constexpr int kErrBrokenPipe = 109;  // a pipe whose reader has gone
 inline constexpr int kErrDiskFull = 112;
+inline constexpr int kErrInvalidName = 123;   // Windows only: a name that Windows cannot hold
+inline constexpr int kErrNameTooLong = 206;   // Windows only; elsewhere kErrPathNotFound
 inline constexpr int kErrFileTooLarge = 223;  // also a read that passes kMaxReadBytes
+inline constexpr int kErrPipeClosing = 232;   // Windows only: a pipe whose reader has gone
 inline constexpr int kErrUnknown = 1117;
 
 // No input the program reads is near this size (a firmware file is about 1.2 MB); a device, a
@@ -34,9 +41,11 @@ struct FileFailure {
   int code;
 };
 
+#ifndef _WIN32
 // Maps an errno value to a Windows code; `path` tells ENOENT for a missing file (2) from a
 // missing folder (3).
 int WinCodeFromErrno(int err, const std::string& path);
+#endif
 
 // The path made absolute against the current folder, without resolving links.
 std::string AbsolutePath(const std::string& path);
@@ -102,7 +111,7 @@ class TInputFile final : public TByteSource {
   bool ReadMore();
 
   std::string path_;
-  int fd_ = -1;
+  sys::FileHandle file_;
   bool regular_ = false;
   std::uint64_t size_ = 0;  // of a regular file
   std::string streamed_;    // what a stream gave so far
@@ -129,15 +138,17 @@ class TStringSink final : public TByteSink {
 // Writes what `produce` gives to a temporary file `.NAME.vornakelpid-XXXXXX` beside the target,
 // flushes it to disk, renames it over the target and flushes the folder where the file system
 // allows it; on any failure the target is left as it was and the temporary file is removed. A
-// symbolic link is followed, an existing target keeps its permissions, and an existing target
-// without any write permission bit is refused with code 5, even for root. A device or a pipe is
-// written in place. Throws FileFailure, or what `produce` throws.
+// device or a pipe is written in place. Throws FileFailure, or what `produce` throws.
+// On Linux a symbolic link is followed, an existing target keeps its permissions, and one
+// without any write permission bit is refused with code 5, even for root. On Windows an existing
+// target keeps its attributes, and a read-only one is refused with code 5.
 void WriteFileAtomically(const std::string& path, const std::function<void(TByteSink&)>& produce);
 void WriteFileAtomically(const std::string& path, std::string_view data);
 
 // A folder of the program's own, readable by the user alone, in the system's temporary folder
-// ($TMPDIR, else /tmp): `vornakelpid-NAME-XXXXXX`. It goes with what it holds when the object
-// goes, and at SIGINT, SIGTERM and SIGHUP once SetUpSignals has run (the newest such folder).
+// ($TMPDIR, else /tmp; on Windows the user's own): `vornakelpid-NAME-XXXXXX`. It goes with what
+// it holds when the object goes, and at SIGINT, SIGTERM and SIGHUP, or Ctrl+C and the console's
+// closing on Windows, once SetUpSignals has run (the newest such folder).
 // Throws FileFailure.
 class TPrivateFolder {
  public:
@@ -153,8 +164,17 @@ class TPrivateFolder {
 };
 
 // Both programs call this first. Writing past the file size limit or into a closed pipe then
-// fails as a write error instead of ending the process; SIGINT, SIGTERM and SIGHUP remove the
-// temporary file of a write under way and a private folder, then end the process as they ask.
+// fails as a write error instead of ending the process; SIGINT, SIGTERM and SIGHUP (on Windows
+// Ctrl+C, Ctrl+Break and the console's closing) remove the temporary file of a write under way
+// and a private folder, then end the process as they ask.
 void SetUpSignals();
+
+// The command line's arguments after the program's name, in UTF-8: on Windows read again from
+// the system in UTF-16, since `argv` there holds them in the local code page.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Standard output and error take bytes as they are written, UTF-8 text included: on Windows the
+// console is set to show UTF-8 until the program ends, and no "\n" becomes "\r\n".
+void SetUpStandardStreams();
 
 }  // namespace vk

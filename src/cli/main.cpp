@@ -167,11 +167,10 @@ constexpr Command kCommands[] = {
 
 // The command line: options (until "--"), then the command and its files. `trouble` is set to
 // the status of a job that cannot be done, once the command is known.
-int Run(int argc, char** argv, int& trouble) {
+int Run(const std::vector<std::string>& args, int& trouble) {
   std::vector<std::string> operands;
   bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  for (const std::string& arg : args) {
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
       operands.emplace_back(arg);
     } else if (arg == "--") {
@@ -220,10 +219,11 @@ int main(int argc, char** argv) {
   // A closed pipe or the file size limit makes a write fail instead of ending the process, and
   // an ending signal removes the temporary file of a write under way.
   vk::SetUpSignals();
+  vk::SetUpStandardStreams();
   int trouble = kExitFailed;
   int status;
   try {
-    status = Run(argc, argv, trouble);
+    status = Run(vk::CommandLineArguments(argc, argv), trouble);
   } catch (const TFailedOnFile& failed) {
     Write(stderr, vk::cli::FileErrorText(failed.path, failed.message) + "\n");
     status = trouble;

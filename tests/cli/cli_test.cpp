@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -51,6 +52,16 @@ using test::WithDir;
 using test::WithLine;
 using test::WriteBytes;
 
+// Set by scripts/test to the Windows build's folder, these tests run the Windows companion under
+// Wine; a test of what only Linux has is skipped there.
+const char* WindowsBuild() {
+  const char* build = std::getenv("VK_WINDOWS_BUILD");
+  return build != nullptr && *build != 0 ? build : nullptr;
+}
+
+#define SKIP_UNDER_WINE()                                          \
+  if (WindowsBuild() != nullptr) GTEST_SKIP() << "Linux only"
+
 struct Outcome {
   int status = -1;  // exit status; -1 when the program did not exit normally
   std::string out;
@@ -65,9 +76,13 @@ Outcome RunCli(const std::string& workDir, const std::vector<std::string>& args,
   const std::string outPath = stdoutPath.empty() ? captures.File("out") : stdoutPath;
   const std::string errPath = captures.File("err");
   std::vector<char*> argv;
-  std::string program = VK_CLI_PATH;
-  argv.push_back(program.data());
   std::vector<std::string> copies = args;
+  if (WindowsBuild() != nullptr) {
+    copies.insert(copies.begin(),
+                  {"wine", std::string(WindowsBuild()) + "/src/cli/vornakelpid-cli.exe"});
+  } else {
+    copies.insert(copies.begin(), VK_CLI_PATH);
+  }
   for (auto& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
 
@@ -80,7 +95,7 @@ Outcome RunCli(const std::string& workDir, const std::vector<std::string>& args,
         ::dup2(err, 2) < 0) {
       ::_exit(127);
     }
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   Outcome outcome;
@@ -97,6 +112,19 @@ Outcome RunCli(const std::string& workDir, const std::vector<std::string>& args,
 
 std::string Canonical(const std::filesystem::path& p) {
   return std::filesystem::canonical(p).string();
+}
+
+// A message that names files under `dir`, as the companion shows it: on Windows, under Wine,
+// "/tmp/x/a.bmp" is "Z:\\tmp\\x\\a.bmp", Wine's drive Z: being the Linux root.
+std::string ShownWithDir(std::string text, const std::filesystem::path& dir) {
+  if (WindowsBuild() == nullptr) return WithDir(text, Canonical(dir));
+  for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
+    std::string path = "Z:" + Canonical(dir) + text.substr(at + 5, text.find('"', at) - at - 5);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    text.replace(at, text.find('"', at) - at, path);
+    at += path.size();
+  }
+  return text;
 }
 
 TFirm DemoFirm() { return demo::FirmwareFromStrip(demo::DemoStrip()); }
@@ -119,7 +147,7 @@ TEST_P(CliJob, StatusMessageAndFiles) {
             (c.notice.empty() ? "" : c.notice + "\n") +
                 (c.told == Told::Nothing ? ""
                                          : "vornakelpid-cli: " + c.about + " : " +
-                                               WithDir(c.text, Canonical(dir.Path())) + "\n"));
+                                               ShownWithDir(c.text, dir.Path()) + "\n"));
   EXPECT_EQ(run.out, "");
   ExpectFilesAfter(c, dir, before);
 }
@@ -179,6 +207,7 @@ TEST(CliJobs, PngRoundTripsGiveTheSameFirmware) {
 
 // Past the file size limit a firmware and a picture fail alike, leaving no file.
 TEST(CliJobs, FileSizeLimitFailsCleanly) {
+  SKIP_UNDER_WINE();
   const struct {
     std::string args;
     int status;
@@ -209,6 +238,7 @@ TEST(CliJobs, FileSizeLimitFailsCleanly) {
 }
 
 TEST(CliJobs, ExportToAPipe) {
+  SKIP_UNDER_WINE();
   TempDir dir;
   WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmOther));
   ASSERT_EQ(RunCli(dir.Path().string(), {"export", "fw.hex", "file.bmp"}).status, 0);
@@ -242,6 +272,7 @@ bool IsUtf8(const std::string& text) {
 // that claims a huge picture. Each command, in each of its input slots, answers with a message
 // instead of filling the memory.
 TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
+  SKIP_UNDER_WINE();
   TempDir dir;
   WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
   WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpOther));
@@ -322,6 +353,7 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
 // The largest firmwares the read limit lets through, every line with a CR inside it (text the
 // program drops), read from files and from pipes: every command stays under 64 MB.
 TEST(CliLimits, TheLargestFirmwaresTakeLittleMemory) {
+  SKIP_UNDER_WINE();
   TempDir dir;
   const TFirm demo = DemoFirm();
   const std::size_t perLine = kMaxReadBytes / TFirm::kLineCount;
@@ -376,6 +408,7 @@ TEST(CliLimits, TheLargestFirmwaresTakeLittleMemory) {
 // A closed pipe ends the job as a failed write, with a message while standard error is open:
 // the file written into the pipe is named, or standard output.
 TEST(CliPipes, AClosedPipeIsAFailedJob) {
+  SKIP_UNDER_WINE();
   TempDir dir;
   WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
   WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpDemo));
@@ -556,6 +589,8 @@ TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
   };
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(c.firstLine);
+    // A Windows command line is UTF-16: bytes that are no UTF-8 cannot reach the program.
+    if (WindowsBuild() != nullptr && !std::all_of(c.args.begin(), c.args.end(), IsUtf8)) continue;
     TempDir dir;
     WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
     const Outcome run = RunCli(dir.Path().string(), c.args);
@@ -608,6 +643,7 @@ TEST(CliUsage, DoubleDashEndsTheOptions) {
 // Output that cannot be written is a failed job for export and import, trouble for check and
 // diff; a full disk has its French text.
 TEST(CliUsage, OutputThatCannotBeWrittenIsAFailure) {
+  SKIP_UNDER_WINE();
   TempDir dir;
   WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
   WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpDemo));
@@ -961,6 +997,136 @@ TEST(CliDiffPicture, ShowsWhereTheStripsDiffer) {
     }
     EXPECT_EQ(dir.Listing(), "a.hex\nb.hex\n" + name + "\n");
   }
+}
+
+// A Windows program under Wine that holds the file `name` in `dir` open, sharing it with no one,
+// as long as this object lives.
+class THeldFile {
+ public:
+  THeldFile(const std::string& dir, const std::string& name) {
+    const std::string holder = std::string(WindowsBuild()) + "/tests/windows/hold_file.exe";
+    int input[2], output[2];
+    if (::pipe(input) != 0 || ::pipe(output) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(input[0], 0);
+      ::dup2(output[1], 1);
+      for (int fd : {input[0], input[1], output[0], output[1]}) ::close(fd);
+      if (::chdir(dir.c_str()) == 0) {
+        ::execlp("wine", "wine", holder.c_str(), name.c_str(), static_cast<char*>(nullptr));
+      }
+      ::_exit(127);
+    }
+    ::close(input[0]);
+    ::close(output[1]);
+    input_ = input[1];
+    std::string said;
+    char c;
+    while (::read(output[0], &c, 1) == 1 && c != '\n') said += c;
+    ::close(output[0]);
+    held_ = said.rfind("ouvert", 0) == 0;  // its console ends lines with "\r\n"
+  }
+  ~THeldFile() {
+    // Its standard input ends: it lets the file go and exits.
+    ::close(input_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  THeldFile(const THeldFile&) = delete;
+  THeldFile& operator=(const THeldFile&) = delete;
+
+  bool Held() const { return held_; }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  bool held_ = false;
+};
+
+// A file that another program holds open is told with Windows' own error number or text, and
+// is left as it was, as is everything else.
+TEST(CliWindows, FilesHeldOpenElsewhere) {
+  if (WindowsBuild() == nullptr) GTEST_SKIP() << "Windows only";
+  const std::string inUse =
+      "Le processus ne peut pas accéder au fichier car ce fichier est utilisé par un autre "
+      "processus.";
+  const struct {
+    std::vector<std::string> args;
+    std::string held;
+    std::string err;
+  } cases[] = {
+      {{"export", "fw.hex", "out.bmp"}, "fw.hex", "vornakelpid-cli: fw.hex : Erreur E/S 32.\n"},
+      {{"export", "fw.hex", "out.bmp"},
+       "out.bmp",
+       "vornakelpid-cli: out.bmp : Impossible de créer le fichier \"{dir}/out.bmp\". " + inUse +
+           "\n"},
+      {{"import", "fw.hex", "pic.bmp", "out.hex"},
+       "pic.bmp",
+       "vornakelpid-cli: pic.bmp : Impossible d'ouvrir le fichier \"{dir}/pic.bmp\". " + inUse +
+           "\n"},
+      {{"import", "fw.hex", "pic.bmp", "out.hex"},
+       "out.hex",
+       "vornakelpid-cli: out.hex : Erreur E/S 32.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " with " + c.held + " held");
+    TempDir dir;
+    WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
+    WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpDemo));
+    WriteBytes(dir.File("out.bmp"), FixtureBytes(Fixture::Old));
+    WriteBytes(dir.File("out.hex"), FixtureBytes(Fixture::Old));
+    const std::string before = dir.Listing();
+    {
+      const THeldFile held(dir.Path().string(), c.held);
+      ASSERT_TRUE(held.Held());
+      const Outcome run = RunCli(dir.Path().string(), c.args);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, ShownWithDir(c.err, dir.Path()));
+    }
+    EXPECT_EQ(dir.Listing(), before);
+    EXPECT_EQ(ReadBytes(dir.File("out.bmp")), FixtureBytes(Fixture::Old));
+    EXPECT_EQ(ReadBytes(dir.File("out.hex")), FixtureBytes(Fixture::Old));
+  }
+}
+
+// Names in UTF-8 reach Windows whole, names Windows cannot hold get its own error numbers, and
+// the read limit holds as on Linux.
+TEST(CliWindows, NamesAndTheReadLimit) {
+  if (WindowsBuild() == nullptr) GTEST_SKIP() << "Windows only";
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
+  WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpOther));
+  WriteBytes(dir.File("été €.hex"), FixtureBytes(Fixture::FirmDemo));
+  {
+    const int fd = ::open(dir.File("grand.hex").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaxReadBytes) + 1), 0);
+    ::close(fd);
+  }
+  const std::string before = dir.Listing();
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } failures[] = {
+      {{"export", "absent-é.hex", "x.bmp"}, "vornakelpid-cli: absent-é.hex : Fichier introuvable.\n"},
+      {{"export", "fw.hex", "a?b.bmp"},
+       "vornakelpid-cli: a?b.bmp : Impossible de créer le fichier \"{dir}/a?b.bmp\". La syntaxe "
+       "du nom de fichier, de répertoire ou de volume est incorrecte.\n"},
+      {{"import", "fw.hex", "pic.bmp", "a<b.hex"},
+       "1495 points ni noirs ni blancs seront enregistrés en blanc\n"
+       "vornakelpid-cli: a<b.hex : Erreur E/S 123.\n"},
+      {{"export", "grand.hex", "x.bmp"}, "vornakelpid-cli: grand.hex : Fichier trop volumineux.\n"},
+  };
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.args[2]);
+    const Outcome run = RunCli(dir.Path().string(), c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, ShownWithDir(c.err, dir.Path()));
+    EXPECT_EQ(dir.Listing(), before);
+  }
+
+  const Outcome run = RunCli(dir.Path().string(), {"export", "été €.hex", "bande à côté.bmp"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadBytes(dir.File("bande à côté.bmp")) == FixtureBytes(Fixture::BmpDemo));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+# Cross-building for 64-bit Windows with Debian's MinGW-w64, the variant with POSIX threads
+# (g++-mingw-w64-x86-64-posix), whose C++ library has std::thread and std::mutex.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(VK_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${VK_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VK_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${VK_MINGW_TRIPLET}-windres)
+
+# Libraries and headers come from the MinGW-w64 tree only, programs from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${VK_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Built programs run under Wine where the build runs them (none does today).
+find_program(VK_WINE NAMES wine64 wine)
+if(VK_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VK_WINE})
+endif()

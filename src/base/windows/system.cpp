@@ -1,0 +1,335 @@
+// The file layer on Windows: UTF-8 paths handed to the wide (UTF-16) calls, failures with the
+// system's own error numbers, saves through a temporary file moved over the target, and Ctrl+C
+// or the console's closing.
+#include <windows.h>
+// After windows.h, which they need.
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "base/sys_file.h"
+#include "base/system.h"
+
+namespace vk {
+namespace {
+
+constexpr int kTempAttempts = 100;
+// ReadFile and WriteFile take a DWORD count: at most this much at a time.
+constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
+// The attributes a replaced file keeps; read-only ones are refused before the save.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+[[noreturn]] void Fail(FileFailure::Stage stage, DWORD code) {
+  throw FileFailure{stage, static_cast<int>(code)};
+}
+
+[[noreturn]] void FailWithLastError(FileFailure::Stage stage) { Fail(stage, ::GetLastError()); }
+
+// `text` in UTF-16; a path that is no UTF-8 is a name Windows cannot hold.
+std::wstring Wide(const std::string& text, FileFailure::Stage stage) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (length <= 0) Fail(stage, ERROR_INVALID_NAME);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string Utf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
+// The temporary file of the save under way and the private folder, for the console's handler,
+// which the system runs on a thread of its own. The lock keeps a name from changing while the
+// handler removes it, and the move of a temporary file over its target from meeting the
+// handler halfway.
+std::mutex gPendingLock;
+std::wstring gTempPath;
+std::wstring gFolderPath;
+
+void RemoveFolder(const std::wstring& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(path), ignored);
+}
+
+BOOL WINAPI RemoveTempAndEnd(DWORD) {
+  const std::lock_guard lock(gPendingLock);
+  // The save's own handle is still open: the name goes now, the file once that handle closes
+  // as the process ends.
+  if (!gTempPath.empty()) ::DeleteFileW(gTempPath.c_str());
+  if (!gFolderPath.empty()) RemoveFolder(gFolderPath);
+  // Not handled here: the system's own handler ends the process.
+  return FALSE;
+}
+
+void Register(std::wstring& pending, const std::wstring& path) {
+  const std::lock_guard lock(gPendingLock);
+  pending = path;
+}
+
+// A handle that closes itself.
+class TUniqueHandle {
+ public:
+  explicit TUniqueHandle(HANDLE handle) : handle_(handle) {}
+  TUniqueHandle(const TUniqueHandle&) = delete;
+  TUniqueHandle& operator=(const TUniqueHandle&) = delete;
+  ~TUniqueHandle() {
+    if (Valid()) ::CloseHandle(handle_);
+  }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+ private:
+  HANDLE handle_;
+};
+
+// A console, a pipe or NUL: something a save writes into rather than replaces.
+bool IsDevice(const std::wstring& path) {
+  // No access asked: only the kind of the file, which no other process's sharing can refuse.
+  const TUniqueHandle file(::CreateFileW(path.c_str(), 0,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file.Valid()) return false;
+  const DWORD type = ::GetFileType(file.Get());
+  return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
+UINT gConsoleOutputPage = 0;
+
+void RestoreConsoleOutputPage() {
+  if (gConsoleOutputPage != 0) ::SetConsoleOutputCP(gConsoleOutputPage);
+}
+
+}  // namespace
+
+std::string AbsolutePath(const std::string& path) {
+  try {
+    const std::wstring wide = Wide(path, FileFailure::Stage::Open);
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return path;
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) return path;
+    full.resize(written);
+    return Utf8(full);
+  } catch (const FileFailure&) {
+    return path;
+  }
+}
+
+sys::TReadFile sys::OpenForReading(const std::string& path) {
+  const std::wstring wide = Wide(path, FileFailure::Stage::Open);
+  // Others may go on reading and writing it; a folder fails with ERROR_ACCESS_DENIED.
+  TUniqueHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) FailWithLastError(FileFailure::Stage::Open);
+  const bool regular = ::GetFileType(file.Get()) == FILE_TYPE_DISK;
+  LARGE_INTEGER size{};
+  if (regular && !::GetFileSizeEx(file.Get(), &size)) FailWithLastError(FileFailure::Stage::Open);
+  return {file.Release(), regular, regular ? static_cast<std::uint64_t>(size.QuadPart) : 0};
+}
+
+void sys::CloseFile(FileHandle file) { ::CloseHandle(file); }
+
+std::size_t sys::ReadAt(FileHandle file, std::uint64_t at, char* out, std::size_t count,
+                        const std::string&) {
+  OVERLAPPED where{};
+  where.Offset = static_cast<DWORD>(at);
+  where.OffsetHigh = static_cast<DWORD>(at >> 32);
+  DWORD got = 0;
+  const auto want = static_cast<DWORD>(std::min(count, kMostPerCall));
+  if (!::ReadFile(file, out, want, &got, &where)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_HANDLE_EOF) return 0;
+    Fail(FileFailure::Stage::Read, error);
+  }
+  return got;
+}
+
+std::size_t sys::ReadOn(FileHandle file, char* out, std::size_t count, const std::string&) {
+  DWORD got = 0;
+  const auto want = static_cast<DWORD>(std::min(count, kMostPerCall));
+  if (!::ReadFile(file, out, want, &got, nullptr)) {
+    const DWORD error = ::GetLastError();
+    // A pipe whose writer has gone has ended.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+    Fail(FileFailure::Stage::Read, error);
+  }
+  return got;
+}
+
+void sys::SeekTo(FileHandle file, std::uint64_t at, const std::string&) {
+  LARGE_INTEGER where{};
+  where.QuadPart = static_cast<LONGLONG>(at);
+  if (!::SetFilePointerEx(file, where, nullptr, FILE_BEGIN)) {
+    FailWithLastError(FileFailure::Stage::Read);
+  }
+}
+
+void sys::WriteAll(FileHandle file, std::string_view data, const std::string&) {
+  while (!data.empty()) {
+    DWORD written = 0;
+    const auto want = static_cast<DWORD>(std::min(data.size(), kMostPerCall));
+    if (!::WriteFile(file, data.data(), want, &written, nullptr)) {
+      FailWithLastError(FileFailure::Stage::Write);
+    }
+    data.remove_prefix(written);
+  }
+}
+
+struct sys::TSave::State {
+  std::wstring target;
+  std::wstring temp;  // empty once moved, or when writing in place
+  HANDLE file = INVALID_HANDLE_VALUE;
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;  // of an existing target
+};
+
+sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.target = Wide(path, FileFailure::Stage::Open);
+  if (IsDevice(s.target)) {
+    s.file = ::CreateFileW(s.target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (s.file == INVALID_HANDLE_VALUE) FailWithLastError(FileFailure::Stage::Open);
+    return;
+  }
+
+  // An existing target must be a file we may write and replace, which no other process holds
+  // without sharing it; a missing folder or a name Windows cannot hold fails here.
+  s.attributes = ::GetFileAttributesW(s.target.c_str());
+  if (s.attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((s.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+      Fail(FileFailure::Stage::Open, ERROR_ACCESS_DENIED);
+    }
+    const TUniqueHandle probe(::CreateFileW(
+        s.target.c_str(), GENERIC_WRITE | DELETE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!probe.Valid()) FailWithLastError(FileFailure::Stage::Open);
+  } else if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+    Fail(FileFailure::Stage::Open, error);
+  }
+
+  // The name is made known to the handler before the file exists: a Ctrl+C between the two
+  // finds no file to remove, and none is left. Others may not open it, but the handler may
+  // remove it while it is open.
+  for (int attempt = 0; s.file == INVALID_HANDLE_VALUE; ++attempt) {
+    s.temp = Wide(TemporaryNameFor(path, "\\/:"), FileFailure::Stage::Open);
+    Register(gTempPath, s.temp);
+    s.file = ::CreateFileW(s.temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (s.file != INVALID_HANDLE_VALUE) break;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_EXISTS || attempt == kTempAttempts) {
+      Register(gTempPath, {});
+      s.temp.clear();
+      Fail(FileFailure::Stage::Open, error);
+    }
+  }
+}
+
+sys::TSave::~TSave() {
+  if (state_->file != INVALID_HANDLE_VALUE) ::CloseHandle(state_->file);
+  if (state_->temp.empty()) return;
+  ::DeleteFileW(state_->temp.c_str());
+  Register(gTempPath, {});
+}
+
+sys::FileHandle sys::TSave::Handle() const { return state_->file; }
+
+void sys::TSave::Commit() {
+  State& s = *state_;
+  if (s.temp.empty()) {  // written in place
+    if (!::CloseHandle(std::exchange(s.file, INVALID_HANDLE_VALUE))) {
+      FailWithLastError(FileFailure::Stage::Write);
+    }
+    return;
+  }
+  if (!::FlushFileBuffers(s.file)) FailWithLastError(FileFailure::Stage::Write);
+  if (!::CloseHandle(std::exchange(s.file, INVALID_HANDLE_VALUE))) {
+    FailWithLastError(FileFailure::Stage::Write);
+  }
+  if (s.attributes != INVALID_FILE_ATTRIBUTES && (s.attributes & kKeptAttributes) != 0) {
+    // Where they cannot be given, the save still stands without them.
+    (void)::SetFileAttributesW(s.temp.c_str(), s.attributes & kKeptAttributes);
+  }
+  const std::lock_guard lock(gPendingLock);
+  if (!::MoveFileExW(s.temp.c_str(), s.target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    FailWithLastError(FileFailure::Stage::Write);
+  }
+  s.temp.clear();
+  gTempPath.clear();
+}
+
+TPrivateFolder::TPrivateFolder(const std::string& name) {
+  // The user's own temporary folder, which other users cannot read.
+  wchar_t base[MAX_PATH + 1];
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, base);
+  if (length == 0 || length > MAX_PATH) FailWithLastError(FileFailure::Stage::Write);
+  const std::string stem = Utf8(std::wstring_view(base, length)) + "vornakelpid-" + name + "-";
+  for (int attempt = 0;; ++attempt) {
+    const std::string path = stem + sys::RandomSuffix();
+    const std::wstring wide = Wide(path, FileFailure::Stage::Write);
+    if (::CreateDirectoryW(wide.c_str(), nullptr)) {
+      path_ = path;
+      Register(gFolderPath, wide);
+      return;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_ALREADY_EXISTS || attempt == kTempAttempts) {
+      Fail(FileFailure::Stage::Write, error);
+    }
+  }
+}
+
+TPrivateFolder::~TPrivateFolder() {
+  const std::wstring wide = Wide(path_, FileFailure::Stage::Write);
+  {
+    const std::lock_guard lock(gPendingLock);
+    if (gFolderPath == wide) gFolderPath.clear();
+  }
+  RemoveFolder(wide);
+}
+
+void SetUpSignals() { ::SetConsoleCtrlHandler(RemoveTempAndEnd, TRUE); }
+
+std::vector<std::string> CommandLineArguments(int, char**) {
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (wide == nullptr) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+  ::LocalFree(wide);
+  return arguments;
+}
+
+void SetUpStandardStreams() {
+  const UINT page = ::GetConsoleOutputCP();
+  if (page != 0 && page != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
+    gConsoleOutputPage = page;
+    std::atexit(RestoreConsoleOutputPage);
+  }
+  // Bytes as written: a picture sent to standard output, and "\n" ending lines as on Linux.
+  for (FILE* stream : {stdin, stdout, stderr}) (void)::_setmode(::_fileno(stream), _O_BINARY);
+}
+
+}  // namespace vk
