@@ -1129,5 +1129,34 @@ TEST(CliWindows, NamesAndTheReadLimit) {
   EXPECT_TRUE(ReadBytes(dir.File("bande à côté.bmp")) == FixtureBytes(Fixture::BmpDemo));
 }
 
+// A replaced file keeps the attributes Windows gives it, read-only aside, which is refused.
+TEST(CliWindows, AReplacedFileKeepsItsAttributes) {
+  if (WindowsBuild() == nullptr) GTEST_SKIP() << "Windows only";
+  TempDir dir;
+  WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
+  WriteBytes(dir.File("out.bmp"), FixtureBytes(Fixture::Old));
+  // Windows' own attrib, whose listing starts with the letters of the attributes set.
+  const auto attrib = [&dir](const std::string& args) {
+    const std::string command =
+        "cd '" + dir.Path().string() + "' && wine cmd /c attrib " + args + " 2>/dev/null";
+    std::string listing;
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+      char buffer[256];
+      while (std::fgets(buffer, sizeof buffer, out) != nullptr) listing += buffer;
+      ::pclose(out);
+    }
+    return listing.substr(0, listing.find("Z:"));
+  };
+  attrib("+h out.bmp");
+  const std::string before = attrib("out.bmp");
+  ASSERT_NE(before.find('H'), std::string::npos) << before;
+
+  const Outcome run = RunCli(dir.Path().string(), {"export", "fw.hex", "out.bmp"});
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadBytes(dir.File("out.bmp")) == FixtureBytes(Fixture::BmpDemo));
+  EXPECT_EQ(attrib("out.bmp"), before);
+}
+
 }  // namespace
 }  // namespace vk
