@@ -69,20 +69,14 @@ struct Outcome {
   long peakKb = 0;  // the process's peak resident memory
 };
 
-// Runs the companion in `workDir` with `args`; standard output goes to `stdoutPath` when given.
-Outcome RunCli(const std::string& workDir, const std::vector<std::string>& args,
-               const std::string& stdoutPath = {}) {
+// Runs the program and arguments `copies` in `workDir`; standard output goes to `stdoutPath`
+// when given.
+Outcome RunProgram(const std::string& workDir, std::vector<std::string> copies,
+                   const std::string& stdoutPath = {}) {
   TempDir captures;
   const std::string outPath = stdoutPath.empty() ? captures.File("out") : stdoutPath;
   const std::string errPath = captures.File("err");
   std::vector<char*> argv;
-  std::vector<std::string> copies = args;
-  if (WindowsBuild() != nullptr) {
-    copies.insert(copies.begin(),
-                  {"wine", std::string(WindowsBuild()) + "/src/cli/vornakelpid-cli.exe"});
-  } else {
-    copies.insert(copies.begin(), VK_CLI_PATH);
-  }
   for (auto& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
 
@@ -108,6 +102,23 @@ Outcome RunCli(const std::string& workDir, const std::vector<std::string>& args,
   if (stdoutPath.empty()) outcome.out = ReadBytes(outPath);
   outcome.err = ReadBytes(errPath);
   return outcome;
+}
+
+// A program of the Windows build, under Wine: its path under the build folder, and arguments.
+std::vector<std::string> UnderWine(const std::string& program, std::vector<std::string> args) {
+  args.insert(args.begin(), {"wine", std::string(WindowsBuild()) + "/" + program});
+  return args;
+}
+
+// Runs the companion, the Windows one under Wine, in `workDir` with `args`.
+Outcome RunCli(const std::string& workDir, std::vector<std::string> args,
+               const std::string& stdoutPath = {}) {
+  if (WindowsBuild() != nullptr) {
+    return RunProgram(workDir, UnderWine("src/cli/vornakelpid-cli.exe", std::move(args)),
+                      stdoutPath);
+  }
+  args.insert(args.begin(), VK_CLI_PATH);
+  return RunProgram(workDir, std::move(args), stdoutPath);
 }
 
 std::string Canonical(const std::filesystem::path& p) {
@@ -1156,6 +1167,19 @@ TEST(CliWindows, AReplacedFileKeepsItsAttributes) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(ReadBytes(dir.File("out.bmp")) == FixtureBytes(Fixture::BmpDemo));
   EXPECT_EQ(attrib("out.bmp"), before);
+}
+
+// Ctrl+C during a save removes its temporary file and leaves the target as it was; without the
+// companion's handler, the temporary file would stay.
+TEST(CliWindows, CtrlCDuringASaveLeavesNothing) {
+  if (WindowsBuild() == nullptr) GTEST_SKIP() << "Windows only";
+  TempDir dir;
+  WriteBytes(dir.File("cible.txt"), "avant\n");
+  const Outcome run =
+      RunProgram(dir.Path().string(), UnderWine("tests/windows/interrupted_save.exe", {"cible.txt"}));
+  EXPECT_NE(run.status, 1) << "the save went on after Ctrl+C";
+  EXPECT_EQ(ReadBytes(dir.File("cible.txt")), "avant\n");
+  EXPECT_EQ(dir.Listing(), "cible.txt\n");
 }
 
 }  // namespace
