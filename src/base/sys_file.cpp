@@ -52,7 +52,7 @@ class TFileSink final : public TByteSink {
 
 std::string sys::RandomSuffix() {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937 generator{std::random_device{}()};
+  static std::mt19937 generator{RandomSeed()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
   std::string suffix;
   for (int i = 0; i < kTempRandomLength; ++i) suffix += kChars[pick(generator)];

@@ -59,6 +59,9 @@ class TSave {
 
 // Six letters and digits, at random, for a name of the program's own.
 std::string RandomSuffix();
+// A seed for those: names are only to be unlikely to meet, since every such file or folder is
+// made only if no other has its name.
+std::uint32_t RandomSeed();
 
 // The temporary file's name for a save to `target`: `.NAME.vornakelpid-XXXXXX` in its folder;
 // `separators` are the characters that end a folder name.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -185,6 +186,8 @@ sys::TReadFile sys::OpenForReading(const std::string& path) {
 }
 
 void sys::CloseFile(FileHandle file) { ::close(file); }
+
+std::uint32_t sys::RandomSeed() { return std::random_device{}(); }
 
 std::size_t sys::ReadAt(FileHandle file, std::uint64_t at, char* out, std::size_t count,
                         const std::string& path) {

@@ -5,7 +5,6 @@
 // After windows.h, which they need.
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +16,11 @@
 
 #include "base/sys_file.h"
 #include "base/system.h"
+
+// msvcrt's own splitting of the command line into `argv`, in UTF-16; its last argument points to
+// the run-time's _startupinfo, which holds one int.
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                              int expandWildcards, int* startInfo);
 
 namespace vk {
 namespace {
@@ -149,6 +153,18 @@ sys::TReadFile sys::OpenForReading(const std::string& path) {
 }
 
 void sys::CloseFile(FileHandle file) { ::CloseHandle(file); }
+
+std::uint32_t sys::RandomSeed() {
+  // The clock, the process and the thread, and where the stack lies: std::random_device would
+  // load the system's cryptography for this, which costs a tenth of the program's run.
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
+  const auto stack = reinterpret_cast<std::uintptr_t>(&now);
+  const std::uint64_t mixed = static_cast<std::uint64_t>(now.QuadPart) ^
+                              (std::uint64_t{::GetCurrentProcessId()} << 32) ^
+                              ::GetCurrentThreadId() ^ (stack >> 4);
+  return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
+}
 
 std::size_t sys::ReadAt(FileHandle file, std::uint64_t at, char* out, std::size_t count,
                         const std::string&) {
@@ -313,12 +329,17 @@ TPrivateFolder::~TPrivateFolder() {
 void SetUpSignals() { ::SetConsoleCtrlHandler(RemoveTempAndEnd, TRUE); }
 
 std::vector<std::string> CommandLineArguments(int, char**) {
+  // The C run-time splits the command line as it does for `argv`, in UTF-16 this time, and
+  // without shell32 (CommandLineToArgvW), whose loading would double the program's start.
   int count = 0;
-  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  wchar_t** wide = nullptr;
+  wchar_t** environment = nullptr;
+  int newMode = 0;
   std::vector<std::string> arguments;
-  if (wide == nullptr) return arguments;
+  if (__wgetmainargs(&count, &wide, &environment, 0, &newMode) < 0 || wide == nullptr) {
+    return arguments;
+  }
   for (int i = 1; i < count; ++i) arguments.push_back(Utf8(wide[i]));
-  ::LocalFree(wide);
   return arguments;
 }
 
