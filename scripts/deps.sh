@@ -39,6 +39,7 @@ VK_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n 
 # Pillow write the PNG files of other programs that the tests read, and Pillow is the test's
 # stand-in for a paint program, which runs on an X server of its own (xvfb).
 VK_TEST_PACKAGES=(clang-14 libclang-rt-14-dev groff-base imagemagick python3-pil xvfb)
-# The companion for Windows: Debian's MinGW-w64 cross compiler with its zlib, and Wine, which
-# runs the companion's tests on the built program.
-VK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64)
+# The companion for Windows: Debian's MinGW-w64 cross compiler with its zlib; Wine runs the
+# companion's tests and the benchmark on the built program.
+VK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev)
+VK_WINE_PACKAGES=(wine wine64)

@@ -255,6 +255,30 @@ TEST(WriteFileAtomically, WritesThroughATemporaryFileBesideTheTarget) {
   EXPECT_EQ(during.size(), std::string(".out.hex.vornakelpid-XXXXXX\nout.hex\n").size()) << during;
 }
 
+// A long name is cut for the temporary file's, never inside a character: Windows would refuse a
+// name that is no UTF-8.
+TEST(WriteFileAtomically, ALongNameIsCutAtACharacter) {
+  std::string accents = "a";
+  for (int i = 0; i < 150; ++i) accents += "é";
+  const struct {
+    std::string folder, name;
+    std::size_t kept;  // bytes of the name in the temporary name
+  } cases[] = {
+      {"", "court.hex", 9},
+      {"dossier/", std::string(300, 'x'), 200},
+      {"", accents, 199},  // byte 200 would be the second of an "é"
+      {"C:", "b.hex", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder + c.name.substr(0, 12));
+    const std::string temp = sys::TemporaryNameFor(c.folder + c.name, c.folder.size());
+    EXPECT_EQ(temp.substr(0, c.folder.size() + 1), c.folder + ".");
+    EXPECT_EQ(temp.substr(c.folder.size() + 1, c.kept), c.name.substr(0, c.kept));
+    EXPECT_EQ(temp.substr(c.folder.size() + 1 + c.kept, 13), ".vornakelpid-");
+    EXPECT_EQ(temp.size(), c.folder.size() + 1 + c.kept + 13 + 6);
+  }
+}
+
 TEST(WriteFileAtomically, AFailingProducerLeavesTheTarget) {
   TempDir dir;
   const std::string target = dir.File("out.hex");

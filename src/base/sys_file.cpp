@@ -59,11 +59,16 @@ std::string sys::RandomSuffix() {
   return suffix;
 }
 
-std::string sys::TemporaryNameFor(const std::string& target, std::string_view separators) {
-  const std::size_t end = target.find_last_of(separators);
-  const std::string folder = end == std::string::npos ? "" : target.substr(0, end + 1);
-  const std::string stem = target.substr(folder.size()).substr(0, kMaxTempStem);
-  return folder + "." + stem + std::string(kTempMark) + RandomSuffix();
+std::string sys::TemporaryNameFor(const std::string& target, std::size_t folderLength) {
+  std::string_view stem = std::string_view(target).substr(folderLength);
+  if (stem.size() > kMaxTempStem) {
+    // Not inside a UTF-8 sequence, which Windows would refuse as a name.
+    std::size_t cut = kMaxTempStem;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+    stem = stem.substr(0, cut);
+  }
+  return target.substr(0, folderLength) + "." + std::string(stem) + std::string(kTempMark) +
+         RandomSuffix();
 }
 
 TBytes::TBytes(std::string_view bytes) : TBytes(ForWriting(bytes.size())) {

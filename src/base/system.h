@@ -63,8 +63,9 @@ std::string RandomSuffix();
 // made only if no other has its name.
 std::uint32_t RandomSeed();
 
-// The temporary file's name for a save to `target`: `.NAME.vornakelpid-XXXXXX` in its folder;
-// `separators` are the characters that end a folder name.
-std::string TemporaryNameFor(const std::string& target, std::string_view separators);
+// The temporary file's name for a save to `target`, whose first `folderLength` bytes name its
+// folder: `.NAME.vornakelpid-XXXXXX` there, NAME cut to a length every system takes, at a
+// character's start.
+std::string TemporaryNameFor(const std::string& target, std::size_t folderLength);
 
 }  // namespace vk::sys

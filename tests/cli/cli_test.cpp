@@ -1017,7 +1017,8 @@ class THeldFile {
   THeldFile(const std::string& dir, const std::string& name) {
     const std::string holder = std::string(WindowsBuild()) + "/tests/windows/hold_file.exe";
     int input[2], output[2];
-    if (::pipe(input) != 0 || ::pipe(output) != 0) return;
+    // Closed on exec: no program started meanwhile keeps the holder's input open.
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(input[0], 0);
@@ -1122,6 +1123,10 @@ TEST(CliWindows, NamesAndTheReadLimit) {
       {{"export", "fw.hex", "a?b.bmp"},
        "vornakelpid-cli: a?b.bmp : Impossible de créer le fichier \"{dir}/a?b.bmp\". La syntaxe "
        "du nom de fichier, de répertoire ou de volume est incorrecte.\n"},
+      // Past a drive's "C:", a ':' would name a stream inside a file.
+      {{"export", "fw.hex", "ab:c.bmp"},
+       "vornakelpid-cli: ab:c.bmp : Impossible de créer le fichier \"{dir}/ab:c.bmp\". La "
+       "syntaxe du nom de fichier, de répertoire ou de volume est incorrecte.\n"},
       {{"import", "fw.hex", "pic.bmp", "a<b.hex"},
        "1495 points ni noirs ni blancs seront enregistrés en blanc\n"
        "vornakelpid-cli: a<b.hex : Erreur E/S 123.\n"},
@@ -1135,9 +1140,16 @@ TEST(CliWindows, NamesAndTheReadLimit) {
     EXPECT_EQ(dir.Listing(), before);
   }
 
-  const Outcome run = RunCli(dir.Path().string(), {"export", "été €.hex", "bande à côté.bmp"});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(ReadBytes(dir.File("bande à côté.bmp")) == FixtureBytes(Fixture::BmpDemo));
+  // A name of 124 UTF-16 characters, which Windows takes, in 244 bytes of UTF-8, which the
+  // temporary file's name cuts.
+  std::string accents;
+  for (int i = 0; i < 120; ++i) accents += "é";
+  for (const std::string& name : {std::string("bande à côté.bmp"), accents + ".bmp"}) {
+    SCOPED_TRACE(name.size());
+    const Outcome run = RunCli(dir.Path().string(), {"export", "été €.hex", name});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ReadBytes(dir.File(name)) == FixtureBytes(Fixture::BmpDemo));
+  }
 }
 
 // A replaced file keeps the attributes Windows gives it, read-only aside, which is refused.
@@ -1177,7 +1189,8 @@ TEST(CliWindows, CtrlCDuringASaveLeavesNothing) {
   WriteBytes(dir.File("cible.txt"), "avant\n");
   const Outcome run =
       RunProgram(dir.Path().string(), UnderWine("tests/windows/interrupted_save.exe", {"cible.txt"}));
-  EXPECT_NE(run.status, 1) << "the save went on after Ctrl+C";
+  // STATUS_CONTROL_C_EXIT, of which a Linux status keeps the low byte.
+  EXPECT_EQ(run.status, 0xC000013A & 0xFF) << "1: the save went on after Ctrl+C";
   EXPECT_EQ(ReadBytes(dir.File("cible.txt")), "avant\n");
   EXPECT_EQ(dir.Listing(), "cible.txt\n");
 }

@@ -256,7 +256,7 @@ sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
   // The name is made known to the signal handler before the file exists: a signal between the
   // two finds no file to remove, and none is left.
   for (int attempt = 0; s.fd < 0; ++attempt) {
-    s.temp = TemporaryNameFor(s.target, "/");
+    s.temp = TemporaryNameFor(s.target, s.target.find_last_of('/') + 1);  // npos + 1 is 0
     RegisterTemp(s.temp);
     s.fd = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (s.fd < 0 && (errno != EEXIST || attempt == kTempAttempts)) {

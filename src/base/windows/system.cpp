@@ -62,12 +62,18 @@ std::string Utf8(std::wstring_view wide) {
 }
 
 // The temporary file of the save under way and the private folder, for the console's handler,
-// which the system runs on a thread of its own. The lock keeps a name from changing while the
-// handler removes it, and the move of a temporary file over its target from meeting the
-// handler halfway.
+// which the system runs on a thread of its own while the program goes on. Each is made and
+// named under the lock, and moved or removed under it; the handler takes the lock and never
+// gives it back, since it ends the process: a file is either made and known to the handler,
+// or never made.
 std::mutex gPendingLock;
 std::wstring gTempPath;
 std::wstring gFolderPath;
+UINT gConsoleOutputPage = 0;  // the console's code page before the program set UTF-8
+
+void RestoreConsoleOutputPage() {
+  if (gConsoleOutputPage != 0) ::SetConsoleOutputCP(gConsoleOutputPage);
+}
 
 void RemoveFolder(const std::wstring& path) {
   std::error_code ignored;
@@ -75,18 +81,14 @@ void RemoveFolder(const std::wstring& path) {
 }
 
 BOOL WINAPI RemoveTempAndEnd(DWORD) {
-  const std::lock_guard lock(gPendingLock);
-  // The save's own handle is still open: the name goes now, the file once that handle closes
-  // as the process ends.
+  gPendingLock.lock();
+  // The save's own handle is still open: the name goes now, the file when the process ends.
   if (!gTempPath.empty()) ::DeleteFileW(gTempPath.c_str());
   if (!gFolderPath.empty()) RemoveFolder(gFolderPath);
-  // Not handled here: the system's own handler ends the process.
-  return FALSE;
-}
-
-void Register(std::wstring& pending, const std::wstring& path) {
-  const std::lock_guard lock(gPendingLock);
-  pending = path;
+  RestoreConsoleOutputPage();
+  // At once, as Windows' own handler would end it, without the program going on meanwhile.
+  ::TerminateProcess(::GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return TRUE;
 }
 
 // A handle that closes itself.
@@ -117,10 +119,19 @@ bool IsDevice(const std::wstring& path) {
   return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
 }
 
-UINT gConsoleOutputPage = 0;
+// The length of the folder part of `path`: up to its last separator, or a drive's "C:".
+std::size_t FolderLength(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash != std::string::npos) return slash + 1;
+  return path.size() >= 2 && path[1] == ':' ? 2 : 0;
+}
 
-void RestoreConsoleOutputPage() {
-  if (gConsoleOutputPage != 0) ::SetConsoleOutputCP(gConsoleOutputPage);
+// A ':' past the drive names a stream inside a file on NTFS, and nothing elsewhere: a save
+// refuses it as Windows refuses the other characters a name cannot hold.
+bool NamesAStream(const std::string& path) {
+  std::size_t from = path.rfind("\\\\?\\", 0) == 0 ? 4 : 0;  // after "\\?\"
+  if (path.size() > from + 1 && path[from + 1] == ':') from += 2;  // after the drive
+  return path.find(':', from) != std::string::npos;
 }
 
 }  // namespace
@@ -142,9 +153,11 @@ std::string AbsolutePath(const std::string& path) {
 
 sys::TReadFile sys::OpenForReading(const std::string& path) {
   const std::wstring wide = Wide(path, FileFailure::Stage::Open);
-  // Others may go on reading and writing it; a folder fails with ERROR_ACCESS_DENIED.
-  TUniqueHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Others may go on reading it, writing it and saving over it; a folder fails with
+  // ERROR_ACCESS_DENIED.
+  TUniqueHandle file(::CreateFileW(wide.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) FailWithLastError(FileFailure::Stage::Open);
   const bool regular = ::GetFileType(file.Get()) == FILE_TYPE_DISK;
   LARGE_INTEGER size{};
@@ -222,6 +235,7 @@ struct sys::TSave::State {
 sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.target = Wide(path, FileFailure::Stage::Open);
+  if (NamesAStream(path)) Fail(FileFailure::Stage::Open, ERROR_INVALID_NAME);
   if (IsDevice(s.target)) {
     s.file = ::CreateFileW(s.target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
@@ -244,29 +258,29 @@ sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
     Fail(FileFailure::Stage::Open, error);
   }
 
-  // The name is made known to the handler before the file exists: a Ctrl+C between the two
-  // finds no file to remove, and none is left. Others may not open it, but the handler may
+  // Made and named to the handler under its lock. Others may not open it, but the handler may
   // remove it while it is open.
   for (int attempt = 0; s.file == INVALID_HANDLE_VALUE; ++attempt) {
-    s.temp = Wide(TemporaryNameFor(path, "\\/:"), FileFailure::Stage::Open);
-    Register(gTempPath, s.temp);
-    s.file = ::CreateFileW(s.temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+    const std::wstring temp = Wide(TemporaryNameFor(path, FolderLength(path)),
+                                   FileFailure::Stage::Open);
+    const std::lock_guard lock(gPendingLock);
+    s.file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (s.file != INVALID_HANDLE_VALUE) break;
-    const DWORD error = ::GetLastError();
-    if (error != ERROR_FILE_EXISTS || attempt == kTempAttempts) {
-      Register(gTempPath, {});
-      s.temp.clear();
-      Fail(FileFailure::Stage::Open, error);
+    if (s.file != INVALID_HANDLE_VALUE) {
+      s.temp = gTempPath = temp;
+      break;
     }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_EXISTS || attempt == kTempAttempts) Fail(FileFailure::Stage::Open, error);
   }
 }
 
 sys::TSave::~TSave() {
   if (state_->file != INVALID_HANDLE_VALUE) ::CloseHandle(state_->file);
   if (state_->temp.empty()) return;
+  const std::lock_guard lock(gPendingLock);
   ::DeleteFileW(state_->temp.c_str());
-  Register(gTempPath, {});
+  gTempPath.clear();
 }
 
 sys::FileHandle sys::TSave::Handle() const { return state_->file; }
@@ -298,16 +312,22 @@ void sys::TSave::Commit() {
 
 TPrivateFolder::TPrivateFolder(const std::string& name) {
   // The user's own temporary folder, which other users cannot read.
-  wchar_t base[MAX_PATH + 1];
-  const DWORD length = ::GetTempPathW(MAX_PATH + 1, base);
-  if (length == 0 || length > MAX_PATH) FailWithLastError(FileFailure::Stage::Write);
-  const std::string stem = Utf8(std::wstring_view(base, length)) + "vornakelpid-" + name + "-";
+  std::wstring base(MAX_PATH + 1, L'\0');
+  DWORD length = ::GetTempPathW(static_cast<DWORD>(base.size()), base.data());
+  if (length > base.size()) {  // the size it needs
+    base.resize(length);
+    length = ::GetTempPathW(static_cast<DWORD>(base.size()), base.data());
+  }
+  if (length == 0 || length > base.size()) FailWithLastError(FileFailure::Stage::Write);
+  base.resize(length);
+  const std::string stem = Utf8(base) + "vornakelpid-" + name + "-";
   for (int attempt = 0;; ++attempt) {
     const std::string path = stem + sys::RandomSuffix();
     const std::wstring wide = Wide(path, FileFailure::Stage::Write);
+    const std::lock_guard lock(gPendingLock);
     if (::CreateDirectoryW(wide.c_str(), nullptr)) {
       path_ = path;
-      Register(gFolderPath, wide);
+      gFolderPath = wide;
       return;
     }
     const DWORD error = ::GetLastError();
@@ -318,7 +338,12 @@ TPrivateFolder::TPrivateFolder(const std::string& name) {
 }
 
 TPrivateFolder::~TPrivateFolder() {
-  const std::wstring wide = Wide(path_, FileFailure::Stage::Write);
+  std::wstring wide;
+  try {
+    wide = Wide(path_, FileFailure::Stage::Write);  // made from UTF-16: always converts back
+  } catch (const FileFailure&) {
+    return;
+  }
   {
     const std::lock_guard lock(gPendingLock);
     if (gFolderPath == wide) gFolderPath.clear();
