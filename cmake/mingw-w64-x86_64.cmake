@@ -14,9 +14,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Built programs run under Wine where the build runs them (none does today).
-find_program(VK_WINE NAMES wine64 wine)
-if(VK_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VK_WINE})
-endif()

@@ -59,8 +59,10 @@ const char* WindowsBuild() {
   return build != nullptr && *build != 0 ? build : nullptr;
 }
 
-#define SKIP_UNDER_WINE()                                          \
+#define SKIP_UNDER_WINE() \
   if (WindowsBuild() != nullptr) GTEST_SKIP() << "Linux only"
+#define SKIP_UNLESS_WINE() \
+  if (WindowsBuild() == nullptr) GTEST_SKIP() << "Windows only"
 
 struct Outcome {
   int status = -1;  // exit status; -1 when the program did not exit normally
@@ -129,10 +131,12 @@ std::string Canonical(const std::filesystem::path& p) {
 // "/tmp/x/a.bmp" is "Z:\\tmp\\x\\a.bmp", Wine's drive Z: being the Linux root.
 std::string ShownWithDir(std::string text, const std::filesystem::path& dir) {
   if (WindowsBuild() == nullptr) return WithDir(text, Canonical(dir));
+  // Each "{dir}/…" runs to the closing quote of the path.
   for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
-    std::string path = "Z:" + Canonical(dir) + text.substr(at + 5, text.find('"', at) - at - 5);
+    const std::size_t end = text.find('"', at);
+    std::string path = "Z:" + Canonical(dir) + text.substr(at + 5, end - at - 5);
     std::replace(path.begin(), path.end(), '/', '\\');
-    text.replace(at, text.find('"', at) - at, path);
+    text.replace(at, end - at, path);
     at += path.size();
   }
   return text;
@@ -1057,7 +1061,7 @@ class THeldFile {
 // A file that another program holds open is told with Windows' own error number or text, and
 // is left as it was, as is everything else.
 TEST(CliWindows, FilesHeldOpenElsewhere) {
-  if (WindowsBuild() == nullptr) GTEST_SKIP() << "Windows only";
+  SKIP_UNLESS_WINE();
   const std::string inUse =
       "Le processus ne peut pas accéder au fichier car ce fichier est utilisé par un autre "
       "processus.";
@@ -1103,7 +1107,7 @@ TEST(CliWindows, FilesHeldOpenElsewhere) {
 // Names in UTF-8 reach Windows whole, names Windows cannot hold get its own error numbers, and
 // the read limit holds as on Linux.
 TEST(CliWindows, NamesAndTheReadLimit) {
-  if (WindowsBuild() == nullptr) GTEST_SKIP() << "Windows only";
+  SKIP_UNLESS_WINE();
   TempDir dir;
   WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
   WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpOther));
@@ -1154,7 +1158,7 @@ TEST(CliWindows, NamesAndTheReadLimit) {
 
 // A replaced file keeps the attributes Windows gives it, read-only aside, which is refused.
 TEST(CliWindows, AReplacedFileKeepsItsAttributes) {
-  if (WindowsBuild() == nullptr) GTEST_SKIP() << "Windows only";
+  SKIP_UNLESS_WINE();
   TempDir dir;
   WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
   WriteBytes(dir.File("out.bmp"), FixtureBytes(Fixture::Old));
@@ -1184,7 +1188,7 @@ TEST(CliWindows, AReplacedFileKeepsItsAttributes) {
 // Ctrl+C during a save removes its temporary file and leaves the target as it was; without the
 // companion's handler, the temporary file would stay.
 TEST(CliWindows, CtrlCDuringASaveLeavesNothing) {
-  if (WindowsBuild() == nullptr) GTEST_SKIP() << "Windows only";
+  SKIP_UNLESS_WINE();
   TempDir dir;
   WriteBytes(dir.File("cible.txt"), "avant\n");
   const Outcome run =
