@@ -14,3 +14,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The window: Qt for Windows from scripts/windows-qt (VK_WINDOWS_QT names its folder), found the
+# way Qt's own toolchain file finds it, with the Linux Qt's moc, rcc and uic as host tools.
+if(VK_WINDOWS_QT)
+  list(PREPEND CMAKE_PREFIX_PATH "${VK_WINDOWS_QT}/lib/cmake")
+  list(PREPEND CMAKE_FIND_ROOT_PATH "${VK_WINDOWS_QT}")
+  set(QT_HOST_PATH /usr)
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+endif()

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "bench_window.h"
 #include "dialogs.h"
 #include "main_window.h"
 #include "messages.h"
@@ -25,37 +26,11 @@
 
 namespace {
 
-// Dialogs are cancelled and boxes dropped: nothing here opens one.
-class NullUi : public vk::TFormUi {
- public:
-  bool Execute(vk::TFileDialog&, QWidget*) override { return false; }
-  void ShowError(const QString&, QWidget*) override {}
-  void ShowMessage(const QString&, QWidget*) override {}
-  vk::TSaveAnswer AskSave(const QString&, QWidget*) override { return vk::TSaveAnswer::Discard; }
-  std::optional<QString> AskCell(const std::function<QString(const QString&)>&, QWidget*) override {
-    return std::nullopt;
-  }
-  bool AskText(vk::TTextRequest&, int, QWidget*) override { return false; }
-};
-
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
-// Runs the event loop until `counter` has seen another paint.
-void UntilPainted(const PaintCounter& counter) {
-  const int before = counter.paints;
-  for (int i = 0; i < 1000 && counter.paints == before; ++i) QCoreApplication::processEvents();
-}
+using vk::bench::DemoWindow;
+using vk::bench::NullUi;
+using vk::bench::PaintCounter;
+using vk::bench::StepForwards;
+using vk::bench::UntilPainted;
 
 // The first window of the process, which also loads the style, the fonts and the menu bar's
 // resources: what the user waits for at start. Registered first so that it runs first.
@@ -93,23 +68,8 @@ BENCHMARK(BM_WindowToFirstPaint)
 
 void BM_BareWindowToFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
-    auto window = std::make_unique<QMainWindow>();
-    for (const char* title :
-         {vk::text::kMenuFichier, vk::text::kMenuEdition, vk::text::kMenuAffichage}) {
-      window->menuBar()->addMenu(QString::fromUtf8(title));
-    }
-    auto* client = new QWidget(window.get());
-    auto* column = new QVBoxLayout(client);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* view = new QWidget(client);
-    view->setFixedSize(vk::kViewWidth, vk::kViewHeight);
-    column->addWidget(view);
-    auto* bar = new QScrollBar(Qt::Horizontal, client);
-    bar->setFixedHeight(vk::kScrollBarHeight);
-    column->addWidget(bar);
-    window->setCentralWidget(client);
-    window->statusBar()->showMessage(QString::fromUtf8(vk::text::kStartHint));
+    QWidget* view = nullptr;
+    std::unique_ptr<QMainWindow> window = vk::bench::BareWindow(view);
     PaintCounter counter(view);
     window->show();
     UntilPainted(counter);
@@ -123,29 +83,6 @@ BENCHMARK(BM_BareWindowToFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-
-// Steps the scroll bar one column forwards, back to 0 after the end.
-void StepForwards(vk::TForm1& form) {
-  const int position = form.ScrollBar1->value();
-  form.ScrollBar1->setValue(position == form.ScrollBar1->maximum() ? 0 : position + 1);
-}
-
-// A shown window holding the demo strip, `size` on the screen (the described size by default),
-// at `zoom`.
-struct DemoWindow {
-  explicit DemoWindow(QSize size = QSize(), int zoom = vk::kDefaultZoom) {
-    form.show();
-    if (size.isValid()) form.resize(size);
-    QCoreApplication::processEvents();
-    form.Document.Open(VK_SOURCE_DIR "/examples/demo.hex");
-    while (form.Image->Zoom() < zoom) form.ZoomAvant1Click();
-    while (form.Image->Zoom() > zoom) form.ZoomArriere1Click();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    form.ScrollBar1Change();
-  }
-  NullUi ui;
-  vk::TForm1 form{ui};
-};
 
 void BM_ScrollStep(benchmark::State& state) {
   DemoWindow window;

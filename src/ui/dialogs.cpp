@@ -22,6 +22,9 @@
 
 #include "messages.h"
 #include "text_dialog.h"
+#ifdef Q_OS_WIN
+#include "windows/system_file_dialog.h"
+#endif
 
 namespace vk {
 namespace {
@@ -101,6 +104,15 @@ QString TFileTypes::type(const QFileInfo& info) const {
 }
 
 bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
+#ifdef Q_OS_WIN
+  const QString offeredName = dialog.OfferedName();
+  if (const std::optional<QString> chosen = ExecuteSystemFileDialog(
+          dialog, offeredName, EntryFor(dialog.Filter, offeredName), parent)) {
+    if (chosen->isEmpty()) return false;
+    dialog.FileName = *chosen;
+    return true;
+  }
+#endif
   static TFileTypes types;
   QFileDialog box(parent);
   box.setOption(QFileDialog::DontUseNativeDialog);
@@ -196,9 +208,13 @@ bool TQtFormUi::AskText(TTextRequest& request, int zoom, QWidget* parent) {
 }
 
 void UseFrenchLocale() {
-  // Qt takes its locale from the environment and formats with its own data, so the system
-  // need not have a French locale installed.
+  // Qt on Linux takes its locale from the environment and formats with its own data, so the
+  // system need not have a French locale installed; on Windows it asks the system, and the
+  // default locale is what it then formats with.
+#ifndef Q_OS_WIN
   qputenv("LC_ALL", "fr_FR.UTF-8");
+#endif
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
 bool SetUpApplication(QCoreApplication& app) {
@@ -212,13 +228,16 @@ bool SetUpApplication(QCoreApplication& app) {
   QCoreApplication::setApplicationName(QString::fromUtf8(text::kApplicationTitle));
   QGuiApplication::setDesktopFileName(QStringLiteral("vornakelpid"));
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  // The translation built into the program (on Windows), or else the system's Qt's.
   auto* translator = new QTranslator(&app);
-  if (!translator->load(QStringLiteral("qtbase_fr"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;
-    return false;
+  for (const QString& folder : {QStringLiteral(":/translations"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+    if (translator->load(QStringLiteral("qtbase_fr"), folder)) {
+      return QCoreApplication::installTranslator(translator);
+    }
   }
-  return QCoreApplication::installTranslator(translator);
+  delete translator;
+  return false;
 }
 
 }  // namespace vk

@@ -1,5 +1,6 @@
 // Starts the window and runs until it is closed.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -20,17 +21,26 @@ namespace {
 // Qt's messages while the application starts, told once it has started.
 std::vector<QString> gHeldMessages;
 
-// Where the companion is: beside the program once installed, in its own folder of a build tree.
+#ifdef Q_OS_WIN
+constexpr char kCompanion[] = "vornakelpid-cli.exe";
+#else
+constexpr char kCompanion[] = "vornakelpid-cli";
+#endif
+
+// Where the companion is: beside the program once installed or unpacked, in its own folder of a
+// build tree. Asked while the application starts, once it knows its own path.
 std::string CompanionPath() {
+  if (QCoreApplication::instance() == nullptr) return kCompanion;
+  const std::filesystem::path folder(QCoreApplication::applicationDirPath().toStdU16String());
   std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (const char* relative : {"vornakelpid-cli", "../cli/vornakelpid-cli"}) {
-      const std::filesystem::path candidate = self.parent_path() / relative;
-      if (std::filesystem::exists(candidate, error)) return candidate.lexically_normal().string();
+  for (const std::string& relative : {std::string(kCompanion), "../cli/" + std::string(kCompanion)}) {
+    const std::filesystem::path candidate = folder / relative;
+    if (std::filesystem::exists(candidate, error)) {
+      const std::u8string found = candidate.lexically_normal().u8string();
+      return std::string(found.begin(), found.end());
     }
   }
-  return "vornakelpid-cli";
+  return kCompanion;
 }
 
 // Qt ends the program when no display can be opened, with an English message and an abort:

@@ -179,8 +179,15 @@ inline std::string NoDisplayText(const std::string& reason, const std::string& c
          " (voir son --help).\n";
 }
 
+#ifdef _WIN32
+// Qt's translation is built into the Windows program.
+inline constexpr char kNoTranslation[] =
+    "vornakelpid : traduction française de Qt introuvable, les dialogues de Qt resteront en "
+    "anglais.\n";
+#else
 inline constexpr char kNoTranslation[] =
     "vornakelpid : traduction française de Qt introuvable (paquet qt6-translations-l10n), les "
     "dialogues de Qt resteront en anglais.\n";
+#endif
 
 }  // namespace vk::text

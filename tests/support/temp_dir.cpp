@@ -6,15 +6,32 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
 #include <sstream>
 #include <vector>
 
 namespace vk::test {
 
 TempDir::TempDir() {
+#ifdef _WIN32
+  // MinGW has no mkdtemp: a name that is free, made by the folder's creation.
+  static std::mt19937_64 names(std::random_device{}());
+  for (int tries = 0; tries < 100; ++tries) {
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("vk-test-" + std::to_string(names()));
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary folder could be made");
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "vk-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+#endif
 }
 
 TempDir::~TempDir() {

@@ -25,6 +25,15 @@
 namespace vk::test {
 namespace {
 
+// On Windows the file dialogs are the system's own, not Qt's widgets: tests/windows/
+// window_start.py drives them under Wine, through the zip's program.
+#ifdef _WIN32
+#define SKIP_FOR_SYSTEM_DIALOG() \
+  GTEST_SKIP() << "the system's file dialog, not Qt's: driven by tests/windows/window_start.py"
+#else
+#define SKIP_FOR_SYSTEM_DIALOG() (void)0
+#endif
+
 // Runs `open`, which shows a modal widget; once that widget is up, `inside` gets it and closes
 // it.
 void WhileModal(const std::function<void()>& open, std::function<void(QWidget*)> inside) {
@@ -89,6 +98,7 @@ class QtFormUiTest : public ::testing::Test {
 };
 
 TEST_F(QtFormUiTest, OpenDialogShowsTheLastName) {
+  SKIP_FOR_SYSTEM_DIALOG();
   WriteBytes(dir.File("ancien.hex"), "");
   TFileDialog open(TDialogKind::Open);
   open.Filter = QString::fromUtf8("Firmware (*.hex)");
@@ -110,6 +120,7 @@ TEST_F(QtFormUiTest, OpenDialogShowsTheLastName) {
 }
 
 TEST_F(QtFormUiTest, OpenDialogTakesAMissingNameAsTyped) {
+  SKIP_FOR_SYSTEM_DIALOG();
   TFileDialog open(TDialogKind::Open);
   open.Filter = QString::fromUtf8("Firmware (*.hex)");
 
@@ -162,6 +173,7 @@ TEST(OfferedName, ASaveDialogOffersItsFilterExtension) {
 }
 
 TEST_F(QtFormUiTest, SaveDialogShowsTheNameWithItsFilterExtension) {
+  SKIP_FOR_SYSTEM_DIALOG();
   TFileDialog save(TDialogKind::Save);
   save.Filter = QString::fromUtf8("Bmp (*.bmp)");
   save.FileName = InDir("target.hex");
@@ -185,6 +197,7 @@ TEST_F(QtFormUiTest, SaveDialogShowsTheNameWithItsFilterExtension) {
 
 // With two filters the dialog shows both, and opens on the one of the offered name's kind.
 TEST_F(QtFormUiTest, APictureDialogOpensOnTheFilterOfTheOfferedName) {
+  SKIP_FOR_SYSTEM_DIALOG();
   const QString pictures = QString::fromUtf8("Bmp (*.bmp);;Png (*.png)");
   const struct {
     TDialogKind kind;
@@ -216,6 +229,7 @@ TEST_F(QtFormUiTest, APictureDialogOpensOnTheFilterOfTheOfferedName) {
 // Confirming a file that exists asks Qt's own question, "Non" first; "Non" goes back to the
 // dialog, "Oui" takes the file. A name typed without extension is taken as typed.
 TEST_F(QtFormUiTest, SaveDialogAsksBeforeReplacingAFile) {
+  SKIP_FOR_SYSTEM_DIALOG();
   WriteBytes(dir.File("strip.bmp"), "BM");
   WriteBytes(dir.File("firmware"), "garde");
   const struct {
@@ -264,6 +278,7 @@ TEST_F(QtFormUiTest, SaveDialogAsksBeforeReplacingAFile) {
 }
 
 TEST_F(QtFormUiTest, CancelKeepsTheLastName) {
+  SKIP_FOR_SYSTEM_DIALOG();
   TFileDialog save(TDialogKind::Save);
   save.Filter = QString::fromUtf8("Firmware (*.hex)");
   save.FileName = InDir("garde.hex");
@@ -305,13 +320,16 @@ TEST_F(QtFormUiTest, BoxesHaveTheTitleOneOkButtonAndTheirIcon) {
 // Files the dialogs list, with the type the type column shows: from the name alone, never from
 // what a file holds.
 TEST_F(QtFormUiTest, TypesComeFromTheNameAlone) {
-  ::mkdir(dir.File("dossier").c_str(), 0755);
+  SKIP_FOR_SYSTEM_DIALOG();
+  std::filesystem::create_directory(dir.File("dossier"));
   WriteBytes(dir.File("a.hex"), ":00000001FF\r\n");
   WriteBytes(dir.File("B.HEX"), "");
   WriteBytes(dir.File("c.bmp"), "BM");
   WriteBytes(dir.File("d.png"), "\x89PNG\r\n\x1a\n");      // a PNG by its content
   WriteBytes(dir.File("e"), "%PDF-1.4\n");                 // a PDF by its content
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo(dir.File("tube").c_str(), 0644), 0);  // no writer: reading it would wait
+#endif
   const struct {
     const char* name;
     const char* type;
@@ -352,6 +370,7 @@ TEST_F(QtFormUiTest, TypesComeFromTheNameAlone) {
 
 // The program keeps nothing between runs: a dialog that has been used leaves no settings file.
 TEST_F(QtFormUiTest, ADialogLeavesNoSettingsFile) {
+  SKIP_FOR_SYSTEM_DIALOG();
   TFileDialog save(TDialogKind::Save);
   save.Filter = QString::fromUtf8("Bmp (*.bmp)");
   WhileModal([&] { ui.Execute(save, nullptr); },

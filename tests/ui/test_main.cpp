@@ -1,5 +1,7 @@
 // The window suites run on Qt's offscreen platform, with the program's own application settings,
-// in a home folder of their own: nothing they do reaches the user's.
+// in a home folder of their own: nothing they do reaches the user's. The Windows build runs
+// under Wine, in a prefix of the test's own, on the system's own platform (Qt's offscreen
+// platform on Windows has no fonts but those it ships), on the X server Wine draws on.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -21,6 +23,12 @@ constexpr char kScreens[] =
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+#ifdef _WIN32
+  vk::UseFrenchLocale();
+  QApplication app(argc, argv);
+  if (!vk::SetUpApplication(app)) ADD_FAILURE() << "qtbase_fr.qm is not built into the program";
+  return RUN_ALL_TESTS();
+#else
   std::string home = (std::filesystem::temp_directory_path() / "vk-home-XXXXXX").string();
   if (::mkdtemp(home.data()) == nullptr) return 1;
   ::setenv("HOME", home.c_str(), 1);
@@ -46,4 +54,5 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::remove_all(home, ignored);
   return status;
+#endif
 }

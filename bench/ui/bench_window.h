@@ -1,0 +1,103 @@
+// What the window's benchmarks share, on Linux (view_bench) and under Wine (window_bench): a
+// window whose dialogs are all cancelled, a paint counter, a bare Qt window of the window's
+// shape, and a shown window holding the demo strip.
+#pragma once
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QObject>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QSize>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "dialogs.h"
+#include "main_window.h"
+#include "messages.h"
+
+namespace vk::bench {
+
+// Dialogs are cancelled and boxes dropped: nothing here opens one.
+class NullUi : public TFormUi {
+ public:
+  bool Execute(TFileDialog&, QWidget*) override { return false; }
+  void ShowError(const QString&, QWidget*) override {}
+  void ShowMessage(const QString&, QWidget*) override {}
+  TSaveAnswer AskSave(const QString&, QWidget*) override { return TSaveAnswer::Discard; }
+  std::optional<QString> AskCell(const std::function<QString(const QString&)>&, QWidget*) override {
+    return std::nullopt;
+  }
+  bool AskText(TTextRequest&, int, QWidget*) override { return false; }
+};
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Runs the event loop until `counter` has seen another paint.
+inline void UntilPainted(const PaintCounter& counter) {
+  const int before = counter.paints;
+  for (int i = 0; i < 1000 && counter.paints == before; ++i) QCoreApplication::processEvents();
+}
+
+// A bare Qt window of the window's shape, built from stock widgets, with none of the program's
+// own work (no menu items, no document, no picture); `view` is its 800 x 80 widget.
+inline std::unique_ptr<QMainWindow> BareWindow(QWidget*& view) {
+  auto window = std::make_unique<QMainWindow>();
+  for (const char* title : {text::kMenuFichier, text::kMenuEdition, text::kMenuAffichage}) {
+    window->menuBar()->addMenu(QString::fromUtf8(title));
+  }
+  auto* client = new QWidget(window.get());
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  view = new QWidget(client);
+  view->setFixedSize(kViewWidth, kViewHeight);
+  column->addWidget(view);
+  auto* bar = new QScrollBar(Qt::Horizontal, client);
+  bar->setFixedHeight(kScrollBarHeight);
+  column->addWidget(bar);
+  window->setCentralWidget(client);
+  window->statusBar()->showMessage(QString::fromUtf8(text::kStartHint));
+  return window;
+}
+
+// Steps the scroll bar one column forwards, back to 0 after the end.
+inline void StepForwards(TForm1& form) {
+  const int position = form.ScrollBar1->value();
+  form.ScrollBar1->setValue(position == form.ScrollBar1->maximum() ? 0 : position + 1);
+}
+
+// A shown window holding the firmware `firmware`, `size` on the screen (the described size by
+// default), at `zoom`.
+struct DemoWindow {
+  explicit DemoWindow(QSize size = QSize(), int zoom = kDefaultZoom,
+                      const char* firmware = VK_SOURCE_DIR "/examples/demo.hex") {
+    form.show();
+    if (size.isValid()) form.resize(size);
+    QCoreApplication::processEvents();
+    form.Document.Open(firmware);
+    while (form.Image->Zoom() < zoom) form.ZoomAvant1Click();
+    while (form.Image->Zoom() > zoom) form.ZoomArriere1Click();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    form.ScrollBar1Change();
+  }
+  NullUi ui;
+  TForm1 form{ui};
+};
+
+}  // namespace vk::bench

@@ -1,0 +1,93 @@
+// The window's costs under Wine, on the system's own platform, for scripts/bench: from nothing to
+// the first paint of the view beside a bare Qt window of the same shape, in alternating rounds,
+// and the whole view drawn and painted again, the window 1920 x 1080 at 5x. Prints one line per
+// figure, its median in milliseconds:
+//   window_to_first_paint 12.3
+//   bare_window_to_first_paint 11.9
+//   view_repaint_maximised_5x 1.8
+//
+//   window_bench.exe FIRMWARE.hex [ROUNDS]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "bench_window.h"
+
+namespace {
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Milliseconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
+
+double WindowToFirstPaint() {
+  vk::bench::NullUi ui;
+  QElapsedTimer timer;
+  timer.start();
+  auto form = std::make_unique<vk::TForm1>(ui);
+  vk::bench::PaintCounter counter(form->Image);
+  form->show();
+  vk::bench::UntilPainted(counter);
+  const double elapsed = Milliseconds(timer);
+  form.reset();
+  QCoreApplication::processEvents();
+  return elapsed;
+}
+
+double BareWindowToFirstPaint() {
+  QElapsedTimer timer;
+  timer.start();
+  QWidget* view = nullptr;
+  std::unique_ptr<QMainWindow> window = vk::bench::BareWindow(view);
+  vk::bench::PaintCounter counter(view);
+  window->show();
+  vk::bench::UntilPainted(counter);
+  const double elapsed = Milliseconds(timer);
+  window.reset();
+  QCoreApplication::processEvents();
+  return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vk::UseFrenchLocale();
+  QApplication app(argc, argv);
+  vk::SetUpApplication(app);
+  if (argc < 2) {
+    std::fputs("window_bench FIRMWARE.hex [ROUNDS]\n", stderr);
+    return 2;
+  }
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+
+  // The first window of the process loads the style and the fonts: left out, as both windows
+  // would pay it.
+  WindowToFirstPaint();
+  BareWindowToFirstPaint();
+  std::vector<double> window;
+  std::vector<double> bare;
+  for (int round = 0; round < rounds; ++round) {
+    window.push_back(WindowToFirstPaint());
+    bare.push_back(BareWindowToFirstPaint());
+  }
+  std::printf("window_to_first_paint %.3f\n", Median(window));
+  std::printf("bare_window_to_first_paint %.3f\n", Median(bare));
+
+  vk::bench::DemoWindow demo(QSize(1920, 1080), vk::kDefaultZoom, argv[1]);
+  std::vector<double> repaint;
+  for (int i = 0; i < 20 * rounds; ++i) {
+    vk::bench::StepForwards(demo.form);
+    QElapsedTimer timer;
+    timer.start();
+    demo.form.Image->repaint();
+    repaint.push_back(Milliseconds(timer));
+  }
+  std::printf("view_repaint_maximised_5x %.3f\n", Median(repaint));
+  return 0;
+}

@@ -1,0 +1,122 @@
+# The window on Windows: Qt from scripts/windows-qt, its DLLs laid beside the program as
+# windeployqt lays them (Qt under the LGPL, as DLLs that can be replaced), the MinGW run-time
+# beside them, the program's icon and version, and the zip that holds everything.
+include_guard(GLOBAL)
+
+set(VK_MINGW_RUNTIME_DLLS)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                  OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${found}")
+    # The compiler names only its own libraries; the threads library is MinGW-w64's.
+    set(found /usr/${VK_MINGW_TRIPLET}/lib/${dll})
+  endif()
+  if(NOT EXISTS "${found}")
+    message(FATAL_ERROR "${dll} introuvable (MinGW-w64)")
+  endif()
+  list(APPEND VK_MINGW_RUNTIME_DLLS "${found}")
+endforeach()
+
+# Qt's French translation, inside the program: Qt's dialogs and buttons then speak French
+# wherever the program is unpacked.
+set(VK_QT_TRANSLATIONS /usr/share/qt6/translations)
+function(vk_embed_qt_translation target)
+  qt_add_resources(${target} vk_qt_translation PREFIX /translations BASE ${VK_QT_TRANSLATIONS}
+                   FILES ${VK_QT_TRANSLATIONS}/qtbase_fr.qm)
+endfunction()
+
+# The icon, drawn from the SVG at the sizes Windows shows, and the version the file's
+# properties show.
+function(vk_add_windows_resources target)
+  find_program(VK_RSVG_CONVERT rsvg-convert REQUIRED)
+  find_program(VK_IM_CONVERT convert REQUIRED)
+  set(ico ${CMAKE_CURRENT_BINARY_DIR}/vornakelpid.ico)
+  set(svg ${PROJECT_SOURCE_DIR}/data/vornakelpid.svg)
+  set(pngs)
+  set(commands)
+  foreach(size 16 24 32 48 64 256)
+    set(png ${CMAKE_CURRENT_BINARY_DIR}/icon-${size}.png)
+    list(APPEND pngs ${png})
+    list(APPEND commands COMMAND ${VK_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg})
+  endforeach()
+  add_custom_command(OUTPUT ${ico}
+    ${commands}
+    COMMAND ${VK_IM_CONVERT} ${pngs} ${ico}
+    DEPENDS ${svg}
+    VERBATIM)
+  set(VK_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+  configure_file(${PROJECT_SOURCE_DIR}/src/ui/windows/vornakelpid.rc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/vornakelpid.rc @ONLY)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/vornakelpid.rc
+                              PROPERTIES OBJECT_DEPENDS ${ico})
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/vornakelpid.rc)
+  # The .rc is UTF-8.
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:-c65001>)
+endfunction()
+
+# Copies what `target` needs to run beside it in `dir`: Qt's DLLs, the platform plug-in and the
+# Windows style in their folders, and the MinGW run-time. TEST adds what the window's tests use:
+# QtTest and the minimal platform.
+function(vk_deploy_qt target dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "TEST" "" "")
+  set(qt_bin ${VK_WINDOWS_QT}/bin)
+  set(qt_plugins ${VK_WINDOWS_QT}/plugins)
+  set(dlls ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll
+           ${VK_MINGW_RUNTIME_DLLS})
+  set(platforms ${qt_plugins}/platforms/qwindows.dll)
+  if(arg_TEST)
+    list(APPEND dlls ${qt_bin}/Qt6Test.dll)
+    list(APPEND platforms ${qt_plugins}/platforms/qminimal.dll)
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/styles
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dlls} ${dir}/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${platforms} ${dir}/platforms/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_plugins}/styles/qwindowsvistastyle.dll
+            ${dir}/styles/
+    VERBATIM)
+endfunction()
+
+# vornakelpid-VERSION-win64.zip: a folder of that name holding the window with its DLLs, the
+# companion, the demo firmware, LISEZMOI.txt (CR LF) and the licences. Its files carry one
+# fixed time, so that the same sources and the same Qt give the same archive.
+function(vk_add_windows_zip)
+  set(name vornakelpid-${PROJECT_VERSION}-win64)
+  set(dir ${PROJECT_BINARY_DIR}/${name})
+  configure_file(${PROJECT_SOURCE_DIR}/docs/windows/LISEZMOI.txt.in ${dir}/LISEZMOI.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/windows/LICENCES.txt.in ${dir}/LICENCES.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  set(ui_dir $<TARGET_FILE_DIR:vornakelpid>)
+  set(files vornakelpid.exe vornakelpid-cli.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
+            platforms/qwindows.dll styles/qwindowsvistastyle.dll demo.hex LISEZMOI.txt
+            LICENCES.txt)
+  foreach(dll IN LISTS VK_MINGW_RUNTIME_DLLS)
+    get_filename_component(dll_name ${dll} NAME)
+    list(APPEND files ${dll_name})
+  endforeach()
+  list(TRANSFORM files PREPEND ${name}/ OUTPUT_VARIABLE entries)
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/${name}.zip
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/styles ${dir}/licences
+    COMMAND ${CMAKE_COMMAND} -E copy ${ui_dir}/vornakelpid.exe ${VK_MINGW_RUNTIME_DLLS}
+            ${ui_dir}/Qt6Core.dll ${ui_dir}/Qt6Gui.dll ${ui_dir}/Qt6Widgets.dll
+            $<TARGET_FILE:vornakelpid-cli> ${PROJECT_SOURCE_DIR}/examples/demo.hex ${dir}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${ui_dir}/platforms/qwindows.dll ${dir}/platforms/
+    COMMAND ${CMAKE_COMMAND} -E copy ${ui_dir}/styles/qwindowsvistastyle.dll ${dir}/styles/
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VK_WINDOWS_QT}/licences ${dir}/licences
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/third_party/spng/LICENSE
+            ${dir}/licences/libspng-LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/gcc-mingw-w64-base/copyright
+            ${dir}/licences/gcc-runtime-copyright.txt
+    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/mingw-w64-x86-64-dev/copyright
+            ${dir}/licences/mingw-w64-copyright.txt
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${name}.zip
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${name}.zip --format=zip
+            "--mtime=2026-01-01 00:00:00 UTC" ${entries} ${name}/licences
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    DEPENDS vornakelpid vornakelpid-cli ${PROJECT_SOURCE_DIR}/examples/demo.hex
+            ${dir}/LISEZMOI.txt ${dir}/LICENCES.txt
+    VERBATIM)
+  add_custom_target(windows_zip DEPENDS ${PROJECT_BINARY_DIR}/${name}.zip)
+endfunction()
