@@ -21,8 +21,14 @@ endforeach()
 # wherever the program is unpacked.
 set(VK_QT_TRANSLATIONS /usr/share/qt6/translations)
 function(vk_embed_qt_translation target)
-  qt_add_resources(${target} vk_qt_translation PREFIX /translations BASE ${VK_QT_TRANSLATIONS}
-                   FILES ${VK_QT_TRANSLATIONS}/qtbase_fr.qm)
+  set(qrc ${CMAKE_BINARY_DIR}/qt_translation.qrc)
+  if(NOT EXISTS ${qrc})
+    file(WRITE ${qrc} "<RCC><qresource prefix=\"/translations\">"
+         "<file alias=\"qtbase_fr.qm\">${VK_QT_TRANSLATIONS}/qtbase_fr.qm</file>"
+         "</qresource></RCC>\n")
+  endif()
+  qt_add_resources(sources ${qrc})
+  target_sources(${target} PRIVATE ${sources})
 endfunction()
 
 # The icon, drawn from the SVG at the sizes Windows shows, and the version the file's

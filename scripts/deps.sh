@@ -44,8 +44,8 @@ VK_TEST_PACKAGES=(clang-14 libclang-rt-14-dev groff-base imagemagick python3-pil
 VK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev)
 VK_WINE_PACKAGES=(wine wine64)
 # The window under Wine: on an X server of its own, driven by keys (xdotool), its screen read
-# back (ImageMagick's import, Pillow).
-VK_WINE_WINDOW_PACKAGES=(xvfb xdotool imagemagick python3-pil)
+# back (ImageMagick's import, Pillow); Wine's own fonts stand for Windows' (Tahoma and the rest).
+VK_WINE_WINDOW_PACKAGES=(xvfb xdotool imagemagick python3-pil fonts-wine)
 # The window for Windows: scripts/windows-qt fetches Debian's source of Qt (dpkg-source unpacks
 # it) and cross-builds it with Ninja; ccache keeps what an interrupted build had compiled. The
 # program's icon is drawn from its SVG by rsvg-convert and gathered by ImageMagick; GoogleTest's

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "core_path.h"
+
 namespace vk {
 
 TExternalEdit::TExternalEdit(QObject* parent) : QObject(parent) {
@@ -21,7 +23,7 @@ TExternalEdit::~TExternalEdit() { Stop(); }
 QString TExternalEdit::Prepare(const QString& name) {
   Stop();
   folder_ = std::make_unique<TPrivateFolder>("edition");
-  path_ = QFile::decodeName(QByteArray::fromStdString(folder_->Path())) + u'/' + name;
+  path_ = FromCorePath(folder_->Path()) + u'/' + name;
   return path_;
 }
 

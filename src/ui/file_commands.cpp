@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "core_path.h"
 #include "document/messages.h"
 #include "document/strip_diff.h"
 #include "firmware/hex_record.h"
@@ -18,9 +19,6 @@
 
 namespace vk {
 namespace {
-
-// The core takes file names as the bytes of the local file system.
-std::string CorePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString FromCore(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

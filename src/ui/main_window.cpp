@@ -24,6 +24,7 @@
 
 #include "base/messages.h"
 #include "clipboard.h"
+#include "core_path.h"
 #include "document/cell_entry.h"
 #include "document/strip_diff.h"
 #include "messages.h"
@@ -338,8 +339,7 @@ void TForm1::updateActions() {
 }
 
 void TForm1::updateStatus() {
-  // The document holds the name as the file system's bytes.
-  const QString path = QFile::decodeName(QByteArray::fromStdString(Document.FileName()));
+  const QString path = FromCorePath(Document.FileName());
   Status->ShowFile(Document.IsOpen() ? QFileInfo(path).fileName() : QString(), Document.Modified());
 }
 

@@ -328,6 +328,22 @@ TEST_F(FileCommandsTest, CancelChangesNothing) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// A message that names files under `dir`, as the window shows it: on Windows, the system's own
+// path, with backslashes.
+std::string ShownWithDir(const std::string& text, const std::filesystem::path& dir) {
+  std::string shown = WithDir(text, dir.string());
+#ifdef _WIN32
+  // The path runs from the folder to the closing quote.
+  for (std::size_t at = shown.find(dir.string()); at != std::string::npos;
+       at = shown.find(dir.string(), at + 1)) {
+    for (std::size_t i = at; i < shown.size() && shown[i] != '"'; ++i) {
+      if (shown[i] == '/') shown[i] = '\\';
+    }
+  }
+#endif
+  return shown;
+}
+
 // The file commands' table, through the menu: the same files, the same texts, the same files
 // left behind as on the command line; a step that fails changes nothing in the window.
 class WindowJob : public FileCommandsTest, public testing::WithParamInterface<CommandCase> {
@@ -360,7 +376,7 @@ TEST_P(WindowJob, ToldAndFiles) {
     }
   }
 
-  const std::vector<QString> text = {QString::fromStdString(WithDir(c.text, dir.Path().string()))};
+  const std::vector<QString> text = {QString::fromStdString(ShownWithDir(c.text, dir.Path()))};
   EXPECT_EQ(ui.errors, c.told == Told::Error ? text : std::vector<QString>());
   EXPECT_EQ(ui.messages, c.told == Told::Message ? text : std::vector<QString>());
   ExpectFilesAfter(c, dir, before);

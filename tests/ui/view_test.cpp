@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -505,7 +506,8 @@ TEST_F(ViewTest, DroppedFilesOpenOrImport) {
   EXPECT_EQ(ui.questions.size(), 1u);
   EXPECT_TRUE(*form.Document.Firm() == LoadFirm(dir.File("autre.HEX")));
   EXPECT_EQ(First(), 0);
-  EXPECT_EQ(form.OpenDialog1.FileName, QString::fromStdString(dir.File("autre.HEX")));
+  EXPECT_EQ(form.OpenDialog1.FileName,
+            QDir::fromNativeSeparators(QString::fromStdString(dir.File("autre.HEX"))));
   EXPECT_TRUE(ui.errors.empty());
 }
 
