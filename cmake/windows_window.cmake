@@ -102,21 +102,33 @@ function(vk_add_windows_zip)
     list(APPEND files ${dll_name})
   endforeach()
   list(TRANSFORM files PREPEND ${name}/ OUTPUT_VARIABLE entries)
+  set(stripped ${files})
+  list(FILTER stripped INCLUDE REGEX "\\.(dll|exe)$")
+  list(TRANSFORM stripped PREPEND ${dir}/)
+  # Qt's licence (the LGPL, which builds on the GPL), those of the libraries inside its DLLs, and
+  # where each of its files comes from.
+  set(qt_licences)
+  foreach(licence LGPL-3.0-only GPL-3.0-only BSD-3-Clause MIT BSL-1.0 qtbase-copyright)
+    list(APPEND qt_licences ${VK_WINDOWS_QT}/licences/${licence}.txt)
+  endforeach()
   add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/${name}.zip
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}/licences
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/styles ${dir}/licences
     COMMAND ${CMAKE_COMMAND} -E copy ${ui_dir}/vornakelpid.exe ${VK_MINGW_RUNTIME_DLLS}
             ${ui_dir}/Qt6Core.dll ${ui_dir}/Qt6Gui.dll ${ui_dir}/Qt6Widgets.dll
             $<TARGET_FILE:vornakelpid-cli> ${PROJECT_SOURCE_DIR}/examples/demo.hex ${dir}/
     COMMAND ${CMAKE_COMMAND} -E copy ${ui_dir}/platforms/qwindows.dll ${dir}/platforms/
     COMMAND ${CMAKE_COMMAND} -E copy ${ui_dir}/styles/qwindowsvistastyle.dll ${dir}/styles/
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VK_WINDOWS_QT}/licences ${dir}/licences
+    COMMAND ${CMAKE_COMMAND} -E copy ${qt_licences} ${dir}/licences/
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/third_party/spng/LICENSE
             ${dir}/licences/libspng-LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/gcc-mingw-w64-base/copyright
             ${dir}/licences/gcc-runtime-copyright.txt
     COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/mingw-w64-x86-64-dev/copyright
             ${dir}/licences/mingw-w64-copyright.txt
+    # Without their symbols: a third of the size.
+    COMMAND ${CMAKE_STRIP} --strip-unneeded ${stripped}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${name}.zip
     COMMAND ${CMAKE_COMMAND} -E tar cf ${name}.zip --format=zip
             "--mtime=2026-01-01 00:00:00 UTC" ${entries} ${name}/licences

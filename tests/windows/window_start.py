@@ -92,12 +92,18 @@ def keys(*names):
 def through_dialog(main, letter, windows_path, target, work):
     """Fichier > the item of `letter`, then the path typed into the system's file dialog."""
     focus(main)
+    before = set(windows_named(""))
     keys("alt+f", letter)
-    dialog = wait_for(lambda: [w for w in windows_named("") if w != main and
-                               sh("xdotool", "getwindowname", w) not in ("", CAPTION)], 20)
+    # The dialog: a new window of a dialog's size (Wine's leaves its caption empty, as Windows
+    # shows its own then), not the menu that opened it.
+    dialog = wait_for(lambda: [w for w in windows_named("") if w not in before and
+                               geometry(w)[2] > 300 and geometry(w)[3] > 200], 20)
     if not dialog:
         fail("pas de dialogue de fichier après Alt+F, %s" % letter.upper(), work)
     focus(dialog[-1])
+    # The name box has the focus and holds the offered name: replaced by the one typed (a
+    # Windows edit box selects with Shift+Home; Ctrl+A is not its key everywhere).
+    keys("End", "shift+Home")
     sh("xdotool", "type", "--delay", "20", windows_path)
     time.sleep(0.3)
     keys("Return")
