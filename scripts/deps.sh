@@ -44,8 +44,22 @@ VK_TEST_PACKAGES=(clang-14 libclang-rt-14-dev groff-base imagemagick python3-pil
 VK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev)
 VK_WINE_PACKAGES=(wine wine64)
 # The window under Wine: on an X server of its own, driven by keys (xdotool), its screen read
-# back (ImageMagick's import, Pillow); Wine's own fonts stand for Windows' (Tahoma and the rest).
-VK_WINE_WINDOW_PACKAGES=(xvfb xdotool imagemagick python3-pil fonts-wine)
+# back (ImageMagick's import, Pillow).
+VK_WINE_WINDOW_PACKAGES=(xvfb xdotool imagemagick python3-pil)
+
+# Sets up the Wine prefix of WINEPREFIX for the window on an X server without a window manager.
+# Wine draws the windows' frames itself, as Windows does: it would otherwise wait 2 s at every
+# window hidden for a window manager's answer. Windows' dialog fonts stand for DejaVu Sans:
+# Debian's Wine registers no font of its own in a new prefix, and Qt would fall back on a math
+# font whose letters edit boxes do not show.
+vk_prepare_wine_prefix() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+  local font
+  for font in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+      /v "$font" /d "DejaVu Sans" /f >/dev/null
+  done
+}
 # The window for Windows: scripts/windows-qt fetches Debian's source of Qt (dpkg-source unpacks
 # it) and cross-builds it with Ninja; ccache keeps what an interrupted build had compiled. The
 # program's icon is drawn from its SVG by rsvg-convert and gathered by ImageMagick; GoogleTest's
