@@ -55,6 +55,8 @@ void TStripView::SetZoom(int zoom) {
   if (zoom == zoom_) return;
   zoom_ = zoom;
   updateGeometry();  // the 16 rows need another height
+  stale_ = true;
+  update();  // the strip takes other rows of the view, the bands others
 }
 
 void TStripView::ShowFrom(int first) {
@@ -71,7 +73,9 @@ void TStripView::ShowFrom(int first) {
     }
   }
   stale_ = true;
-  update();
+  // Only the strip's rows change, and the frame around the pixel under the mouse just outside
+  // them: the grey bands of a tall view stay as they are on the screen.
+  update(QRect(0, Top() - 1, width(), kStripHeight * zoom_ + 2));
   // The strip moved under a still mouse: the pixel under it is another one.
   Hover(mouse_);
 }
