@@ -37,6 +37,11 @@ std::size_t ReadOn(FileHandle file, char* out, std::size_t count, const std::str
 void SeekTo(FileHandle file, std::uint64_t at, const std::string& path);
 void WriteAll(FileHandle file, std::string_view data, const std::string& path);
 
+// Whether `a` and `b` name one and the same regular file, through any path or link: a command
+// must not replace a file it reads. False when either is missing or is no regular file (a
+// terminal or a pipe may well be both an input and an output).
+bool SameRegularFile(const std::string& a, const std::string& b);
+
 // A save under way. A file is written to a temporary file beside it, which Commit flushes to
 // disk and puts in its place; it is removed if the save goes no further, also on Ctrl+C or an
 // ending signal. A device or a pipe is written into instead. The checks of the target (a

@@ -12,6 +12,7 @@
 
 #include "base/messages.h"
 #include "base/sys_file.h"
+#include "base/system.h"
 #include "cli/firm_check.h"
 #include "cli/messages.h"
 #include "document/messages.h"
@@ -154,6 +155,20 @@ int Diff(const std::string& firstPath, const std::string& secondPath, const std:
 }
 
 // The operands each command takes after its name, and its status when it cannot do its job.
+// The input that the output of command `name` is the same file as (through any path or link),
+// which it would replace before it is read; nothing when there is none. The firmware that import
+// and put save into may be their output: that is their documented use.
+const std::string* InputReplacedBy(const std::string& name, const std::vector<std::string>& files) {
+  std::vector<const std::string*> inputs;
+  if (name == "export" || name == "cells") inputs = {&files[0]};
+  if (name == "import" || name == "put") inputs = {&files[1]};
+  if (name == "diff" && files.size() == 3) inputs = {&files[0], &files[1]};
+  for (const std::string* input : inputs) {
+    if (vk::sys::SameRegularFile(files.back(), *input)) return input;
+  }
+  return nullptr;
+}
+
 struct Command {
   std::string_view name;
   std::size_t fewest;
@@ -193,6 +208,9 @@ int Run(const std::vector<std::string>& args, int& trouble) {
     if (files.size() < command.fewest || files.size() > command.most) {
       return UsageError(
           vk::cli::OperandCountText(command.name, command.fewest, command.most, files.size()));
+    }
+    if (const std::string* input = InputReplacedBy(name, files)) {
+      return UsageError(vk::cli::OutputIsInputText(files.back(), *input));
     }
     trouble = command.trouble;
     if (name == "export") return Export(files[0], files[1]);

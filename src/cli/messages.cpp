@@ -222,6 +222,11 @@ std::string UnknownOptionText(std::string_view option) {
   return "option inconnue \"" + VisiblePath(option) + "\"";
 }
 
+std::string OutputIsInputText(std::string_view output, std::string_view input) {
+  return "la sortie \"" + VisiblePath(output) + "\" est le même fichier que l'entrée \"" +
+         VisiblePath(input) + "\" : elle la remplacerait, rien n'est écrit";
+}
+
 std::string OperandCountText(std::string_view command, std::size_t fewest, std::size_t most,
                              std::size_t given) {
   const std::string wanted = fewest == most

@@ -34,6 +34,8 @@ inline constexpr std::string_view kHelpHint = "Aide : vornakelpid-cli --help";
 inline constexpr std::string_view kMissingCommand = "commande manquante";
 std::string UnknownCommandText(std::string_view command);
 std::string UnknownOptionText(std::string_view option);
+// An output that is the same file as an input, which it would replace before it is read.
+std::string OutputIsInputText(std::string_view output, std::string_view input);
 std::string OperandCountText(std::string_view command, std::size_t fewest, std::size_t most,
                              std::size_t given);
 

@@ -618,6 +618,58 @@ TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
   }
 }
 
+// An output that is the same file as an input it would replace, by its name, another path, a
+// hard link or a symbolic link, is a wrong command line: nothing is read or written. The
+// firmware that import and put save into is theirs to replace.
+TEST(CliUsage, AnOutputThatIsAnInputIsRefused) {
+  const auto refused = [](const char* output, const char* input) {
+    return std::string("vornakelpid-cli: la sortie \"") + output +
+           "\" est le même fichier que l'entrée \"" + input +
+           "\" : elle la remplacerait, rien n'est écrit";
+  };
+  const struct {
+    std::vector<std::string> args;
+    std::string firstLine;  // empty: the command runs
+  } cases[] = {
+      {{"export", "fw.hex", "fw.hex"}, refused("fw.hex", "fw.hex")},
+      {{"export", "fw.hex", "./fw.hex"}, refused("./fw.hex", "fw.hex")},
+      {{"export", "fw.hex", "lien.hex"}, refused("lien.hex", "fw.hex")},
+      {{"export", "fw.hex", "symbole.hex"}, refused("symbole.hex", "fw.hex")},
+      {{"cells", "fw.hex", "0-1", "fw.hex"}, refused("fw.hex", "fw.hex")},
+      {{"diff", "fw.hex", "b.hex", "b.hex"}, refused("b.hex", "b.hex")},
+      {{"diff", "fw.hex", "b.hex", "lien.hex"}, refused("lien.hex", "fw.hex")},
+      {{"import", "fw.hex", "p.png", "p.png"}, refused("p.png", "p.png")},
+      {{"put", "fw.hex", "p.png", "0", "./p.png"}, refused("./p.png", "p.png")},
+      {{"import", "fw.hex", "p.png", "fw.hex"}, ""},
+      {{"put", "fw.hex", "c.png", "0", "lien.hex"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    TempDir dir;
+    WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmDemo));
+    WriteBytes(dir.File("b.hex"), FixtureBytes(Fixture::FirmOther));
+    ASSERT_EQ(RunCli(dir.Path().string(), {"export", "fw.hex", "p.png"}).status, 0);
+    ASSERT_EQ(RunCli(dir.Path().string(), {"cells", "fw.hex", "0", "c.png"}).status, 0);
+    std::filesystem::create_hard_link(dir.File("fw.hex"), dir.File("lien.hex"));
+    std::filesystem::create_symlink("fw.hex", dir.File("symbole.hex"));
+    const std::string listing = dir.Listing();
+    const std::string firmware = ReadBytes(dir.File("fw.hex"));
+    const std::string picture = ReadBytes(dir.File("p.png"));
+
+    const Outcome run = RunCli(dir.Path().string(), c.args);
+    if (c.firstLine.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+    EXPECT_EQ(dir.Listing(), listing);
+    EXPECT_EQ(ReadBytes(dir.File("fw.hex")), firmware);
+    EXPECT_EQ(ReadBytes(dir.File("p.png")), picture);
+  }
+}
+
 // -h and --help, wherever they stand before "--", print the help and do nothing else.
 TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
   TempDir dir;

@@ -206,6 +206,14 @@ std::size_t sys::ReadOn(FileHandle file, char* out, std::size_t count, const std
   }
 }
 
+bool sys::SameRegularFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return S_ISREG(first.st_mode) && S_ISREG(second.st_mode) && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 void sys::SeekTo(FileHandle file, std::uint64_t at, const std::string& path) {
   if (::lseek(file, static_cast<off_t>(at), SEEK_SET) < 0) {
     Fail(FileFailure::Stage::Read, errno, path);

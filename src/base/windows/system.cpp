@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -204,6 +205,37 @@ std::size_t sys::ReadOn(FileHandle file, char* out, std::size_t count, const std
     Fail(FileFailure::Stage::Read, error);
   }
   return got;
+}
+
+namespace {
+
+// The volume and the index of the regular file `path` names, read without opening it for
+// reading or writing (and so whoever holds it); nothing for anything else.
+std::optional<std::pair<DWORD, std::uint64_t>> FileIdentity(const std::string& path) {
+  std::wstring wide;
+  try {
+    wide = Wide(path, FileFailure::Stage::Open);
+  } catch (const FileFailure&) {
+    return std::nullopt;
+  }
+  HANDLE file = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool regular = ::GetFileType(file) == FILE_TYPE_DISK &&
+                       ::GetFileInformationByHandle(file, &info) != 0 &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  ::CloseHandle(file);
+  if (!regular) return std::nullopt;
+  return std::make_pair(info.dwVolumeSerialNumber,
+                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
+}
+
+}  // namespace
+
+bool sys::SameRegularFile(const std::string& a, const std::string& b) {
+  const auto first = FileIdentity(a);
+  return first && first == FileIdentity(b);
 }
 
 void sys::SeekTo(FileHandle file, std::uint64_t at, const std::string&) {
