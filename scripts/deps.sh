@@ -47,18 +47,12 @@ VK_WINE_PACKAGES=(wine wine64)
 # back (ImageMagick's import, Pillow).
 VK_WINE_WINDOW_PACKAGES=(xvfb xdotool imagemagick python3-pil)
 
-# Sets up the Wine prefix of WINEPREFIX for the window on an X server without a window manager.
-# Wine draws the windows' frames itself, as Windows does: it would otherwise wait 2 s at every
-# window hidden for a window manager's answer. Windows' dialog fonts stand for DejaVu Sans:
-# Debian's Wine registers no font of its own in a new prefix, and Qt would fall back on a math
-# font whose letters edit boxes do not show.
+# Sets up the Wine prefix of WINEPREFIX for the window on an X server without a window manager:
+# Wine draws the windows' frames itself, as Windows does; it would otherwise wait 2 s at every
+# window hidden for a window manager's answer. Nothing else: the fonts are Wine's as a user has
+# them (Debian's Wine registers none of its own), which the program copes with.
 vk_prepare_wine_prefix() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
-  local font
-  for font in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI"; do
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-      /v "$font" /d "DejaVu Sans" /f >/dev/null
-  done
 }
 # The window for Windows: scripts/windows-qt fetches Debian's source of Qt (dpkg-source unpacks
 # it) and cross-builds it with Ninja; ccache keeps what an interrupted build had compiled. The

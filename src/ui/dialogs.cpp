@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -217,6 +219,31 @@ void UseFrenchLocale() {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
+#ifdef Q_OS_WIN
+namespace {
+
+bool IsThere(const QFont& font) { return QFontInfo(font).exactMatch(); }
+
+// The system's font for menus and dialogs when it is there; or else the first there of the
+// fonts Windows has, or of those a system without them may have. A Windows without its own fonts
+// (Wine, where Debian's registers none) would have Qt fall back on any font, even one whose
+// letters edit boxes do not show.
+void UseAFontThatIsThere() {
+  QFont font = QGuiApplication::font();
+  if (IsThere(font)) return;
+  for (const char* family :
+       {"Segoe UI", "Tahoma", "Microsoft Sans Serif", "Arial", "Liberation Sans", "DejaVu Sans"}) {
+    font.setFamilies({QString::fromLatin1(family)});
+    if (IsThere(font)) {
+      QGuiApplication::setFont(font);
+      return;
+    }
+  }
+}
+
+}  // namespace
+#endif
+
 bool SetUpApplication(QCoreApplication& app) {
   // Where the system does have the French locale, the C library keeps its plain numbers.
   std::setlocale(LC_NUMERIC, "C");
@@ -228,6 +255,9 @@ bool SetUpApplication(QCoreApplication& app) {
   QCoreApplication::setApplicationName(QString::fromUtf8(text::kApplicationTitle));
   QGuiApplication::setDesktopFileName(QStringLiteral("vornakelpid"));
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+#ifdef Q_OS_WIN
+  if (qobject_cast<QGuiApplication*>(&app) != nullptr) UseAFontThatIsThere();
+#endif
   // The translation built into the program (on Windows), or else the system's Qt's.
   auto* translator = new QTranslator(&app);
   for (const QString& folder : {QStringLiteral(":/translations"),

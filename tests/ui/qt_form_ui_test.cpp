@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -385,6 +386,21 @@ TEST_F(QtFormUiTest, ADialogLeavesNoSettingsFile) {
     written.push_back(entry.path().string());
   }
   EXPECT_TRUE(written.empty()) << written.front();
+}
+
+// An edit box shows its letters: the program's font is one that is there. On a Windows without
+// its own fonts (Wine, where Debian's registers none), Qt fell back on a math font that showed
+// none.
+TEST(Fonts, AnEditBoxShowsItsLetters) {
+  QLineEdit edit;
+  edit.setText(QStringLiteral("Bonjour 0x0800F6F0"));
+  edit.resize(240, 30);
+  const QImage shown = edit.grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 60);
 }
 
 TEST(Translation, QtSpeaksFrench) {
