@@ -61,23 +61,22 @@ function(vk_add_windows_resources target)
 endfunction()
 
 # Copies what `target` needs to run beside it in `dir`: Qt's DLLs, the platform plug-in and the
-# Windows style in their folders, and the MinGW run-time. TEST adds what the window's tests use:
-# QtTest and the minimal platform.
+# Windows style in their folders, and the MinGW run-time. TEST adds QtTest, which the window's
+# tests use.
 function(vk_deploy_qt target dir)
   cmake_parse_arguments(PARSE_ARGV 2 arg "TEST" "" "")
   set(qt_bin ${VK_WINDOWS_QT}/bin)
   set(qt_plugins ${VK_WINDOWS_QT}/plugins)
   set(dlls ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll
            ${VK_MINGW_RUNTIME_DLLS})
-  set(platforms ${qt_plugins}/platforms/qwindows.dll)
   if(arg_TEST)
     list(APPEND dlls ${qt_bin}/Qt6Test.dll)
-    list(APPEND platforms ${qt_plugins}/platforms/qminimal.dll)
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/styles
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dlls} ${dir}/
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${platforms} ${dir}/platforms/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_plugins}/platforms/qwindows.dll
+            ${dir}/platforms/
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_plugins}/styles/qwindowsvistastyle.dll
             ${dir}/styles/
     VERBATIM)

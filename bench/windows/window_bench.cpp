@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,25 +27,14 @@ double Median(std::vector<double> values) {
 
 double Milliseconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
-double WindowToFirstPaint() {
-  vk::bench::NullUi ui;
-  QElapsedTimer timer;
-  timer.start();
-  auto form = std::make_unique<vk::TForm1>(ui);
-  vk::bench::PaintCounter counter(form->Image);
-  form->show();
-  vk::bench::UntilPainted(counter);
-  const double elapsed = Milliseconds(timer);
-  form.reset();
-  QCoreApplication::processEvents();
-  return elapsed;
-}
-
-double BareWindowToFirstPaint() {
+// From nothing to the first paint of the widget `build` names as the view: the window `build`
+// makes, shown; then the window goes.
+template <typename Window>
+double ToFirstPaint(const std::function<std::unique_ptr<Window>(QWidget*&)>& build) {
   QElapsedTimer timer;
   timer.start();
   QWidget* view = nullptr;
-  std::unique_ptr<QMainWindow> window = vk::bench::BareWindow(view);
+  std::unique_ptr<Window> window = build(view);
   vk::bench::PaintCounter counter(view);
   window->show();
   vk::bench::UntilPainted(counter);
@@ -53,6 +43,17 @@ double BareWindowToFirstPaint() {
   QCoreApplication::processEvents();
   return elapsed;
 }
+
+double WindowToFirstPaint() {
+  vk::bench::NullUi ui;
+  return ToFirstPaint<vk::TForm1>([&ui](QWidget*& view) {
+    auto form = std::make_unique<vk::TForm1>(ui);
+    view = form->Image;
+    return form;
+  });
+}
+
+double BareWindowToFirstPaint() { return ToFirstPaint<QMainWindow>(vk::bench::BareWindow); }
 
 }  // namespace
 

@@ -154,7 +154,6 @@ int Diff(const std::string& firstPath, const std::string& secondPath, const std:
   return diff.Same() ? kExitDone : kExitFailed;
 }
 
-// The operands each command takes after its name, and its status when it cannot do its job.
 // The input that the output of command `name` is the same file as (through any path or link),
 // which it would replace before it is read; nothing when there is none. The firmware that import
 // and put save into may be their output: that is their documented use.
@@ -169,6 +168,7 @@ const std::string* InputReplacedBy(const std::string& name, const std::vector<st
   return nullptr;
 }
 
+// The operands each command takes after its name, and its status when it cannot do its job.
 struct Command {
   std::string_view name;
   std::size_t fewest;

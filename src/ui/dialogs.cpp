@@ -254,14 +254,13 @@ bool SetUpApplication(QCoreApplication& app) {
   }
   QCoreApplication::setApplicationName(QString::fromUtf8(text::kApplicationTitle));
   QGuiApplication::setDesktopFileName(QStringLiteral("vornakelpid"));
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 #ifdef Q_OS_WIN
   if (qobject_cast<QGuiApplication*>(&app) != nullptr) UseAFontThatIsThere();
 #endif
   // The translation built into the program (on Windows), or else the system's Qt's.
   auto* translator = new QTranslator(&app);
-  for (const QString& folder : {QStringLiteral(":/translations"),
-                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+  for (const QString& folder :
+       {QStringLiteral(":/translations"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
     if (translator->load(QStringLiteral("qtbase_fr"), folder)) {
       return QCoreApplication::installTranslator(translator);
     }

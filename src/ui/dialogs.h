@@ -89,14 +89,14 @@ class TFileTypes : public QFileIconProvider {
   using QFileIconProvider::icon;
 };
 
-// Called before the application object exists: Qt then writes sizes and dates (in the file
-// dialogs) the French way, whatever the system language.
+// Called before the application object exists: French becomes the default locale, and Qt then
+// writes sizes and dates (in the file dialogs) the French way, whatever the system language.
 void UseFrenchLocale();
 
 // The program's settings on the application object: its name and desktop file (no display name,
-// which Qt would append to the caption), French as the default locale and Qt's own French
-// translation, whatever the system language, and no settings file read or written. Answers false
-// when the translation file is missing.
+// which Qt would append to the caption), Qt's own French translation, whatever the system
+// language, a font for menus and dialogs that is there (on Windows), and no settings file read or
+// written. Answers false when the translation file is missing.
 bool SetUpApplication(QCoreApplication& app);
 
 }  // namespace vk

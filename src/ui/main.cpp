@@ -33,7 +33,8 @@ std::string CompanionPath() {
   if (QCoreApplication::instance() == nullptr) return kCompanion;
   const std::filesystem::path folder(QCoreApplication::applicationDirPath().toStdU16String());
   std::error_code error;
-  for (const std::string& relative : {std::string(kCompanion), "../cli/" + std::string(kCompanion)}) {
+  for (const std::string& relative :
+       {std::string(kCompanion), "../cli/" + std::string(kCompanion)}) {
     const std::filesystem::path candidate = folder / relative;
     if (std::filesystem::exists(candidate, error)) {
       const std::u8string found = candidate.lexically_normal().u8string();

@@ -1,14 +1,16 @@
 #include "windows/system_file_dialog.h"
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformdialoghelper.h>
+#include <QtGui/qpa/qplatformtheme.h>
+
+#include <QDir>
 #include <QFileInfo>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformdialoghelper.h>
-#include <QtGui/qpa/qplatformtheme.h>
 #include <memory>
 
 namespace vk {
@@ -36,6 +38,10 @@ std::optional<QString> ExecuteSystemFileDialog(const TFileDialog& dialog, const 
     const QFileInfo info(offered);
     options->setInitialDirectory(QUrl::fromLocalFile(info.absolutePath()));
     options->setInitiallySelectedFiles({QUrl::fromLocalFile(info.absoluteFilePath())});
+  } else {
+    // Before any choice, the folder the program started in, as Qt's own dialog does: started
+    // from Explorer, the one that holds it and demo.hex.
+    options->setInitialDirectory(QUrl::fromLocalFile(QDir::currentPath()));
   }
   helper->setOptions(options);
 
