@@ -64,10 +64,10 @@ TEST_P(ExportKeepsTheImportedForm, SameBitsSameColours) {
   WriteBytes(dir.File("in.bmp"), bmp.bytes);
   TStripDocument document;
   document.Open(kDemo);
-  ASSERT_EQ(document.ImportBmp(dir.File("in.bmp")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("in.bmp")).outcome, TImportOutcome::Imported);
   ASSERT_TRUE(document.StripBitmap() == bmp.expected);
 
-  document.ExportBmp(dir.File("out.bmp"));
+  document.ExportPicture(dir.File("out.bmp"));
   const std::string exported = ReadBytes(dir.File("out.bmp"));
 
   if (IsRle(form)) {
@@ -103,7 +103,7 @@ TEST(StripDocument, AnOpenedStripIsExportedWith32Bits) {
   TempDir dir;
   TStripDocument document;
   document.Open(kDemo);
-  document.ExportBmp(dir.File("out.bmp"));
+  document.ExportPicture(dir.File("out.bmp"));
   const test::ReadBack back = test::ReadTestBmp(ReadBytes(dir.File("out.bmp")));
   EXPECT_EQ(back.fileSize, 433206u);
   EXPECT_EQ(back.pixelOffset, 54u);
@@ -114,9 +114,9 @@ TEST(StripDocument, AnOpenedStripIsExportedWith32Bits) {
   // An open after an import paints a new strip, exported with 32 bits again.
   const BmpForm oneBit = test::Form("", test::BmpHeader::Info, 1);
   WriteBytes(dir.File("in.bmp"), test::EncodeTestBmp(demo::DemoStrip(), oneBit).bytes);
-  ASSERT_EQ(document.ImportBmp(dir.File("in.bmp")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("in.bmp")).outcome, TImportOutcome::Imported);
   document.Open(kDemo);
-  document.ExportBmp(dir.File("again.bmp"));
+  document.ExportPicture(dir.File("again.bmp"));
   EXPECT_EQ(test::ReadTestBmp(ReadBytes(dir.File("again.bmp"))).bits, 32);
 }
 
@@ -151,9 +151,9 @@ TEST(StripDocument, PicturesAreBmpOrPngByTheirName) {
     document.Open(kDemo);
     if (c.imported) {
       WriteBytes(dir.File(c.imported), c.bytes);
-      ASSERT_EQ(document.ImportBmp(dir.File(c.imported)).outcome, TImportOutcome::Imported);
+      ASSERT_EQ(document.ImportPicture(dir.File(c.imported)).outcome, TImportOutcome::Imported);
     }
-    document.ExportBmp(dir.File(c.exported));
+    document.ExportPicture(dir.File(c.exported));
     const std::string written = ReadBytes(dir.File(c.exported));
     if (c.png) {
       const test::PngHeader header = test::ReadTestPngHeader(written);
@@ -177,7 +177,7 @@ struct Snapshot {
 
   static std::string EncodeBmp(const TStripDocument& d) {
     TempDir dir;
-    d.ExportBmp(dir.File("snapshot.bmp"));
+    d.ExportPicture(dir.File("snapshot.bmp"));
     return ReadBytes(dir.File("snapshot.bmp"));
   }
 
@@ -193,7 +193,7 @@ class StripDocumentTest : public testing::Test {
     WriteBytes(dir.File("other.bmp"),
                EncodeBmp(test::PatternPicture(kStripWidth, kStripHeight, 2)));
     document.Open(kDemo);
-    ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")).outcome, TImportOutcome::Imported);
+    ASSERT_EQ(document.ImportPicture(dir.File("other.bmp")).outcome, TImportOutcome::Imported);
   }
 
   TempDir dir;
@@ -213,9 +213,9 @@ TEST_F(StripDocumentTest, FailedCommandsChangeNothing) {
   EXPECT_TRUE(Snapshot(document) == before);
   EXPECT_EQ(MessageOf([&] { document.Open(dir.File("absent.hex")); }), "Fichier introuvable");
   EXPECT_TRUE(Snapshot(document) == before);
-  EXPECT_EQ(document.ImportBmp(dir.File("narrow.bmp")).outcome, TImportOutcome::WrongSize);
+  EXPECT_EQ(document.ImportPicture(dir.File("narrow.bmp")).outcome, TImportOutcome::WrongSize);
   EXPECT_TRUE(Snapshot(document) == before);
-  EXPECT_EQ(MessageOf([&] { document.ImportBmp(dir.File("text.bmp")); }),
+  EXPECT_EQ(MessageOf([&] { document.ImportPicture(dir.File("text.bmp")); }),
             "Image bitmap incorrecte");
   EXPECT_TRUE(Snapshot(document) == before);
   EXPECT_EQ(MessageOf([&] { document.Save(dir.File("absent/out.hex")); }),
@@ -229,7 +229,7 @@ TEST_F(StripDocumentTest, ModifiedFromAnImportUntilASaveOrAnOpen) {
   EXPECT_FALSE(document.Modified());
   EXPECT_TRUE(*document.Firm() == LoadFirm(dir.File("out.hex")));
 
-  ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("other.bmp")).outcome, TImportOutcome::Imported);
   EXPECT_TRUE(document.Modified());
   document.Open(kDemo);
   EXPECT_FALSE(document.Modified());
@@ -297,14 +297,14 @@ TEST(StripDocument, SaveLossesNameTheFirstLineOfEachKind) {
 
 // A stroke's pixels, checked against what a line is: both ends, one pixel a step along the
 // longer axis, and each within half a pixel of the true line.
-void ExpectLine(const std::vector<TStripPoint>& pixels, TStripPoint a, TStripPoint b) {
+void ExpectLine(const std::vector<TPoint>& pixels, TPoint a, TPoint b) {
   const int dx = b.x - a.x, dy = b.y - a.y;
   const int steps = std::max(std::abs(dx), std::abs(dy));
   ASSERT_EQ(pixels.size(), static_cast<std::size_t>(steps + 1));
   EXPECT_EQ(pixels.front(), a);
   EXPECT_EQ(pixels.back(), b);
   for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const TStripPoint p = pixels[i];
+    const TPoint p = pixels[i];
     if (i > 0) {
       EXPECT_LE(std::abs(p.x - pixels[i - 1].x), 1);
       EXPECT_LE(std::abs(p.y - pixels[i - 1].y), 1);
@@ -323,11 +323,11 @@ class StripHistoryTest : public testing::Test {
   void SetUp() override { document.Open(kDemo); }
 
   // A stroke through `points`; the pixels it changed.
-  std::vector<TStripPoint> Stroke(TColor colour, std::vector<TStripPoint> points) {
-    std::vector<TStripPoint> changed;
+  std::vector<TPoint> Stroke(TColor colour, std::vector<TPoint> points) {
+    std::vector<TPoint> changed;
     document.BeginStroke(colour);
-    for (const TStripPoint& p : points) {
-      const std::vector<TStripPoint> part = document.StrokeTo(p);
+    for (const TPoint& p : points) {
+      const std::vector<TPoint> part = document.StrokeTo(p);
       changed.insert(changed.end(), part.begin(), part.end());
     }
     document.EndStroke();
@@ -390,18 +390,18 @@ TEST_F(StripHistoryTest, AStrokePaintsTheLinesBetweenItsPoints) {
   const TBitmap white(kStripWidth, kStripHeight);
   // On a white strip every pixel of a black stroke changes.
   WriteBytes(dir.File("white.bmp"), EncodeBmp(white));
-  ASSERT_EQ(document.ImportBmp(dir.File("white.bmp")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("white.bmp")).outcome, TImportOutcome::Imported);
   const struct {
-    TStripPoint a, b;
+    TPoint a, b;
   } segments[] = {
       {{10, 3}, {10, 3}},    {{20, 0}, {60, 0}},    {{70, 15}, {70, 0}},   {{100, 0}, {115, 15}},
       {{200, 2}, {237, 13}}, {{300, 14}, {290, 1}}, {{400, 5}, {391, 12}},
   };
   for (const auto& s : segments) {
     SCOPED_TRACE(testing::Message() << s.a.x << "," << s.a.y << " to " << s.b.x << "," << s.b.y);
-    const std::vector<TStripPoint> changed = Stroke(kBlack, {s.a, s.b});
+    const std::vector<TPoint> changed = Stroke(kBlack, {s.a, s.b});
     ExpectLine(changed, s.a, s.b);
-    for (const TStripPoint& p : changed) EXPECT_EQ(document.StripBitmap().Pixel(p.x, p.y), kBlack);
+    for (const TPoint& p : changed) EXPECT_EQ(document.StripBitmap().Pixel(p.x, p.y), kBlack);
   }
   long black = 0;
   for (int y = 0; y < kStripHeight; ++y) {
@@ -411,9 +411,9 @@ TEST_F(StripHistoryTest, AStrokePaintsTheLinesBetweenItsPoints) {
 }
 
 TEST_F(StripHistoryTest, AStrokePastTheEdgeStopsThere) {
-  const std::vector<TStripPoint> changed = Stroke(kWhite, {{-5, -3}, {-5, 40}});
+  const std::vector<TPoint> changed = Stroke(kWhite, {{-5, -3}, {-5, 40}});
   // The demo strip's column 0 is black at its ruler's tick: those pixels go white.
-  for (const TStripPoint& p : changed) EXPECT_EQ(p.x, 0);
+  for (const TPoint& p : changed) EXPECT_EQ(p.x, 0);
   for (int y = 0; y < kStripHeight; ++y) EXPECT_EQ(document.StripBitmap().Pixel(0, y), kWhite);
 }
 
@@ -422,7 +422,7 @@ TEST_F(StripHistoryTest, UndoAndRedoRestoreExactStrips) {
   std::vector<TBitmap> states = {document.StripBitmap()};
   Stroke(kBlack, {{5, 5}, {40, 9}, {41, 0}});
   states.push_back(document.StripBitmap());
-  ASSERT_EQ(document.ImportBmp(dir.File("other.bmp")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("other.bmp")).outcome, TImportOutcome::Imported);
   states.push_back(document.StripBitmap());
   Stroke(kWhite, {{0, 0}, {6767, 15}});
   states.push_back(document.StripBitmap());
@@ -510,17 +510,17 @@ TEST_F(StripHistoryTest, ExportAfterDrawingKeepsTheFormWhereItHoldsTheColours) {
   const test::EncodedBmp bmp =
       test::EncodeTestBmp(test::PatternPicture(kStripWidth, kStripHeight, 2), rle);
   WriteBytes(dir.File("rle.bmp"), bmp.bytes);
-  ASSERT_EQ(document.ImportBmp(dir.File("rle.bmp")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("rle.bmp")).outcome, TImportOutcome::Imported);
 
   Stroke(kBlack, {{30, 2}, {60, 12}});
-  document.ExportBmp(dir.File("drawn.bmp"));
+  document.ExportPicture(dir.File("drawn.bmp"));
   const test::ReadBack drawn = test::ReadTestBmp(ReadBytes(dir.File("drawn.bmp")));
   EXPECT_EQ(drawn.bits, 8);
   EXPECT_EQ(drawn.compression, 0u);
   EXPECT_TRUE(drawn.picture == document.StripBitmap());
 
   document.Undo();
-  document.ExportBmp(dir.File("undone.bmp"));
+  document.ExportPicture(dir.File("undone.bmp"));
   EXPECT_TRUE(ReadBytes(dir.File("undone.bmp")) == bmp.bytes);  // the file as it was read
 
   // A 1-bit file of red and green: black is not in its full table, so the drawn strip takes 32
@@ -530,9 +530,9 @@ TEST_F(StripHistoryTest, ExportAfterDrawingKeepsTheFormWhereItHoldsTheColours) {
   WriteBytes(dir.File("red.bmp"),
              test::AssembleBmp(oneBit, kStripWidth, kStripHeight, {0xFF0000, 0x00FF00},
                                std::string(stride * kStripHeight, '\0')));
-  ASSERT_EQ(document.ImportBmp(dir.File("red.bmp")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("red.bmp")).outcome, TImportOutcome::Imported);
   Stroke(kBlack, {{5, 5}});
-  document.ExportBmp(dir.File("black.bmp"));
+  document.ExportPicture(dir.File("black.bmp"));
   const test::ReadBack black = test::ReadTestBmp(ReadBytes(dir.File("black.bmp")));
   EXPECT_EQ(black.bits, 32);
   EXPECT_TRUE(black.picture == document.StripBitmap());
@@ -548,14 +548,14 @@ TEST_F(StripHistoryTest, APngFormGoesWithItsStep) {
       test::EncodeTestPng(test::PatternPicture(kStripWidth, kStripHeight, 2), blackFirst).bytes);
   WriteBytes(dir.File("second.bmp"), EncodeBmp(demo::DemoStrip()));
   const auto exportedTable = [this] {
-    document.ExportBmp(dir.File("out.png"));
+    document.ExportPicture(dir.File("out.png"));
     return test::ReadTestPngHeader(ReadBytes(dir.File("out.png"))).palette;
   };
   const std::vector<TColor> kept = {kBlack, kWhite}, byDefault = {kWhite, kBlack};
-  ASSERT_EQ(document.ImportBmp(dir.File("first.png")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("first.png")).outcome, TImportOutcome::Imported);
   Stroke(kWhite, {{3, 3}, {50, 9}});
   EXPECT_EQ(exportedTable(), kept);
-  ASSERT_EQ(document.ImportBmp(dir.File("second.bmp")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("second.bmp")).outcome, TImportOutcome::Imported);
   EXPECT_EQ(exportedTable(), byDefault);
   document.Undo();
   EXPECT_EQ(exportedTable(), kept);
@@ -569,7 +569,7 @@ TEST_F(StripHistoryTest, APngFormGoesWithItsStep) {
              test::AssemblePng(redGreen, kStripWidth, kStripHeight,
                                std::vector<std::vector<std::uint32_t>>(
                                    kStripHeight, std::vector<std::uint32_t>(kStripWidth, 0))));
-  ASSERT_EQ(document.ImportBmp(dir.File("red.png")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("red.png")).outcome, TImportOutcome::Imported);
   EXPECT_EQ(exportedTable(), redGreen.palette);
   Stroke(kBlack, {{5, 5}});
   EXPECT_EQ(exportedTable(), (std::vector<TColor>{kWhite, kBlack, 0xFF0000}));
@@ -586,7 +586,7 @@ TEST_F(StripHistoryTest, APngImportCountsTransparentBlackAsSavedWhite) {
   WriteBytes(dir.File("alpha.png"),
              test::AssemblePng({"", test::PngColour::Rgba, 8}, kStripWidth, kStripHeight,
                                std::vector(kStripHeight, row)));
-  const TImportResult imported = document.ImportBmp(dir.File("alpha.png"));
+  const TImportResult imported = document.ImportPicture(dir.File("alpha.png"));
   ASSERT_EQ(imported.outcome, TImportOutcome::Imported);
   EXPECT_EQ(imported.pointsSavedAsWhite, 3 * kStripHeight);
   EXPECT_EQ(document.StripBitmap().Pixel(3, 0), kBlack);
@@ -602,7 +602,7 @@ TEST_F(StripHistoryTest, AnImportCountsThePointsSavedAsWhite) {
   picture.SetPixel(100, 7, 0xFFFFFE);
   picture.SetPixel(101, 7, kBlack);
   WriteBytes(dir.File("three.bmp"), EncodeBmp(picture));
-  const TImportResult imported = document.ImportBmp(dir.File("three.bmp"));
+  const TImportResult imported = document.ImportPicture(dir.File("three.bmp"));
   ASSERT_EQ(imported.outcome, TImportOutcome::Imported);
   EXPECT_EQ(imported.pointsSavedAsWhite, 3);
   document.Save(dir.File("out.hex"));
@@ -613,7 +613,7 @@ TEST_F(StripHistoryTest, AnImportCountsThePointsSavedAsWhite) {
   EXPECT_TRUE(reopened.StripBitmap() == saved);
 
   WriteBytes(dir.File("demo.bmp"), EncodeBmp(demo::DemoStrip()));
-  EXPECT_EQ(document.ImportBmp(dir.File("demo.bmp")).pointsSavedAsWhite, 0);
+  EXPECT_EQ(document.ImportPicture(dir.File("demo.bmp")).pointsSavedAsWhite, 0);
 }
 
 }  // namespace

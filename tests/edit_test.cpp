@@ -66,7 +66,7 @@ class EditTest : public testing::Test {
   void ExpectEdit(const TBitmap& before, F&& edit, const TBitmap& after) {
     const TBitmap earlier = document.StripBitmap();
     WriteBytes(dir.File("before.bmp"), EncodeBmp(before));
-    ASSERT_EQ(document.ImportBmp(dir.File("before.bmp")).outcome, TImportOutcome::Imported);
+    ASSERT_EQ(document.ImportPicture(dir.File("before.bmp")).outcome, TImportOutcome::Imported);
     ASSERT_TRUE(document.StripBitmap() == before);
     const TRegion changed = edit(document);
     EXPECT_TRUE(document.StripBitmap() == after) << "the strip after the edit";
@@ -136,7 +136,7 @@ TEST_F(EditTest, Fill) {
   const struct {
     const char* name;
     Art before;
-    TStripPoint at;
+    TPoint at;
     TColor colour;
     std::vector<std::string> after;
     TColor outsideAfter = kWhite;  // the strip around the art
@@ -171,7 +171,7 @@ TEST_F(EditTest, LinesAndRectangles) {
   const struct {
     const char* name;
     Art before;
-    std::vector<TStripPoint> points;
+    std::vector<TPoint> points;
     TColor colour;
     std::vector<std::string> after;
   } cases[] = {
@@ -202,7 +202,7 @@ TEST_F(EditTest, PutAPiece) {
   const struct {
     const char* name;
     Art before;
-    TStripPoint at;
+    TPoint at;
     std::vector<std::string> after;
   } cases[] = {
       {"over black: white pixels are put down too", {20, 4, {"####", "####"}}, {20, 4},
@@ -223,7 +223,7 @@ TEST_F(EditTest, PutAPiece) {
 TEST_F(EditTest, APieceIsTheStripsPixelsCutToIt) {
   const TBitmap strip = StripWith({kEnd - 2, 0, {"#o", ".#"}});
   WriteBytes(dir.File("strip.bmp"), EncodeBmp(strip));
-  ASSERT_EQ(document.ImportBmp(dir.File("strip.bmp")).outcome, TImportOutcome::Imported);
+  ASSERT_EQ(document.ImportPicture(dir.File("strip.bmp")).outcome, TImportOutcome::Imported);
   const TBitmap piece = document.Piece({kEnd - 2, -1, 5, 3});
   ASSERT_EQ(piece.Width(), 2);
   ASSERT_EQ(piece.Height(), 2);
@@ -239,11 +239,11 @@ TEST_F(EditTest, AnEditIsAChangeUntilSaved) {
   EXPECT_TRUE(document.Modified());
   document.Save(dir.File("saved.hex"));
   EXPECT_FALSE(document.Modified());
-  EXPECT_FALSE(document.CellChanged(0));
+  EXPECT_FALSE(document.CellUnsaved(0));
   document.Undo();
   EXPECT_TRUE(document.Modified());
-  EXPECT_TRUE(document.CellChanged(0));
-  EXPECT_FALSE(document.CellChanged(1));
+  EXPECT_TRUE(document.CellUnsaved(0));
+  EXPECT_FALSE(document.CellUnsaved(1));
 }
 
 TEST(EditWithoutFirmware, IsRefused) {

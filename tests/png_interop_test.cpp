@@ -301,7 +301,7 @@ TEST_P(OtherPrograms, ImportGivesTheExactStripAndNotice) {
   }
   TStripDocument document;
   document.Open(VK_SOURCE_DIR "/examples/demo.hex");
-  const TImportResult imported = document.ImportBmp(png);
+  const TImportResult imported = document.ImportPicture(png);
   ASSERT_EQ(imported.outcome, TImportOutcome::Imported);
   const auto [strip, notice] = Expected(c.source);
   EXPECT_EQ(Difference(document.StripBitmap(), strip), "");

@@ -91,8 +91,8 @@ struct DemoWindow {
     if (size.isValid()) form.resize(size);
     QCoreApplication::processEvents();
     form.Document.Open(firmware);
-    while (form.Image->Zoom() < zoom) form.ZoomAvant1Click();
-    while (form.Image->Zoom() > zoom) form.ZoomArriere1Click();
+    while (form.Image->Zoom() < zoom) form.Views.ZoomIn();
+    while (form.Image->Zoom() > zoom) form.Views.ZoomOut();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     form.ScrollBar1Change();
   }

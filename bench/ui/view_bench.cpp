@@ -176,8 +176,8 @@ BENCHMARK(BM_StrokeEventPainted)
 
 // Turns the overview on, as F9 does, and lets the window grow to hold it.
 void ShowOverview(vk::TForm1& form) {
-  form.Apercudescellules1->setChecked(true);
-  form.Apercudescellules1Click();
+  form.Views.Apercudescellules1->setChecked(true);
+  form.Views.ToggleOverview();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
@@ -199,7 +199,7 @@ void BM_OverviewAfterStrokeEvent(benchmark::State& state) {
       form.Document.EndStroke();
       form.Document.BeginStroke(black ? vk::kBlack : vk::kWhite);
     }
-    const std::vector<vk::TStripPoint> changed = form.Document.StrokeTo({x, 7});
+    const std::vector<vk::TPoint> changed = form.Document.StrokeTo({x, 7});
     view->RepaintPoints(changed);
     QCoreApplication::processEvents();
     state.ResumeTiming();
@@ -272,7 +272,7 @@ void BM_Undo1000PixelStroke(benchmark::State& state) {
     form.ScrollBar1Change();
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    form.Annuler1Click();
+    form.Edits.Undo();
     QCoreApplication::processEvents();
     if (form.Document.StripBitmap().Pixel(71, 3) != vk::kWhite) {
       state.SkipWithError("the stroke was not undone");

@@ -67,7 +67,7 @@ int Check(const std::string& firmwarePath) {
 int Export(const std::string& firmwarePath, const std::string& picturePath) {
   vk::TStripDocument document;
   On(firmwarePath, [&] { document.Open(firmwarePath); });
-  On(picturePath, [&] { document.ExportBmp(picturePath); });
+  On(picturePath, [&] { document.ExportPicture(picturePath); });
   return kExitDone;
 }
 
@@ -100,7 +100,7 @@ int TakeAndSave(const std::string& firmwarePath, const std::string& picturePath,
 int Import(const std::string& firmwarePath, const std::string& picturePath,
            const std::string& outPath) {
   return TakeAndSave(firmwarePath, picturePath, outPath,
-                     [&](vk::TStripDocument& d) { return d.ImportBmp(picturePath); });
+                     [&](vk::TStripDocument& d) { return d.ImportPicture(picturePath); });
 }
 
 // "cells": the cells FIRST to LAST of the firmware as a picture.
@@ -134,24 +134,26 @@ int Diff(const std::string& firstPath, const std::string& secondPath, const std:
   vk::TStripDocument first, second;
   On(firstPath, [&] { first.Open(firstPath); });
   On(secondPath, [&] { second.Open(secondPath); });
-  const vk::TStripDiff diff = vk::CompareFirmwares(first, second);
+  const vk::TComparison comparison(std::move(first), second);
   if (picture != nullptr) {
     On(*picture, [&] {
-      vk::SavePictureFile(vk::DiffPicture(first, second), *picture, DiffFormat(*picture));
+      vk::SavePictureFile(vk::DiffPicture(comparison.First(), second), *picture,
+                          DiffFormat(*picture));
     });
   }
   std::string out;
-  for (const vk::TCellChange& c : diff.cells) {
-    out += vk::cli::CellChangeText(c.cell, c.line, c.set, c.cleared) + "\n";
+  for (const vk::TCellDifference& c : comparison.CellDifferences()) {
+    out += vk::cli::CellDifferenceText(c.cell, c.line, c.set, c.cleared) + "\n";
   }
-  const std::size_t shown = std::min(diff.otherLines.size(), vk::cli::kOtherLinesShown);
-  for (std::size_t i = 0; i < shown; ++i) out += vk::cli::OtherLineText(diff.otherLines[i]) + "\n";
-  if (diff.otherLines.size() > shown) {
-    out += vk::cli::MoreOtherLinesText(diff.otherLines.size() - shown) + "\n";
+  const std::vector<int>& otherLines = comparison.OtherLines();
+  const std::size_t shown = std::min(otherLines.size(), vk::cli::kOtherLinesShown);
+  for (std::size_t i = 0; i < shown; ++i) out += vk::cli::OtherLineText(otherLines[i]) + "\n";
+  if (otherLines.size() > shown) {
+    out += vk::cli::MoreOtherLinesText(otherLines.size() - shown) + "\n";
   }
-  out += vk::cli::DiffSummaryText(diff.cells.size(), diff.otherLines.size()) + "\n";
+  out += vk::cli::DiffSummaryText(comparison.DifferentCells(), otherLines.size()) + "\n";
   Write(stdout, out);
-  return diff.Same() ? kExitDone : kExitFailed;
+  return comparison.Same() ? kExitDone : kExitFailed;
 }
 
 // The input that the output of command `name` is the same file as (through any path or link),

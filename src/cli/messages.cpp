@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "base/french.h"
 #include "base/messages.h"
+#include "document/messages.h"
 #include "base/sys_file.h"
 #include "firmware/firm_store.h"
 #include "strip/strip_codec.h"
@@ -12,13 +14,6 @@ namespace {
 
 const std::string kLines = std::to_string(TFirm::kLineCount);
 
-// "1 octet", "0 octet", "32 octets": French puts the plural from 2 on.
-std::string Count(std::size_t n, std::string_view noun) {
-  std::string text = std::to_string(n) + ' ' + std::string(noun);
-  if (n >= 2) text += 's';
-  return text;
-}
-
 std::string Hex2(int value) {
   char text[3];
   std::snprintf(text, sizeof text, "%02X", value & 0xFF);
@@ -27,16 +22,6 @@ std::string Hex2(int value) {
 
 // The last cell's number, 422.
 std::string LastCell() { return std::to_string(kStripCells - 1); }
-
-// "1380 à 1528, 1531 à 1804".
-std::string BandLines() {
-  std::string text;
-  for (const TStripBand& band : StripBands) {
-    if (!text.empty()) text += ", ";
-    text += std::to_string(band.FirstLine) + " à " + std::to_string(LastLine(band));
-  }
-  return text;
-}
 
 std::string NotADigitText(char c, std::size_t position, bool lowerCase) {
   const std::string at = " en position " + std::to_string(position);
@@ -97,7 +82,7 @@ std::string HelpText() {
          " (une ligne se termine par LF ;\n"
          "          une dernière ligne sans LF compte, sauf si elle commence par l'octet 26) ;\n"
          "        - chaque ligne de l'image (" +
-         BandLines() +
+         BandLinesText(", ") +
          ") qui n'est pas\n"
          "          un enregistrement de données de " +
          std::to_string(kRecordDataBytes) +
@@ -230,13 +215,13 @@ std::string OutputIsInputText(std::string_view output, std::string_view input) {
 std::string OperandCountText(std::string_view command, std::size_t fewest, std::size_t most,
                              std::size_t given) {
   const std::string wanted = fewest == most
-                                 ? Count(fewest, "fichier")
-                                 : std::to_string(fewest) + " ou " + Count(most, "fichier");
+                                 ? CountText(fewest, "fichier")
+                                 : std::to_string(fewest) + " ou " + CountText(most, "fichier");
   return "\"" + std::string(command) + "\" attend " + wanted + ", reçu " + std::to_string(given);
 }
 
 std::string LineCountText(std::size_t fileLines) {
-  std::string text = "Le fichier a " + Count(fileLines, "ligne") + " au lieu de " + kLines;
+  std::string text = "Le fichier a " + CountText(fileLines, "ligne") + " au lieu de " + kLines;
   if (fileLines > static_cast<std::size_t>(TFirm::kLineCount)) {
     text += " ; le programme ignore les lignes après la " + kLines + "e";
   }
@@ -262,11 +247,11 @@ std::string RecordDefectText(const THexRecord& record, std::string_view line) {
     case TRecordDefect::OddDigitCount:
       return "nombre impair de chiffres hexadécimaux (" + std::to_string(record.defectAt) + ")";
     case TRecordDefect::TooShort:
-      return "enregistrement trop court (" + Count(record.defectAt, "octet") +
+      return "enregistrement trop court (" + CountText(record.defectAt, "octet") +
              ", il en faut au moins " + std::to_string(kFrameBytes) + ")";
     case TRecordDefect::CountMismatch:
-      return "longueur annoncée de " + Count(static_cast<std::size_t>(record.byteCount), "octet") +
-             ", mais " + Count(record.dataBytes, "octet") + " de données";
+      return "longueur annoncée de " + CountText(static_cast<std::size_t>(record.byteCount), "octet") +
+             ", mais " + CountText(record.dataBytes, "octet") + " de données";
   }
   return {};
 }
@@ -278,8 +263,8 @@ std::string ChecksumText(std::string_view read, int expected) {
 
 std::string NotACellText(int type, std::size_t dataBytes) {
   return "ligne de l'image qui n'est pas un enregistrement de données de " +
-         Count(static_cast<std::size_t>(kRecordDataBytes), "octet") + " (type " + Hex2(type) +
-         ", " + Count(dataBytes, "octet") + ")";
+         CountText(static_cast<std::size_t>(kRecordDataBytes), "octet") + " (type " + Hex2(type) +
+         ", " + CountText(dataBytes, "octet") + ")";
 }
 
 std::string NotTheEndRecordText() {
@@ -291,10 +276,9 @@ std::string MissingBandLinesText(int first, int last) {
          " : lignes de l'image absentes du fichier";
 }
 
-std::string CellChangeText(int cell, int line, int set, int cleared) {
+std::string CellDifferenceText(int cell, int line, int set, int cleared) {
   const auto points = [](int n, std::string_view verb) {
-    return Count(static_cast<std::size_t>(n), "point") + " " + std::string(verb) +
-           (n >= 2 ? "s" : "");
+    return CountText(n, "point") + " " + std::string(verb) + std::string(PluralOf(n, "", "s"));
   };
   return "Cellule " + std::to_string(cell) + " (ligne " + std::to_string(line) +
          ") : " + points(set, "noirci") + ", " + points(cleared, "blanchi");
@@ -305,23 +289,26 @@ std::string OtherLineText(int line) {
 }
 
 std::string MoreOtherLinesText(std::size_t count) {
-  return count == 1 ? "Et 1 autre ligne différente hors de l'image"
-                    : "Et " + std::to_string(count) + " autres lignes différentes hors de l'image";
+  return "Et " + std::to_string(count) +
+         std::string(PluralOf(static_cast<long long>(count), " autre ligne différente",
+                              " autres lignes différentes")) +
+         " hors de l'image";
 }
 
 std::string DiffSummaryText(std::size_t cells, std::size_t otherLines) {
   if (cells == 0 && otherLines == 0) return "Bilan : aucune différence";
   const auto different = [](std::size_t n, std::string_view noun) {
-    return Count(n, noun) + (n >= 2 ? " différentes" : " différente");
+    return CountText(static_cast<long long>(n), noun) +
+           std::string(PluralOf(static_cast<long long>(n), " différente", " différentes"));
   };
   return "Bilan : " + different(cells, "cellule") + " de l'image, " +
          different(otherLines, "ligne") + " hors de l'image";
 }
 
 std::string CheckSummaryText(std::size_t findings, std::size_t linesChecked) {
-  const std::string found = findings == 0 ? "aucune anomalie" : Count(findings, "anomalie");
-  return "Bilan : " + found + " sur " + Count(linesChecked, "ligne") + " lue" +
-         (linesChecked >= 2 ? "s" : "");
+  const std::string found = findings == 0 ? "aucune anomalie" : CountText(findings, "anomalie");
+  return "Bilan : " + found + " sur " + CountText(linesChecked, "ligne") + " lue" +
+         std::string(PluralOf(static_cast<long long>(linesChecked), "", "s"));
 }
 
 }  // namespace vk::cli

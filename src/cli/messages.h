@@ -59,7 +59,7 @@ std::string MissingBandLinesText(int first, int last);
 std::string CheckSummaryText(std::size_t findings, std::size_t linesChecked);
 
 // The lines of `diff`.
-std::string CellChangeText(int cell, int line, int set, int cleared);
+std::string CellDifferenceText(int cell, int line, int set, int cleared);
 std::string OtherLineText(int line);
 std::string MoreOtherLinesText(std::size_t count);
 std::string DiffSummaryText(std::size_t cells, std::size_t otherLines);

@@ -14,16 +14,6 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
-// The cell of band line n; nothing for another line.
-std::optional<int> CellOfLine(long long n) {
-  for (const TStripBand& band : StripBands) {
-    if (n >= band.FirstLine && n <= LastLine(band)) {
-      return band.FirstColumn / kCellWidth + static_cast<int>(n - band.FirstLine);
-    }
-  }
-  return std::nullopt;
-}
-
 // The whole of `digits` as a number in `base`; nothing when it is not one.
 std::optional<std::uint64_t> Number(std::string_view digits, int base) {
   std::uint64_t value = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/french.h"
 #include "document/strip_document.h"
 #include "strip/strip_codec.h"
 
@@ -19,8 +20,11 @@ inline constexpr std::string_view kWrongPictureSizeText = "Taille de l'image inc
 
 // Told once after an import whose picture holds other colours than pure black and white.
 inline std::string SavedAsWhiteText(long points) {
-  if (points == 1) return "1 point ni noir ni blanc sera enregistré en blanc";
-  return std::to_string(points) + " points ni noirs ni blancs seront enregistrés en blanc";
+  return std::to_string(points) + std::string(PluralOf(points,
+                                                       " point ni noir ni blanc sera enregistré",
+                                                       " points ni noirs ni blancs seront "
+                                                       "enregistrés")) +
+         " en blanc";
 }
 
 // Told once after an open, one line per kind, with the first line concerned: what a save of the
@@ -42,17 +46,16 @@ inline std::vector<std::string> SaveLossTexts(const TSaveLosses& losses) {
   for (auto& [line, text] : atLines) texts.push_back(std::move(text));
   if (const std::size_t after = losses.unheld.linesAfterLast; after > 0) {
     const std::string last = std::to_string(TFirm::kLineCount);
-    texts.push_back(after == 1 ? "1 ligne après la ligne " + last + " ne sera pas enregistrée."
-                               : std::to_string(after) + " lignes après la ligne " + last +
-                                     " ne seront pas enregistrées.");
+    const auto n = static_cast<long long>(after);
+    texts.push_back(CountText(n, "ligne") + " après la ligne " + last +
+                    std::string(PluralOf(n, " ne sera pas enregistrée.",
+                                         " ne seront pas enregistrées.")));
   }
   return texts;
 }
 
-// "Aller à la cellule…": what it takes, and why an entry names no cell.
-namespace detail {
-inline std::string CellRange() { return "0 à " + std::to_string(kStripCells - 1); }
-inline std::string BandLineRanges(std::string_view between) {
+// The band lines: "1380 à 1528, 1531 à 1804" with ", " between the runs.
+inline std::string BandLinesText(std::string_view between) {
   std::string text;
   for (const TStripBand& band : StripBands) {
     if (!text.empty()) text += between;
@@ -60,23 +63,25 @@ inline std::string BandLineRanges(std::string_view between) {
   }
   return text;
 }
+
+// "Aller à la cellule…": what it takes, and why an entry names no cell.
+namespace detail {
+inline std::string CellRange() { return "0 à " + std::to_string(kStripCells - 1); }
 }  // namespace detail
 
 inline std::string CellEntryHintText() {
   return "Entrez un numéro de cellule (" + detail::CellRange() + "), une ligne de l'image (" +
-         detail::BandLineRanges(" ou ") + ") ou une adresse (0x…).";
+         BandLinesText(" ou ") + ") ou une adresse (0x…).";
 }
 inline std::string NeitherCellNorLineText(const std::string& number) {
   return number + " n'est ni une cellule (" + detail::CellRange() + ") ni une ligne de l'image (" +
-         detail::BandLineRanges(", ") + ").";
+         BandLinesText(", ") + ").";
 }
 inline std::string NotACellEntryText(const std::string& text) {
   return "\"" + text + "\" n'est ni un nombre ni une adresse (0x…).";
 }
 inline std::string AddressOutsideTheStripText(std::uint64_t address) {
-  char hex[24];
-  std::snprintf(hex, sizeof hex, "0x%08llX", static_cast<unsigned long long>(address));
-  return std::string("Aucun enregistrement de l'image ne contient l'adresse ") + hex + ".";
+  return "Aucun enregistrement de l'image ne contient l'adresse " + AddressText(address) + ".";
 }
 inline constexpr std::string_view kCellEntryNeedsFirmwareText =
     "Ouvrez d'abord un firmware : les adresses sont celles de ses enregistrements.";

@@ -1,34 +1,59 @@
 #include "document/strip_diff.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "strip/strip_codec.h"
 
 namespace vk {
 
-TCellChange CompareCell(const TBitmap& first, const TBitmap& second, int cell) {
-  TCellChange change{cell, LineOfColumn(cell * kCellWidth), 0, 0};
+TCellDifference CompareCell(const TBitmap& first, const TBitmap& second, int cell) {
+  TCellDifference difference{cell, LineOfCell(cell), 0, 0};
   for (int y = 0; y < kStripHeight; ++y) {
-    for (int x = cell * kCellWidth; x < (cell + 1) * kCellWidth; ++x) {
+    for (int x = FirstColumnOfCell(cell); x < FirstColumnOfCell(cell + 1); ++x) {
       const bool was = IsSetPixel(first.Pixel(x, y));
       const bool is = IsSetPixel(second.Pixel(x, y));
-      change.set += is && !was;
-      change.cleared += was && !is;
+      difference.set += is && !was;
+      difference.cleared += was && !is;
     }
   }
-  return change;
+  return difference;
 }
 
-TStripDiff CompareFirmwares(const TStripDocument& a, const TStripDocument& b) {
-  TStripDiff diff;
-  for (int cell = 0; cell < kStripCells; ++cell) {
-    const TCellChange change = CompareCell(a.StripBitmap(), b.StripBitmap(), cell);
-    if (change.set + change.cleared > 0) diff.cells.push_back(change);
-  }
-  if (a.Firm() && b.Firm()) {
+TComparison::TComparison(TStripDocument first, const TStripDocument& second)
+    : first_(std::move(first)), second_(second), differs_(kStripCells, false) {
+  if (first_.Firm() && second_.Firm()) {
     for (int n = 1; n <= TFirm::kLineCount; ++n) {
-      if (!IsBandLine(n) && a.Firm()->Line(n) != b.Firm()->Line(n)) diff.otherLines.push_back(n);
+      if (!IsBandLine(n) && first_.Firm()->Line(n) != second_.Firm()->Line(n)) {
+        otherLines_.push_back(n);
+      }
     }
   }
-  return diff;
+  RecountAll();
+}
+
+void TComparison::Recount(TCellRange cells) {
+  for (int cell = std::max(cells.first, 0); cell <= std::min(cells.last, kStripCells - 1); ++cell) {
+    const TCellDifference d = CompareCell(first_.StripBitmap(), second_.StripBitmap(), cell);
+    differs_[static_cast<std::size_t>(cell)] = d.set + d.cleared > 0;
+  }
+  differentCells_ = static_cast<std::size_t>(std::count(differs_.begin(), differs_.end(), true));
+}
+
+std::vector<TCellDifference> TComparison::CellDifferences() const {
+  std::vector<TCellDifference> cells;
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    if (Differs(cell)) cells.push_back(CompareCell(first_.StripBitmap(), second_.StripBitmap(), cell));
+  }
+  return cells;
+}
+
+std::optional<int> TComparison::NextDifference(int from, bool forward) const {
+  for (int step = 1; step <= kStripCells; ++step) {
+    const int cell = ((forward ? from + step : from - step) % kStripCells + kStripCells) % kStripCells;
+    if (Differs(cell)) return cell;
+  }
+  return std::nullopt;
 }
 
 TBitmap DiffPicture(const TStripDocument& a, const TStripDocument& b) {

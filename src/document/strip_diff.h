@@ -1,6 +1,8 @@
 // What differs between two firmwares: the strip cell by cell, and the lines outside the bands.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "document/strip_document.h"
@@ -9,25 +11,52 @@
 
 namespace vk {
 
-// A cell (one band record, 16 x 16 pixels) whose pixels differ.
-struct TCellChange {
+// A cell (one band record, 16 x 16 pixels) whose pixels differ between two strips.
+struct TCellDifference {
   int cell;     // 0 to 422, from the strip's left
   int line;     // the record's line, the same in both firmwares
-  int set;      // pixels black in the second firmware only
-  int cleared;  // pixels black in the first firmware only
+  int set;      // pixels black in the second strip only
+  int cleared;  // pixels black in the first strip only
 };
-
-struct TStripDiff {
-  std::vector<TCellChange> cells;
-  std::vector<int> otherLines;  // lines outside the bands whose text differs
-  bool Same() const { return cells.empty() && otherLines.empty(); }
-};
-
-// Compares two open firmwares, their pixels read as a save reads them (IsSetPixel).
-TStripDiff CompareFirmwares(const TStripDocument& a, const TStripDocument& b);
 
 // The pixels of one cell that differ between two strips; set and cleared are 0 when none.
-TCellChange CompareCell(const TBitmap& first, const TBitmap& second, int cell);
+TCellDifference CompareCell(const TBitmap& first, const TBitmap& second, int cell);
+
+// A firmware compared with another: the first is kept here, read only; the second is the one
+// being edited, which must outlive the comparison. Its cells are counted at the start, and again
+// where the second changes (Recount); the lines outside the bands, which no edit of the strip
+// changes, once. The window's comparison and the companion's diff both count through it.
+class TComparison {
+ public:
+  TComparison(TStripDocument first, const TStripDocument& second);
+
+  const TStripDocument& First() const { return first_; }
+  const TStripDocument& Second() const { return second_; }
+
+  // Counts the cells again, after the second changed in `cells`, or everywhere.
+  void Recount(TCellRange cells);
+  void RecountAll() { Recount({0, kStripCells - 1}); }
+
+  // Whether a cell differs, as last counted.
+  bool Differs(int cell) const { return differs_[static_cast<std::size_t>(cell)]; }
+  std::size_t DifferentCells() const { return differentCells_; }
+  // Each cell that differs, from the strip's left, with its pixels set and cleared.
+  std::vector<TCellDifference> CellDifferences() const;
+  // The lines outside the bands whose text differs.
+  const std::vector<int>& OtherLines() const { return otherLines_; }
+  bool Same() const { return differentCells_ == 0 && otherLines_.empty(); }
+
+  // The first cell that differs after `from` (`forward`) or before it, round the strip's end;
+  // `from` itself last. None when no cell differs.
+  std::optional<int> NextDifference(int from, bool forward) const;
+
+ private:
+  TStripDocument first_;
+  const TStripDocument& second_;
+  std::vector<bool> differs_;
+  std::size_t differentCells_ = 0;
+  std::vector<int> otherLines_;
+};
 
 // The differences as a picture of the strip: black where both are set, white where neither is,
 // red where only the second is, blue where only the first is.

@@ -12,11 +12,32 @@
 namespace vk {
 namespace {
 
-TStripPoint Clamped(TStripPoint p) {
+TPoint Clamped(TPoint p) {
   return {std::clamp(p.x, 0, kStripWidth - 1), std::clamp(p.y, 0, kStripHeight - 1)};
 }
 
+constexpr TRegion kWholeStrip{0, 0, kStripWidth, kStripHeight};
+
+// A change recorded in the history: its pixels, the history, the changed flag, the form.
+TDocumentChange Recorded(TRegion pixels) {
+  return {.pixels = pixels, .history = true, .modified = true, .format = true};
+}
+
 }  // namespace
+
+void TStripDocument::AddListener(TDocumentListener& listener) const {
+  listeners_.list.push_back(&listener);
+}
+
+void TStripDocument::RemoveListener(TDocumentListener& listener) const {
+  std::erase(listeners_.list, &listener);
+}
+
+void TStripDocument::Tell(const TDocumentChange& change) const {
+  // A copy: a listener told may remove itself.
+  const std::vector<TDocumentListener*> listeners = listeners_.list;
+  for (TDocumentListener* listener : listeners) listener->DocumentChanged(change);
+}
 
 const TBitmap& TStripDocument::StripBitmap() const {
   if (!strip_.Empty()) return strip_;
@@ -37,9 +58,11 @@ void TStripDocument::Open(const std::string& path) {
   position_ = 0;
   saved_ = 0;
   stroke_.reset();
+  Tell({.pixels = kWholeStrip, .history = true, .file = true, .opened = true, .modified = true,
+        .format = true});
 }
 
-TImportResult TStripDocument::ImportBmp(const std::string& path) {
+TImportResult TStripDocument::ImportPicture(const std::string& path) {
   EndStroke();
   TPictureFile file(path);
   // The width is tested first; the message is the same for either.
@@ -53,6 +76,7 @@ TImportResult TStripDocument::ImportBmp(const std::string& path) {
   change.format = std::move(read.format);
   Apply(change, true);
   Record(std::move(change));
+  Tell(Recorded(kWholeStrip));
   return {TImportOutcome::Imported, PointsSavedAsWhite()};
 }
 
@@ -64,7 +88,7 @@ void TStripDocument::ExportCells(int first, int last, const std::string& path) c
   const int width = kCellWidth * (last - first + 1);
   TBitmap cells(width, kStripHeight);
   for (int y = 0; y < kStripHeight; ++y) {
-    std::copy_n(strip.Row(y) + kCellWidth * first, width, cells.Row(y));
+    std::copy_n(strip.Row(y) + FirstColumnOfCell(first), width, cells.Row(y));
   }
   SavePictureFile(cells, path);
 }
@@ -83,17 +107,18 @@ TImportResult TStripDocument::PutCells(const std::string& path, int cell,
   TChange change;
   change.strip = strip_;
   for (int y = 0; y < kStripHeight; ++y) {
-    std::copy_n(picture.Row(y), width, change.strip->Row(y) + kCellWidth * cell);
+    std::copy_n(picture.Row(y), width, change.strip->Row(y) + FirstColumnOfCell(cell));
   }
   // The strip is no longer the file it was read from.
   change.format = format_;
   ForgetFileBytes(change.format);
   Apply(change, true);
   Record(std::move(change));
+  Tell(Recorded(RegionOfCells({cell, cell + width / kCellWidth - 1})));
   return {TImportOutcome::Imported, PointsSavedAsWhite()};
 }
 
-void TStripDocument::ExportBmp(const std::string& path) const {
+void TStripDocument::ExportPicture(const std::string& path) const {
   SavePictureFile(StripBitmap(), path, format_);
 }
 
@@ -106,6 +131,7 @@ void TStripDocument::Save(const std::string& path) {
   firm_ = std::move(encoded);
   fileName_ = path;
   saved_ = position_;
+  Tell({.pixels = {}, .file = true, .modified = true});
 }
 
 void TStripDocument::BeginStroke(TColor colour) {
@@ -117,11 +143,11 @@ void TStripDocument::BeginStroke(TColor colour) {
   last_.reset();
 }
 
-std::vector<TStripPoint> TStripDocument::StrokeTo(TStripPoint point) {
-  std::vector<TStripPoint> changed;
+std::vector<TPoint> TStripDocument::StrokeTo(TPoint point) {
+  std::vector<TPoint> changed;
   if (!stroke_) return changed;
   point = Clamped(point);
-  for (const TStripPoint p : last_ ? LinePoints(*last_, point) : std::vector<TStripPoint>{point}) {
+  for (const TPoint p : last_ ? LinePoints(*last_, point) : std::vector<TPoint>{point}) {
     const TColor before = strip_.Pixel(p.x, p.y);
     if (before == strokeColour_) continue;
     strip_.SetPixel(p.x, p.y, strokeColour_);
@@ -130,6 +156,11 @@ std::vector<TStripPoint> TStripDocument::StrokeTo(TStripPoint point) {
     changed.push_back(p);
   }
   last_ = point;
+  if (!changed.empty()) {
+    TRegion area;
+    for (const TPoint& p : changed) area = Union(area, {p.x, p.y, 1, 1});
+    Tell({.pixels = area, .modified = true});
+  }
   return changed;
 }
 
@@ -141,6 +172,7 @@ void TStripDocument::EndStroke() {
   // A run-length file no longer holds the drawn strip.
   ForgetFileBytes(format_);
   Record(std::move(*stroke));
+  Tell({.pixels = {}, .history = true, .modified = true, .format = true});
 }
 
 template <class F>
@@ -172,6 +204,7 @@ TRegion TStripDocument::Edit(TRegion area, F&& edit) {
   // A run-length file no longer holds the edited strip.
   ForgetFileBytes(format_);
   Record(std::move(change));
+  Tell(Recorded(changed));
   return changed;
 }
 
@@ -179,19 +212,19 @@ TRegion TStripDocument::Transform(TRegion region, TTransform transform) {
   return Edit(region, [&](TBitmap& strip) { vk::Transform(strip, region, transform); });
 }
 
-TRegion TStripDocument::Fill(TStripPoint at, TColor colour) {
+TRegion TStripDocument::Fill(TPoint at, TColor colour) {
   return Edit(WholeOf(strip_), [&](TBitmap& strip) { FloodFill(strip, at, colour); });
 }
 
-TRegion TStripDocument::Draw(const std::vector<TStripPoint>& points, TColor colour) {
+TRegion TStripDocument::Draw(const std::vector<TPoint>& points, TColor colour) {
   TRegion area;
-  for (const TStripPoint& p : points) area = Union(area, {p.x, p.y, 1, 1});
+  for (const TPoint& p : points) area = Union(area, {p.x, p.y, 1, 1});
   return Edit(area, [&](TBitmap& strip) {
-    for (const TStripPoint& p : points) strip.SetPixel(p.x, p.y, colour);
+    for (const TPoint& p : points) strip.SetPixel(p.x, p.y, colour);
   });
 }
 
-TRegion TStripDocument::Put(const TBitmap& piece, TStripPoint at) {
+TRegion TStripDocument::Put(const TBitmap& piece, TPoint at) {
   return Edit({at.x, at.y, piece.Width(), piece.Height()},
               [&](TBitmap& strip) { PutPiece(strip, piece, at); });
 }
@@ -201,13 +234,13 @@ TBitmap TStripDocument::Piece(TRegion region) const { return CopyRegion(StripBit
 void TStripDocument::Undo() {
   EndStroke();
   if (!CanUndo()) return;
-  Apply(history_[--position_], false);
+  Tell(Recorded(Apply(history_[--position_], false)));
 }
 
 void TStripDocument::Redo() {
   EndStroke();
   if (!CanRedo()) return;
-  Apply(history_[position_++], true);
+  Tell(Recorded(Apply(history_[position_++], true)));
 }
 
 void TStripDocument::Record(TChange change) {
@@ -222,9 +255,11 @@ void TStripDocument::Record(TChange change) {
   }
 }
 
-void TStripDocument::Apply(TChange& change, bool forward) {
+TRegion TStripDocument::Apply(TChange& change, bool forward) {
+  TRegion touched;
   if (change.strip) {
     std::swap(strip_, *change.strip);
+    touched = kWholeStrip;
   } else if (change.patch) {
     const TRegion r{change.patch->at.x, change.patch->at.y, change.patch->pixels.Width(),
                     change.patch->pixels.Height()};
@@ -232,14 +267,20 @@ void TStripDocument::Apply(TChange& change, bool forward) {
       std::swap_ranges(strip_.Row(r.y + y) + r.x, strip_.Row(r.y + y) + r.Right() + 1,
                        change.patch->pixels.Row(y));
     }
+    touched = r;
   } else {
     TColor* pixels = strip_.Data();
-    for (const TChange::TPixel& p : change.pixels) pixels[p.at] = forward ? p.after : p.before;
+    for (const TChange::TPixel& p : change.pixels) {
+      pixels[p.at] = forward ? p.after : p.before;
+      touched = Union(touched, {static_cast<int>(p.at % kStripWidth),
+                                static_cast<int>(p.at / kStripWidth), 1, 1});
+    }
   }
   std::swap(format_, change.format);
+  return touched;
 }
 
-bool TStripDocument::CellChanged(int cell) const {
+bool TStripDocument::CellUnsaved(int cell) const {
   return firm_ && !CellMatchesRecord(*firm_, strip_, cell);
 }
 

@@ -1,7 +1,8 @@
 // The open firmware as one thing: its lines, the strip and the form the strip was read in, the
 // firmware file's name, and the history of the strip's changes, which tells whether it has
 // changed since it was opened or saved. The window and the companion both run their file
-// commands through it; the window draws on the strip through it.
+// commands through it; the window draws on the strip through it, and its parts hear of every
+// change as listeners of the document.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/region.h"
+#include "picture/region.h"
 #include "edit/transforms.h"
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
@@ -19,6 +20,26 @@
 namespace vk {
 
 enum class TImportOutcome { Imported, WrongSize };
+
+// What one change of a document touched, told to its listeners once it is done.
+struct TDocumentChange {
+  TRegion pixels;         // the strip pixels that may have changed; empty for none
+  bool history = false;   // what can be undone or redone
+  bool file = false;      // the firmware's lines or file name: an open, a save
+  bool opened = false;    // another firmware: nothing of the strip before stays
+  bool modified = false;  // whether the strip has unsaved changes
+  bool format = false;    // the form the strip is exported in
+};
+
+// Hears of each change of a document it listens to. A listener must not change the document
+// while it is told of a change.
+class TDocumentListener {
+ public:
+  virtual void DocumentChanged(const TDocumentChange& change) = 0;
+
+ protected:
+  ~TDocumentListener() = default;
+};
 
 struct TImportResult {
   TImportOutcome outcome;
@@ -39,6 +60,11 @@ class TStripDocument {
   // No firmware yet, and a white strip.
   TStripDocument() = default;
 
+  // Told of every change from now on, in the order they were added, until removed; a listener
+  // must be removed before it goes. Listening changes nothing of the document.
+  void AddListener(TDocumentListener& listener) const;
+  void RemoveListener(TDocumentListener& listener) const;
+
   // "Ouvrir Firmware": reads the file's lines and paints the strip from them, and starts a new
   // history. All or nothing: a file that fails to load or decode leaves the document as it was.
   // Raises EInOutError and EConvertError.
@@ -52,12 +78,12 @@ class TStripDocument {
   // further and changes nothing. Answers the outcome and, for an imported strip, how many of
   // its points a save writes white. Raises the errors of reading picture files, with the
   // document unchanged.
-  TImportResult ImportBmp(const std::string& path);
+  TImportResult ImportPicture(const std::string& path);
 
   // "Exporter en Bmp": writes the strip in its form where that is of the file's kind and holds
   // its colours; otherwise in the kind's default form (a BMP of 32 bits, a PNG of 1 bit or of
   // the form its colours need). Raises EFCreateError, EWriteError.
-  void ExportBmp(const std::string& path) const;
+  void ExportPicture(const std::string& path) const;
 
   // Writes cells `first` to `last` (0 <= first <= last < kStripCells) as a picture of
   // (kCellWidth x count) x kStripHeight in the kind's default form. Raises EFCreateError,
@@ -80,7 +106,7 @@ class TStripDocument {
   // is one change. Needs an open firmware. Each point answers the pixels it changed; points
   // outside the strip are brought to its nearest edge.
   void BeginStroke(TColor colour);
-  std::vector<TStripPoint> StrokeTo(TStripPoint point);
+  std::vector<TPoint> StrokeTo(TPoint point);
   void EndStroke();
 
   // Edits of the strip: each one change of the history, which can be undone; nothing is
@@ -89,11 +115,11 @@ class TStripDocument {
   // brought inside the strip.
   TRegion Transform(TRegion region, TTransform transform);
   // The flood fill of the area under `at` (see FloodFill).
-  TRegion Fill(TStripPoint at, TColor colour);
+  TRegion Fill(TPoint at, TColor colour);
   // Paints `colour` on each of `points`: a line, a rectangle.
-  TRegion Draw(const std::vector<TStripPoint>& points, TColor colour);
+  TRegion Draw(const std::vector<TPoint>& points, TColor colour);
   // Puts `piece` down with its top left pixel at `at`, replacing the pixels under it.
-  TRegion Put(const TBitmap& piece, TStripPoint at);
+  TRegion Put(const TBitmap& piece, TPoint at);
   // A copy of the strip's pixels in `region`, brought inside the strip.
   TBitmap Piece(TRegion region) const;
 
@@ -111,8 +137,8 @@ class TStripDocument {
   // The firmware file that was opened or last saved, as given to Open or Save.
   const std::string& FileName() const { return fileName_; }
   // Whether the bits of `cell` (0 to 422) differ from its band record in the firmware opened or
-  // last saved. False before an open.
-  bool CellChanged(int cell) const;
+  // last saved: a change a save would write. False before an open.
+  bool CellUnsaved(int cell) const;
   // Whether the strip has changed since the last open or save, a stroke under way included.
   bool Modified() const { return position_ != saved_ || (stroke_ && !stroke_->pixels.empty()); }
   // What a save will not write back of the file that was opened; nothing before an open.
@@ -123,7 +149,7 @@ class TStripDocument {
   // of a rectangle as they were before an edit; or, for an import, the strip it replaced. Undo
   // and redo swap `patch` or `strip`, and `format`, with the document's.
   struct TPatch {
-    TStripPoint at;  // the rectangle's top left pixel
+    TPoint at;  // the rectangle's top left pixel
     TBitmap pixels;
   };
   struct TChange {
@@ -146,8 +172,10 @@ class TStripDocument {
   TRegion Edit(TRegion area, F&& edit);
   // Adds a change after the present one, dropping those that were undone.
   void Record(TChange change);
-  // Undoes (`forward` false) or redoes a change.
-  void Apply(TChange& change, bool forward);
+  // Undoes (`forward` false) or redoes a change; answers the pixels it may have changed.
+  TRegion Apply(TChange& change, bool forward);
+  // Tells the listeners.
+  void Tell(const TDocumentChange& change) const;
 
   std::optional<TFirm> firm_;
   TBitmap strip_;
@@ -158,7 +186,15 @@ class TStripDocument {
   std::optional<std::size_t> saved_ = 0;  // the position that was saved; none once it is lost
   std::optional<TChange> stroke_;         // the stroke under way
   TColor strokeColour_ = kBlack;
-  std::optional<TStripPoint> last_;  // the stroke's last point, once it has one
+  std::optional<TPoint> last_;  // the stroke's last point, once it has one
+  // A copy of a document, or one moved, starts without listeners: they listen to this one.
+  struct TListeners {
+    std::vector<TDocumentListener*> list;
+    TListeners() = default;
+    TListeners(const TListeners&) {}
+    TListeners& operator=(const TListeners&) { return *this; }
+  };
+  mutable TListeners listeners_;
 };
 
 }  // namespace vk

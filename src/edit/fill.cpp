@@ -6,7 +6,7 @@
 
 namespace vk {
 
-TRegion FloodFill(TBitmap& picture, TStripPoint at, TColor colour) {
+TRegion FloodFill(TBitmap& picture, TPoint at, TColor colour) {
   if (!picture.Contains(at.x, at.y)) return {};
   const int width = picture.Width(), height = picture.Height();
   const bool set = IsSetPixel(picture.Pixel(at.x, at.y));
@@ -20,9 +20,9 @@ TRegion FloodFill(TBitmap& picture, TStripPoint at, TColor colour) {
   TRegion changed;
   // Spans: each seed is filled left and right along its row, and the rows above and below are
   // searched for new seeds along the span.
-  std::vector<TStripPoint> seeds{at};
+  std::vector<TPoint> seeds{at};
   while (!seeds.empty()) {
-    const TStripPoint seed = seeds.back();
+    const TPoint seed = seeds.back();
     seeds.pop_back();
     if (!takes(seed.x, seed.y)) continue;
     int left = seed.x, right = seed.x;

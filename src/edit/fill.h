@@ -1,7 +1,7 @@
 // The flood fill of the "Remplissage" tool.
 #pragma once
 
-#include "edit/region.h"
+#include "picture/region.h"
 #include "picture/bitmap.h"
 
 namespace vk {
@@ -10,6 +10,6 @@ namespace vk {
 // and down neighbours that are set as it is (black) or clear as it is (any other colour),
 // bounded by the picture. Answers the smallest rectangle holding the pixels that changed; empty
 // when none did or `at` is outside.
-TRegion FloodFill(TBitmap& picture, TStripPoint at, TColor colour);
+TRegion FloodFill(TBitmap& picture, TPoint at, TColor colour);
 
 }  // namespace vk

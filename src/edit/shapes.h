@@ -3,15 +3,15 @@
 
 #include <vector>
 
-#include "edit/region.h"
+#include "picture/region.h"
 
 namespace vk {
 
 // The line from `a` to `b`, both included, each pixel touching the next (Bresenham).
-std::vector<TStripPoint> LinePoints(TStripPoint a, TStripPoint b);
+std::vector<TPoint> LinePoints(TPoint a, TPoint b);
 
 // The rectangle with corners `a` and `b`: its outline, or every pixel inside it when `filled`.
 // Each pixel once, row by row.
-std::vector<TStripPoint> RectanglePoints(TStripPoint a, TStripPoint b, bool filled);
+std::vector<TPoint> RectanglePoints(TPoint a, TPoint b, bool filled);
 
 }  // namespace vk

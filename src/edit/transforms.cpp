@@ -54,7 +54,7 @@ TBitmap CopyRegion(const TBitmap& picture, TRegion region) {
   return piece;
 }
 
-TRegion PutPiece(TBitmap& picture, const TBitmap& piece, TStripPoint at) {
+TRegion PutPiece(TBitmap& picture, const TBitmap& piece, TPoint at) {
   const TRegion r = Intersection({at.x, at.y, piece.Width(), piece.Height()}, WholeOf(picture));
   for (int y = r.y; y <= r.Bottom(); ++y) {
     std::copy_n(piece.Row(y - at.y) + (r.x - at.x), r.width, picture.Row(y) + r.x);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "edit/region.h"
+#include "picture/region.h"
 #include "picture/bitmap.h"
 
 namespace vk {
@@ -28,7 +28,7 @@ TBitmap CopyRegion(const TBitmap& picture, TRegion region);
 
 // Puts `piece` down with its top left pixel at `at`, every pixel of it replacing the one under
 // it; what falls outside the picture is cut off. Answers the rectangle of the picture it covers.
-TRegion PutPiece(TBitmap& picture, const TBitmap& piece, TStripPoint at);
+TRegion PutPiece(TBitmap& picture, const TBitmap& piece, TPoint at);
 
 // The rectangle of the whole picture.
 inline TRegion WholeOf(const TBitmap& picture) { return {0, 0, picture.Width(), picture.Height()}; }

@@ -1,18 +1,11 @@
 #include "picture/picture_file.h"
 
-#include <algorithm>
-#include <cctype>
+#include "base/file_kind.h"
 
 namespace vk {
 
 TPictureKind PictureKindOf(std::string_view path) {
-  constexpr std::string_view kPng = ".png";
-  if (path.size() < kPng.size()) return TPictureKind::Bmp;
-  const std::string_view end = path.substr(path.size() - kPng.size());
-  const bool png = std::equal(end.begin(), end.end(), kPng.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
-  return png ? TPictureKind::Png : TPictureKind::Bmp;
+  return FileKindOf(path) == TFileKind::Png ? TPictureKind::Png : TPictureKind::Bmp;
 }
 
 void ForgetFileBytes(TPictureFormat& format) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "firmware/firm_store.h"
 #include "picture/bitmap.h"
+#include "picture/region.h"
 
 namespace vk {
 
@@ -59,6 +61,43 @@ constexpr bool IsBandLine(int n) {
 constexpr int LineOfColumn(int x) {
   const TStripBand& band = x < StripBands[1].FirstColumn ? StripBands[0] : StripBands[1];
   return band.FirstLine + (x - band.FirstColumn) / kCellWidth;
+}
+
+// Cells: cell c is the record of strip columns kCellWidth * c to kCellWidth * (c + 1) - 1, the
+// strip's full height. Every command that works on cells counts them here.
+
+// The cell holding strip column x, 0 <= x < kStripWidth.
+constexpr int CellOfColumn(int x) { return x / kCellWidth; }
+// The strip column where `cell` begins.
+constexpr int FirstColumnOfCell(int cell) { return kCellWidth * cell; }
+// The column where the cell holding strip column x begins.
+constexpr int CellStart(int x) { return FirstColumnOfCell(CellOfColumn(x)); }
+
+// Cells `first` to `last`, first <= last.
+struct TCellRange {
+  int first = 0;
+  int last = 0;
+  constexpr int Count() const { return last - first + 1; }
+  friend bool operator==(const TCellRange&, const TCellRange&) = default;
+};
+
+// The cells that the columns of `r` (not empty, inside the strip) touch.
+constexpr TCellRange CellsOf(const TRegion& r) { return {CellOfColumn(r.x), CellOfColumn(r.Right())}; }
+// The whole cells of a range, as a rectangle of the strip.
+constexpr TRegion RegionOfCells(TCellRange cells) {
+  return {FirstColumnOfCell(cells.first), 0, kCellWidth * cells.Count(), kStripHeight};
+}
+
+// The line holding the record of `cell`, 0 <= cell < kStripCells.
+constexpr int LineOfCell(int cell) { return LineOfColumn(FirstColumnOfCell(cell)); }
+// The cell whose record line `n` holds; none for a line outside the bands.
+constexpr std::optional<int> CellOfLine(long long n) {
+  for (const TStripBand& band : StripBands) {
+    if (n >= band.FirstLine && n <= band.FirstLine + band.LineCount - 1) {
+      return CellOfColumn(band.FirstColumn) + static_cast<int>(n - band.FirstLine);
+    }
+  }
+  return std::nullopt;
 }
 
 // The first band line holding text after its record, which a save does not write back: the

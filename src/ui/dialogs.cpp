@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <clocale>
 
+#include "base/file_kind.h"
 #include "messages.h"
 #include "text_dialog.h"
 #ifdef Q_OS_WIN
@@ -95,13 +96,16 @@ QIcon TFileTypes::icon(const QFileInfo& info) const {
 
 QString TFileTypes::type(const QFileInfo& info) const {
   if (info.isDir()) return QString::fromUtf8(text::kFileTypes.folder);
-  const QString suffix = info.suffix();
-  if (suffix.compare(u"hex", Qt::CaseInsensitive) == 0)
-    return QString::fromUtf8(text::kFileTypes.hexFile);
-  if (suffix.compare(u"bmp", Qt::CaseInsensitive) == 0)
-    return QString::fromUtf8(text::kFileTypes.bmpFile);
-  if (suffix.compare(u"png", Qt::CaseInsensitive) == 0)
-    return QString::fromUtf8(text::kFileTypes.pngFile);
+  switch (FileKindOf(info.fileName().toStdString())) {
+    case TFileKind::Firmware:
+      return QString::fromUtf8(text::kFileTypes.hexFile);
+    case TFileKind::Bmp:
+      return QString::fromUtf8(text::kFileTypes.bmpFile);
+    case TFileKind::Png:
+      return QString::fromUtf8(text::kFileTypes.pngFile);
+    case TFileKind::Other:
+      break;
+  }
   return QString::fromUtf8(text::kFileTypes.other);
 }
 

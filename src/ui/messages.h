@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/french.h"
 #include "strip/strip_codec.h"
 
 namespace vk::text {
@@ -30,8 +31,8 @@ inline constexpr char kModifierEditeur[] = "&Modifier dans un éditeur d'images"
 
 // What comes back from the editor, in the status bar.
 inline std::string EditorTakenText(long points) {
-  return "Image reprise de l'éditeur (" + std::to_string(points) +
-         (points >= 2 ? " points changés)" : " point changé)");
+  return "Image reprise de l'éditeur (" + CountText(points, "point") +
+         std::string(PluralOf(points, " changé)", " changés)"));
 }
 inline std::string EditorNotTakenText(const std::string& reason) {
   return "Image de l'éditeur non reprise : " + reason;
@@ -91,11 +92,8 @@ inline constexpr char kArreterComparaison[] = "Arrêter la c&omparaison";
 
 // What a comparison finds, in the status bar, counted as vornakelpid-cli diff counts.
 inline std::string ComparisonText(std::size_t cells, std::size_t otherLines) {
-  const auto count = [](std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + (n >= 2 ? many : one);
-  };
-  return "Différences : " + count(cells, " cellule", " cellules") + ", " +
-         count(otherLines, " ligne", " lignes") + " hors de l'image";
+  return "Différences : " + CountText(static_cast<long long>(cells), "cellule") + ", " +
+         CountText(static_cast<long long>(otherLines), "ligne") + " hors de l'image";
 }
 inline constexpr char kNoDifference[] = "Aucune cellule ne diffère de l'autre firmware.";
 
@@ -116,11 +114,7 @@ inline std::string PointText(int column, int row, int cell, int line,
                              std::optional<std::uint32_t> address) {
   std::string text = "Colonne " + std::to_string(column) + ", rangée " + std::to_string(row) +
                      " — cellule " + std::to_string(cell) + ", ligne " + std::to_string(line);
-  if (address) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%08X", *address);
-    text += std::string(", adresse ") + hex;
-  }
+  if (address) text += ", adresse " + AddressText(*address);
   return text;
 }
 

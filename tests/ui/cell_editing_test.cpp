@@ -40,7 +40,7 @@ class CellEditingTest : public WindowTest {
     QApplication::sendEvent(form.Image, &event);
   }
   // A press on strip pixel `from`, a drag to `to`, and the release there.
-  void Gesture(TStripPoint from, TStripPoint to, Qt::MouseButton button = Qt::LeftButton,
+  void Gesture(TPoint from, TPoint to, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     Mouse(QEvent::MouseButtonPress, At(from.x, from.y), button, button, modifiers);
     Mouse(QEvent::MouseMove, At(to.x, to.y), Qt::NoButton, button, modifiers);
@@ -92,7 +92,7 @@ TEST_F(CellEditingTest, EachToolDrawsOneStepAGesture) {
   const struct {
     const char* name;
     Qt::Key tool;
-    TStripPoint from, to;
+    TPoint from, to;
     Qt::MouseButton button;
     Qt::KeyboardModifiers modifiers;
     TBitmap before;
@@ -142,7 +142,7 @@ TEST_F(CellEditingTest, ALineIsShownWhileDraggedAndDrawnOnlyAtTheRelease) {
 TEST_F(CellEditingTest, SelectingInTheViewAndTheOverview) {
   Key(Qt::Key_M);
   Gesture({30, 12}, {20, 3});
-  EXPECT_EQ(form.Selection(), (TRegion{20, 3, 11, 10}));
+  EXPECT_EQ(form.Selection.Region(), (TRegion{20, 3, 11, 10}));
   // Its dashed frame lies just outside its squares, on the view.
   const QImage shown = Shown();
   bool dashes[2] = {false, false};
@@ -151,27 +151,27 @@ TEST_F(CellEditingTest, SelectingInTheViewAndTheOverview) {
 
   // A click that does not move deselects; so does Escape.
   Gesture({50, 5}, {50, 5});
-  EXPECT_FALSE(form.Selection());
+  EXPECT_FALSE(form.Selection.Region());
   Gesture({10, 0}, {12, 1});
   Key(Qt::Key_Escape);
-  EXPECT_FALSE(form.Selection());
+  EXPECT_FALSE(form.Selection.Region());
 
   // Ctrl+A: the cells the view shows, the last one only partly shown included.
   form.ScrollBar1->setValue(20);
   Key(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(form.Selection(), (TRegion{16, 0, 16 * 11, 16}));
+  EXPECT_EQ(form.Selection.Region(), (TRegion{16, 0, 16 * 11, 16}));
 
   // The overview: a cell, Shift and a range; a drag extends it too.
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   ClickOverview(40);
-  EXPECT_EQ(form.Selection(), (TRegion{16 * 40, 0, 16, 16}));
+  EXPECT_EQ(form.Selection.Region(), (TRegion{16 * 40, 0, 16, 16}));
   EXPECT_EQ(form.Image->FirstColumn(), 16 * 40);
   ClickOverview(37, Qt::ShiftModifier);
-  EXPECT_EQ(form.Selection(), (TRegion{16 * 37, 0, 16 * 4, 16}));
+  EXPECT_EQ(form.Selection.Region(), (TRegion{16 * 37, 0, 16 * 4, 16}));
   // With another tool the overview only shows the cell.
   Key(Qt::Key_B);
   ClickOverview(100);
-  EXPECT_EQ(form.Selection(), (TRegion{16 * 37, 0, 16 * 4, 16}));
+  EXPECT_EQ(form.Selection.Region(), (TRegion{16 * 37, 0, 16 * 4, 16}));
   EXPECT_EQ(form.Image->FirstColumn(), 16 * 100);
 }
 
@@ -180,11 +180,11 @@ TEST_F(CellEditingTest, SelectingInTheViewAndTheOverview) {
 TEST_F(CellEditingTest, TransformsActOnTheSelectionOrTheCellUnderTheMouse) {
   const TBitmap opened = Strip();
   Leave();
-  for (QAction* action : {form.Inverser1, form.Copier1, form.Couper1, form.Effacer1}) {
+  for (QAction* action : {form.Edits.Inverser1, form.Edits.Copier1, form.Edits.Couper1, form.Edits.Effacer1}) {
     EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
   }
   HoverOver(37, 4);
-  EXPECT_TRUE(form.Inverser1->isEnabled());
+  EXPECT_TRUE(form.Edits.Inverser1->isEnabled());
   Key(Qt::Key_I, Qt::ControlModifier);
   TBitmap inverted = opened;
   Transform(inverted, {32, 0, 16, 16}, TTransform::Invert);
@@ -194,16 +194,16 @@ TEST_F(CellEditingTest, TransformsActOnTheSelectionOrTheCellUnderTheMouse) {
     QAction* action;
     TTransform transform;
   } cases[] = {
-      {form.Inverser1, TTransform::Invert},
-      {form.RetournerH1, TTransform::FlipHorizontal},
-      {form.RetournerV1, TTransform::FlipVertical},
-      {form.DecalerGauche1, TTransform::ShiftLeft},
-      {form.DecalerDroite1, TTransform::ShiftRight},
-      {form.DecalerHaut1, TTransform::ShiftUp},
-      {form.DecalerBas1, TTransform::ShiftDown},
-      {form.Effacer1, TTransform::Clear},
+      {form.Edits.Inverser1, TTransform::Invert},
+      {form.Edits.RetournerH1, TTransform::FlipHorizontal},
+      {form.Edits.RetournerV1, TTransform::FlipVertical},
+      {form.Edits.DecalerGauche1, TTransform::ShiftLeft},
+      {form.Edits.DecalerDroite1, TTransform::ShiftRight},
+      {form.Edits.DecalerHaut1, TTransform::ShiftUp},
+      {form.Edits.DecalerBas1, TTransform::ShiftDown},
+      {form.Edits.Effacer1, TTransform::Clear},
   };
-  form.SelectionnerCellules1->trigger();  // cells 0 to 9 at 5x
+  form.Edits.SelectionnerCellules1->trigger();  // cells 0 to 9 at 5x
   Leave();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action->text().toStdString());
@@ -261,14 +261,14 @@ TEST_F(CellEditingTest, APasteFloatsUntilItIsPutDown) {
   Key(Qt::Key_M);
   Gesture({40, 4}, {45, 9});
   Key(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_TRUE(form.Floating());
-  EXPECT_EQ(form.Floating()->at, (TStripPoint{40, 4}));
+  ASSERT_TRUE(form.Selection.Floating());
+  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{40, 4}));
   EXPECT_TRUE(Strip() == before) << "nothing is put down yet";
   EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromUtf8("Collé : 3 × 2 points")));
   Key(Qt::Key_Right);
   Key(Qt::Key_Down);
   Key(Qt::Key_Right, Qt::ShiftModifier);
-  EXPECT_EQ(form.Floating()->at, (TStripPoint{57, 5}));
+  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{57, 5}));
   Leave();
   TBitmap after = before;
   PutPiece(after, piece, {57, 5});
@@ -276,8 +276,8 @@ TEST_F(CellEditingTest, APasteFloatsUntilItIsPutDown) {
   EXPECT_EQ(Shown().pixel(5 * 57 + 2, 5 * 5 + 2) & 0xFFFFFFu, 0u) << "the piece is shown";
   EXPECT_EQ(Shown().pixel(5 * 58 + 2, 5 * 5 + 2) & 0xFFFFFFu, 0xFFFFFFu);
   Key(Qt::Key_Return);
-  EXPECT_FALSE(form.Floating());
-  EXPECT_EQ(form.Selection(), (TRegion{57, 5, 3, 2}));
+  EXPECT_FALSE(form.Selection.Floating());
+  EXPECT_EQ(form.Selection.Region(), (TRegion{57, 5, 3, 2}));
   ExpectOneStep(before, after);
 }
 
@@ -287,19 +287,19 @@ TEST_F(CellEditingTest, EscapeDropsAFloatingPieceAndAClickOutsidePutsItDown) {
   QGuiApplication::clipboard()->setMimeData(PieceMimeData(piece));
   const TBitmap before = Strip();
   Key(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_TRUE(form.Floating());
-  EXPECT_EQ(form.Floating()->at, (TStripPoint{0, 0})) << "at the view's left edge";
+  ASSERT_TRUE(form.Selection.Floating());
+  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{0, 0})) << "at the view's left edge";
   Key(Qt::Key_Escape);
-  EXPECT_FALSE(form.Floating());
+  EXPECT_FALSE(form.Selection.Floating());
   EXPECT_TRUE(Strip() == before);
-  EXPECT_FALSE(form.Annuler1->isEnabled());
+  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
 
   // Dragged by the mouse, then put down by a press outside it, which draws nothing.
   Key(Qt::Key_V, Qt::ControlModifier);
   Gesture({5, 5}, {25, 5});
-  EXPECT_EQ(form.Floating()->at, (TStripPoint{20, 0}));
+  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{20, 0}));
   Gesture({100, 3}, {110, 3});
-  EXPECT_FALSE(form.Floating());
+  EXPECT_FALSE(form.Selection.Floating());
   ExpectOneStep(before, With(before, {20, 0, 16, 16}, kBlack));
 }
 
@@ -317,8 +317,8 @@ TEST_F(CellEditingTest, APastedImageFromAnotherProgram) {
   data->setImageData(image);
   QGuiApplication::clipboard()->setMimeData(data);
   Key(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_TRUE(form.Floating());
-  const TBitmap piece = form.Floating()->piece;
+  ASSERT_TRUE(form.Selection.Floating());
+  const TBitmap piece = form.Selection.Floating()->piece;
   ASSERT_EQ(piece.Width(), kStripWidth);
   ASSERT_EQ(piece.Height(), kStripHeight);
   EXPECT_EQ(piece.Pixel(0, 0), kBlack);
@@ -333,7 +333,7 @@ TEST_F(CellEditingTest, APastedImageFromAnotherProgram) {
   // Nothing to paste: said, and nothing floats.
   QGuiApplication::clipboard()->setText(QStringLiteral("pas une image"));
   Key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_FALSE(form.Floating());
+  EXPECT_FALSE(form.Selection.Floating());
   EXPECT_EQ(form.Status->NoteText(),
             QString::fromUtf8("Le presse-papiers ne contient pas d'image."));
 }
@@ -385,9 +385,9 @@ TEST_F(CellEditingTest, WhatIsUnderWayEndsBeforeTheStripChanges) {
 
   // Undo takes back the paste first, also with nothing else to undo.
   Key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_TRUE(form.Annuler1->isEnabled());
+  EXPECT_TRUE(form.Edits.Annuler1->isEnabled());
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_FALSE(form.Floating());
+  EXPECT_FALSE(form.Selection.Floating());
   EXPECT_TRUE(Strip() == opened);
 
   // An import drops it; the next undo takes back the import.
@@ -396,7 +396,7 @@ TEST_F(CellEditingTest, WhatIsUnderWayEndsBeforeTheStripChanges) {
   black = With(black, {0, 0, kStripWidth, kStripHeight}, kBlack);
   WriteBytes(dir.File("black.bmp"), EncodeBmp(black));
   Choose(form.ImporterBmp1, dir.File("black.bmp"));
-  EXPECT_FALSE(form.Floating());
+  EXPECT_FALSE(form.Selection.Floating());
   EXPECT_TRUE(Strip() == black);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Strip() == opened);
@@ -418,12 +418,12 @@ TEST_F(CellEditingTest, WhatIsUnderWayEndsBeforeTheStripChanges) {
   ui.AnswerQuestion(TSaveAnswer::Cancel);
   form.Ouvrirfirmware1->trigger();
   ASSERT_EQ(ui.questions.size(), 1u);
-  EXPECT_TRUE(form.Floating());
+  EXPECT_TRUE(form.Selection.Floating());
   EXPECT_FALSE(form.Document.Modified());
   ui.AnswerQuestion(TSaveAnswer::Discard);
   Choose(form.Ouvrirfirmware1, DemoPath());
-  EXPECT_FALSE(form.Floating());
-  EXPECT_FALSE(form.Annuler1->isEnabled());
+  EXPECT_FALSE(form.Selection.Floating());
+  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
 }
 
 // "Insérer du texte…": the text floats as a paste does, at the cell under the mouse, or a
@@ -439,10 +439,10 @@ TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
   HoverOver(70, 9);
   Key(Qt::Key_T);
   ASSERT_EQ(ui.textZooms, std::vector<int>{5});
-  ASSERT_TRUE(form.Floating());
-  EXPECT_EQ(form.Floating()->at, (TStripPoint{64, 0}));
+  ASSERT_TRUE(form.Selection.Floating());
+  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{64, 0}));
   const TBitmap text = RenderText(request);
-  EXPECT_TRUE(form.Floating()->piece == text);
+  EXPECT_TRUE(form.Selection.Floating()->piece == text);
   EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromStdString(
       "Texte : " + std::to_string(text.Width()) + " × 16 points")));
   Key(Qt::Key_Return);
@@ -456,26 +456,26 @@ TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
   Key(Qt::Key_M);
   Gesture({37, 3}, {50, 8});
   Leave();
-  form.InsererTexte1->trigger();
+  form.Edits.InsererTexte1->trigger();
   EXPECT_EQ(ui.textsAsked.back().text, QStringLiteral("Ab"));
-  ASSERT_TRUE(form.Floating());
-  EXPECT_EQ(form.Floating()->at, (TStripPoint{32, 0}));
-  EXPECT_EQ(form.Floating()->piece.Width(), 32);
+  ASSERT_TRUE(form.Selection.Floating());
+  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{32, 0}));
+  EXPECT_EQ(form.Selection.Floating()->piece.Width(), 32);
 
   // Cancelled: nothing more floats.
   Key(Qt::Key_Escape);
   ui.AnswerText(std::nullopt);
-  form.InsererTexte1->trigger();
-  EXPECT_FALSE(form.Floating());
+  form.Edits.InsererTexte1->trigger();
+  EXPECT_FALSE(form.Selection.Floating());
 }
 
 // What the editor of "Modifier dans un éditeur d'images" saves, taken back (the watch itself is
 // tested on an X server, in live_edit_test): here the window is told of each save by hand.
 TEST_F(CellEditingTest, AnEditorsSaveIsTakenOrToldAndNothingElseIsLost) {
   const TBitmap opened = Strip();
-  form.ModifierEditeur1->trigger();  // no editor on this platform: the watch goes on
-  ASSERT_TRUE(form.Edit->Watching());
-  const std::string path = form.Edit->Path().toStdString();
+  form.Editor.ModifierEditeur1->trigger();  // no editor on this platform: the watch goes on
+  ASSERT_TRUE(form.Editor.ExternalEditor->Watching());
+  const std::string path = form.Editor.ExternalEditor->Path().toStdString();
   TBitmap changed = opened;
   changed.SetPixel(3, 3, opened.Pixel(3, 3) == kBlack ? kWhite : kBlack);
   TBitmap grey = changed;
@@ -502,9 +502,9 @@ TEST_F(CellEditingTest, AnEditorsSaveIsTakenOrToldAndNothingElseIsLost) {
     Key(Qt::Key_V, Qt::ControlModifier);
     const TBitmap before = Strip();
     SavePictureFile(c.saved, path);
-    Q_EMIT form.Edit->Written({});
+    Q_EMIT form.Editor.ExternalEditor->Written({});
     EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8(c.note));
-    EXPECT_EQ(form.Floating().has_value(), !c.taken);
+    EXPECT_EQ(form.Selection.Floating().has_value(), !c.taken);
     if (!c.taken) {
       EXPECT_TRUE(Strip() == before);
       Key(Qt::Key_Escape);

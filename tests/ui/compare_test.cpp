@@ -57,7 +57,7 @@ class CompareTest : public WindowTest {
   std::set<int> CellsTheWindowShows() const {
     std::set<int> cells;
     for (int cell = 0; cell < kStripCells; ++cell) {
-      if (form.CellDiffers(cell)) cells.insert(cell);
+      if (form.Comparing.Comparison()->Differs(cell)) cells.insert(cell);
     }
     return cells;
   }
@@ -70,7 +70,7 @@ class CompareTest : public WindowTest {
 };
 
 TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
-  Choose(form.Comparer1, dir.File("other.hex"));
+  Choose(form.Comparing.Comparer1, dir.File("other.hex"));
   ASSERT_TRUE(ui.errors.empty());
   const std::set<int> listed = CellsTheCompanionLists();
   EXPECT_EQ(listed, (std::set<int>{0, 150, 422}));
@@ -81,7 +81,7 @@ TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
   // The view draws the differences' colours: cell 0's row 3 is red or blue where it differs,
   // and the rest as it is.
   const TBitmap strip = form.Document.StripBitmap();
-  const TBitmap& other = form.Compared()->StripBitmap();
+  const TBitmap& other = form.Comparing.Comparison()->First().StripBitmap();
   TBitmap expected = strip;
   for (int y = 0; y < kStripHeight; ++y) {
     for (int x = 0; x < kStripWidth; ++x) {
@@ -92,7 +92,7 @@ TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
   EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(expected, 0)), "");
 
   // The overview too: a cell that differs holds red or blue.
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   for (int cell : {0, 1, 150}) {
     const QImage tile = form.Overview->Picture().copy(form.Overview->CellRect(cell));
     bool coloured = false;
@@ -112,28 +112,28 @@ TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
   QMouseEvent move(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(form.Image, &move);
-  form.ReprendreCellule1->trigger();
+  form.Comparing.ReprendreCellule1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 422}));
-  form.Annuler1->trigger();
+  form.Edits.Annuler1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 150, 422}));
-  form.Retablir1->trigger();
+  form.Edits.Retablir1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 422}));
   EXPECT_EQ(form.Status->ComparisonText(),
             QString::fromUtf8("Différences : 2 cellules, 1 ligne hors de l'image"));
 
   // Ending it, or opening a firmware, draws the strip again as it is.
-  form.ArreterComparaison1->trigger();
-  EXPECT_EQ(form.Compared(), nullptr);
+  form.Comparing.ArreterComparaison1->trigger();
+  EXPECT_EQ(form.Comparing.Comparison(), nullptr);
   EXPECT_TRUE(form.Status->ComparisonText().isEmpty());
   EXPECT_EQ(FirstDifference(form.Image->Picture(),
                             ExpectedView(form.Document.StripBitmap(), form.Image->FirstColumn(),
                                          5, form.Image->size())),
             "");
-  EXPECT_FALSE(form.DifferenceSuivante1->isEnabled());
+  EXPECT_FALSE(form.Comparing.DifferenceSuivante1->isEnabled());
 }
 
 TEST_F(CompareTest, F8GoesFromOneDifferenceToTheNextRoundTheEnd) {
-  Choose(form.Comparer1, dir.File("other.hex"));
+  Choose(form.Comparing.Comparer1, dir.File("other.hex"));
   const struct {
     int from;
     bool forward;
@@ -157,18 +157,18 @@ TEST_F(CompareTest, F8GoesFromOneDifferenceToTheNextRoundTheEnd) {
 }
 
 TEST_F(CompareTest, TakesTheOtherFirmwaresCellAsOneStep) {
-  Choose(form.Comparer1, dir.File("other.hex"));
+  Choose(form.Comparing.Comparer1, dir.File("other.hex"));
   const TBitmap before = form.Document.StripBitmap();
   // The cell under the mouse: cell 0.
   const QPointF at(5 * 7 + 2, 5 * 3 + 2);
   QMouseEvent move(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(form.Image, &move);
-  ASSERT_TRUE(form.ReprendreCellule1->isEnabled());
-  form.ReprendreCellule1->trigger();
+  ASSERT_TRUE(form.Comparing.ReprendreCellule1->isEnabled());
+  form.Comparing.ReprendreCellule1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{150, 422}));
-  EXPECT_TRUE(form.Document.Piece({0, 0, 16, 16}) == form.Compared()->Piece({0, 0, 16, 16}));
-  form.Annuler1->trigger();
+  EXPECT_TRUE(form.Document.Piece({0, 0, 16, 16}) == form.Comparing.Comparison()->First().Piece({0, 0, 16, 16}));
+  form.Edits.Annuler1->trigger();
   EXPECT_TRUE(form.Document.StripBitmap() == before);
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 150, 422}));
 
@@ -176,15 +176,15 @@ TEST_F(CompareTest, TakesTheOtherFirmwaresCellAsOneStep) {
   const std::string otherBytes = ReadBytes(dir.File("other.hex"));
   ui.AnswerQuestion(TSaveAnswer::Discard);
   Choose(form.Ouvrirfirmware1, DemoPath());
-  EXPECT_EQ(form.Compared(), nullptr);
+  EXPECT_EQ(form.Comparing.Comparison(), nullptr);
   EXPECT_EQ(ReadBytes(dir.File("other.hex")), otherBytes);
 }
 
 TEST_F(CompareTest, AFirmwareThatDoesNotOpenIsToldAndNothingChanges) {
   WriteBytes(dir.File("broken.hex"), "pas un firmware\n");
-  Choose(form.Comparer1, dir.File("broken.hex"));
+  Choose(form.Comparing.Comparer1, dir.File("broken.hex"));
   ASSERT_EQ(ui.errors.size(), 1u);
-  EXPECT_EQ(form.Compared(), nullptr);
+  EXPECT_EQ(form.Comparing.Comparison(), nullptr);
   EXPECT_TRUE(form.Status->ComparisonText().isEmpty());
 }
 

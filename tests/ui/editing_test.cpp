@@ -57,7 +57,7 @@ class EditingTest : public WindowTest {
 TEST_F(EditingTest, NothingIsDrawnBeforeAFirmwareIsOpen) {
   Stroke(Qt::LeftButton, {{3, 3}, {50, 10}});
   EXPECT_TRUE(Strip() == TBitmap(kStripWidth, kStripHeight));
-  EXPECT_FALSE(form.Annuler1->isEnabled());
+  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
   EXPECT_TRUE(ui.errors.empty());
 }
 
@@ -73,8 +73,8 @@ TEST_F(EditingTest, TheLeftButtonDrawsBlackTheRightWhiteAlongTheMouse) {
   EXPECT_TRUE(Strip() == expected);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(expected, 1000)), "");
   EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(expected, 1000)), "");
-  EXPECT_TRUE(form.Annuler1->isEnabled());
-  EXPECT_FALSE(form.Retablir1->isEnabled());
+  EXPECT_TRUE(form.Edits.Annuler1->isEnabled());
+  EXPECT_FALSE(form.Edits.Retablir1->isEnabled());
 }
 
 TEST_F(EditingTest, EachStrokeIsOneStepOfUndo) {
@@ -85,18 +85,18 @@ TEST_F(EditingTest, EachStrokeIsOneStepOfUndo) {
   Stroke(Qt::RightButton, {{0, 15}, {159, 15}});
   const TBitmap twice = Strip();
 
-  form.Annuler1->trigger();
+  form.Edits.Annuler1->trigger();
   EXPECT_TRUE(Strip() == once);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(once, 0)), "");
-  form.Annuler1->trigger();
+  form.Edits.Annuler1->trigger();
   EXPECT_TRUE(Strip() == opened);
-  EXPECT_FALSE(form.Annuler1->isEnabled());
-  EXPECT_TRUE(form.Retablir1->isEnabled());
-  form.Retablir1->trigger();
-  form.Retablir1->trigger();
+  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
+  EXPECT_TRUE(form.Edits.Retablir1->isEnabled());
+  form.Edits.Retablir1->trigger();
+  form.Edits.Retablir1->trigger();
   EXPECT_TRUE(Strip() == twice);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(twice, 0)), "");
-  EXPECT_FALSE(form.Retablir1->isEnabled());
+  EXPECT_FALSE(form.Edits.Retablir1->isEnabled());
 }
 
 // A release that never reached the view (a box opened meanwhile) ends the stroke at the next
@@ -105,7 +105,7 @@ TEST_F(EditingTest, AStrokeWhoseReleaseWasLostEnds) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   Mouse(QEvent::MouseButtonPress, At(10, 3), Qt::LeftButton, Qt::LeftButton);
   Mouse(QEvent::MouseMove, At(20, 3), Qt::NoButton, Qt::NoButton);  // no button held any more
-  EXPECT_TRUE(form.Annuler1->isEnabled());
+  EXPECT_TRUE(form.Edits.Annuler1->isEnabled());
   const TBitmap after = Strip();
   Mouse(QEvent::MouseMove, At(30, 3), Qt::NoButton, Qt::NoButton);
   EXPECT_TRUE(Strip() == after);  // no longer drawing
@@ -220,14 +220,14 @@ TEST_F(EditingTest, TheGridIsDrawnOverTheViewOnly) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   form.ScrollBar1->setValue(5);  // cells begin at view blocks 11, 27, 43...
   const QImage plain = Shown();
-  form.Grilledescellules1->trigger();
+  form.Views.Grilledescellules1->trigger();
   const QImage grid = Shown();
   for (int x = 0; x < 800; ++x) {
     const bool line = x % 5 == 0 && (x / 5 + 5) % 16 == 0;
     EXPECT_EQ(grid.pixel(x, 40) == plain.pixel(x, 40), !line) << x;
   }
   EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(Strip(), 5)), "");
-  form.Grilledescellules1->trigger();
+  form.Views.Grilledescellules1->trigger();
   EXPECT_EQ(FirstDifference(Shown(), plain), "");
 }
 
@@ -282,7 +282,7 @@ TEST_F(EditingTest, OpeningOverChangesAsks) {
   ui.AnswerQuestion(TSaveAnswer::Discard);
   Choose(form.Ouvrirfirmware1, DemoPath());
   EXPECT_TRUE(Strip() == StripOf(DemoPath()));
-  EXPECT_FALSE(form.Annuler1->isEnabled());
+  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
   EXPECT_EQ(ui.questions.size(), 2u);
 }
 

@@ -88,8 +88,8 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   const QList<QAction*> items = form.Fichier1->actions();
   const std::vector<QAction*> named = {
       form.Ouvrirfirmware1, form.ExporterFirmware1, form.N1,           form.ImporterBmp1,
-      form.SauverFirmware1, form.N2,                form.ModifierEditeur1, form.Enregistrer1,
-      form.Quitter1};
+      form.SauverFirmware1, form.N2,                form.Editor.ModifierEditeur1, form.Files.Enregistrer1,
+      form.Files.Quitter1};
   const std::vector<const char*> texts = {"&Ouvrir Firmware",
                                           "&Exporter en Bmp",
                                           "",
@@ -117,8 +117,8 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
     EXPECT_EQ(items[i]->text(), QString::fromUtf8(texts[k]));
     EXPECT_EQ(items[i]->shortcuts(), keys[k]);
   }
-  EXPECT_FALSE(form.Enregistrer1->isEnabled());
-  EXPECT_TRUE(form.Quitter1->isEnabled());
+  EXPECT_FALSE(form.Files.Enregistrer1->isEnabled());
+  EXPECT_TRUE(form.Files.Quitter1->isEnabled());
 }
 
 TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
@@ -133,27 +133,27 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
     const char* text;
     QList<QKeySequence> keys;
   } expected[] = {
-      {form.Annuler1, "&Annuler", keys({Qt::CTRL | Qt::Key_Z})},
-      {form.Retablir1, "&Rétablir", keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z})},
+      {form.Edits.Annuler1, "&Annuler", keys({Qt::CTRL | Qt::Key_Z})},
+      {form.Edits.Retablir1, "&Rétablir", keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z})},
       {nullptr, "", {}},
-      {form.Couper1, "Cou&per", keys({Qt::CTRL | Qt::Key_X})},
-      {form.Copier1, "&Copier", keys({Qt::CTRL | Qt::Key_C})},
-      {form.Coller1, "Co&ller", keys({Qt::CTRL | Qt::Key_V})},
-      {form.Effacer1, "&Effacer", keys({QKeyCombination(Qt::Key_Delete)})},
+      {form.Edits.Couper1, "Cou&per", keys({Qt::CTRL | Qt::Key_X})},
+      {form.Edits.Copier1, "&Copier", keys({Qt::CTRL | Qt::Key_C})},
+      {form.Edits.Coller1, "Co&ller", keys({Qt::CTRL | Qt::Key_V})},
+      {form.Edits.Effacer1, "&Effacer", keys({QKeyCombination(Qt::Key_Delete)})},
       {nullptr, "", {}},
-      {form.Inverser1, "&Inverser", keys({Qt::CTRL | Qt::Key_I})},
-      {form.RetournerH1, "Retourner &horizontalement", keys({Qt::SHIFT | Qt::Key_H})},
-      {form.RetournerV1, "Retourner &verticalement", keys({Qt::SHIFT | Qt::Key_V})},
-      {form.Decaler1->menuAction(), "&Décaler", {}},
+      {form.Edits.Inverser1, "&Inverser", keys({Qt::CTRL | Qt::Key_I})},
+      {form.Edits.RetournerH1, "Retourner &horizontalement", keys({Qt::SHIFT | Qt::Key_H})},
+      {form.Edits.RetournerV1, "Retourner &verticalement", keys({Qt::SHIFT | Qt::Key_V})},
+      {form.Edits.Decaler1->menuAction(), "&Décaler", {}},
       {nullptr, "", {}},
-      {form.SelectionnerCellules1, "Sélectionner les cellules a&ffichées",
+      {form.Edits.SelectionnerCellules1, "Sélectionner les cellules a&ffichées",
        keys({Qt::CTRL | Qt::Key_A})},
-      {form.Deselectionner1, "Désélectio&nner", keys({QKeyCombination(Qt::Key_Escape)})},
-      {form.PoserPiece1, "Poser la pi&èce",
+      {form.Edits.Deselectionner1, "Désélectio&nner", keys({QKeyCombination(Qt::Key_Escape)})},
+      {form.Edits.PoserPiece1, "Poser la pi&èce",
        keys({QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)})},
-      {form.InsererTexte1, "Insérer du &texte…", keys({QKeyCombination(Qt::Key_T)})},
+      {form.Edits.InsererTexte1, "Insérer du &texte…", keys({QKeyCombination(Qt::Key_T)})},
       {nullptr, "", {}},
-      {form.Grilledescellules1, "&Grille des cellules", {}},
+      {form.Views.Grilledescellules1, "&Grille des cellules", {}},
   };
   ASSERT_EQ(static_cast<std::size_t>(items.size()), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -166,10 +166,10 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
     EXPECT_EQ(item->text(), QString::fromUtf8(e.text));
     EXPECT_EQ(item->shortcuts(), e.keys);
     // Before an open nothing can be edited.
-    EXPECT_FALSE(item->isEnabled() && e.action != form.Grilledescellules1 &&
-                 e.action != form.Decaler1->menuAction());
+    EXPECT_FALSE(item->isEnabled() && e.action != form.Views.Grilledescellules1 &&
+                 e.action != form.Edits.Decaler1->menuAction());
   }
-  const QList<QAction*> shifts = form.Decaler1->actions();
+  const QList<QAction*> shifts = form.Edits.Decaler1->actions();
   ASSERT_EQ(shifts.size(), 4);
   const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
   const char* shiftTexts[] = {"À &gauche", "À &droite", "Vers le &haut", "Vers le &bas"};
@@ -177,8 +177,8 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
     EXPECT_EQ(shifts[i]->text(), QString::fromUtf8(shiftTexts[i]));
     EXPECT_EQ(shifts[i]->shortcuts(), keys({Qt::CTRL | Qt::SHIFT | arrows[i]}));
   }
-  EXPECT_TRUE(form.Grilledescellules1->isCheckable());
-  EXPECT_FALSE(form.Grilledescellules1->isChecked());
+  EXPECT_TRUE(form.Views.Grilledescellules1->isCheckable());
+  EXPECT_FALSE(form.Views.Grilledescellules1->isChecked());
 }
 
 TEST_F(WindowTest, MenuOutilsWithOneKeyEachAndThePencilChecked) {
@@ -189,15 +189,15 @@ TEST_F(WindowTest, MenuOutilsWithOneKeyEachAndThePencilChecked) {
     Qt::Key key;
     TToolKind kind;
   } expected[] = {
-      {form.Crayon1, "&Crayon", Qt::Key_B, TToolKind::Pencil},
-      {form.Ligne1, "&Ligne", Qt::Key_L, TToolKind::Line},
-      {form.Rectangle1, "&Rectangle", Qt::Key_U, TToolKind::Rectangle},
-      {form.Remplissage1, "Re&mplissage", Qt::Key_G, TToolKind::Fill},
+      {form.ToolBox.Action(TToolKind::Pencil), "&Crayon", Qt::Key_B, TToolKind::Pencil},
+      {form.ToolBox.Action(TToolKind::Line), "&Ligne", Qt::Key_L, TToolKind::Line},
+      {form.ToolBox.Action(TToolKind::Rectangle), "&Rectangle", Qt::Key_U, TToolKind::Rectangle},
+      {form.ToolBox.Action(TToolKind::Fill), "Re&mplissage", Qt::Key_G, TToolKind::Fill},
       {nullptr, "", Qt::Key_unknown, TToolKind::Pencil},
-      {form.Selection1, "&Sélection", Qt::Key_M, TToolKind::Select},
+      {form.ToolBox.Action(TToolKind::Select), "&Sélection", Qt::Key_M, TToolKind::Select},
   };
   ASSERT_EQ(static_cast<std::size_t>(items.size()), std::size(expected));
-  EXPECT_EQ(form.ToolKind(), TToolKind::Pencil);
+  EXPECT_EQ(form.ToolBox.Kind(), TToolKind::Pencil);
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const auto& e = expected[i];
     SCOPED_TRACE(e.text);
@@ -216,7 +216,7 @@ TEST_F(WindowTest, MenuOutilsWithOneKeyEachAndThePencilChecked) {
     if (e.action == nullptr) continue;
     SCOPED_TRACE(e.text);
     QTest::keyClick(form.ScrollBar1, e.key);
-    EXPECT_EQ(form.ToolKind(), e.kind);
+    EXPECT_EQ(form.ToolBox.Kind(), e.kind);
     for (const auto& other : expected) {
       if (other.action == nullptr) continue;
       EXPECT_EQ(other.action->isChecked(), other.action == e.action);
@@ -278,20 +278,27 @@ TEST_F(WindowTest, ViewShowsFiveTimesEnlargedColumnsAtTheScrollPosition) {
 TEST_F(WindowTest, MovingToThePresentPositionDoesNotRefresh) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   form.ScrollBar1->setValue(100);
-  const QImage before = Shown();
+  QCoreApplication::processEvents();
+  // The paints that reach the view from now on.
+  struct Counter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      paints += event->type() == QEvent::Paint;
+      return false;
+    }
+  } counter;
+  form.Image->installEventFilter(&counter);
 
-  // Another strip opened behind the view's back: only a refresh can show it.
-  const std::string other = dir.File("other.hex");
-  TBitmap black(kStripWidth, kStripHeight);
-  for (int y = 0; y < kStripHeight; ++y) black.SetPixel(100, y, kBlack);
-  SaveFirm(demo::FirmwareFromStrip(black), other);
-  form.Document.Open(other);
   form.ScrollBar1->setValue(100);
   form.ScrollBar1->setSliderPosition(100);
-  EXPECT_EQ(FirstDifference(Shown(), before), "");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 0) << "the view was drawn again at the same position";
 
   form.ScrollBar1->setValue(99);
-  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(black, 99)), "");
+  QCoreApplication::processEvents();
+  EXPECT_GT(counter.paints, 0);
+  form.Image->removeEventFilter(&counter);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(StripOf(DemoPath()), 99)), "");
 }
 
 // An error leaving a command reaches the error box as ErrorBoxText words it (its full stop rule

@@ -95,7 +95,7 @@ TEST_F(ViewTest, ZoomStepsThroughTheListAndBack) {
   EXPECT_EQ(form.Status->ZoomText(), QString::fromUtf8("Zoom 5x"));
   const std::vector<int> up = {6, 8, 10, 12, 16, 20, 24, 32};
   for (int zoom : up) {
-    form.ZoomAvant1->trigger();
+    form.Views.ZoomAvant1->trigger();
     Settle();
     SCOPED_TRACE(zoom);
     EXPECT_EQ(form.Image->Zoom(), zoom);
@@ -105,29 +105,29 @@ TEST_F(ViewTest, ZoomStepsThroughTheListAndBack) {
     EXPECT_EQ(form.ScrollBar1->maximum(), kStripWidth - form.Image->ColumnsShown());
   }
   EXPECT_EQ(ViewDifference(), "");
-  EXPECT_FALSE(form.ZoomAvant1->isEnabled());
-  form.TailleNormale1->trigger();
+  EXPECT_FALSE(form.Views.ZoomAvant1->isEnabled());
+  form.Views.TailleNormale1->trigger();
   EXPECT_EQ(form.Image->Zoom(), 5);
   for (int zoom : {4, 3, 2, 1}) {
-    form.ZoomArriere1->trigger();
+    form.Views.ZoomArriere1->trigger();
     EXPECT_EQ(form.Image->Zoom(), zoom);
   }
   Settle();
-  EXPECT_FALSE(form.ZoomArriere1->isEnabled());
+  EXPECT_FALSE(form.Views.ZoomArriere1->isEnabled());
   EXPECT_EQ(form.Image->ColumnsShown(), 800);
   EXPECT_EQ(ViewDifference(), "") << "the 16 rows centred in the taller view";
-  EXPECT_EQ(form.ZoomAvant1->shortcuts(),
+  EXPECT_EQ(form.Views.ZoomAvant1->shortcuts(),
             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
                                  QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
-  EXPECT_EQ(form.ZoomArriere1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  EXPECT_EQ(form.TailleNormale1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+  EXPECT_EQ(form.Views.ZoomArriere1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  EXPECT_EQ(form.Views.TailleNormale1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
 }
 
 // Ctrl and the wheel zoom around the pixel under the mouse.
 TEST_F(ViewTest, CtrlWheelKeepsThePixelUnderTheMouse) {
   form.ScrollBar1->setValue(2000);
   const QPointF at(413, 42);  // block (82, 8) at 5x
-  const std::optional<TStripPoint> before = form.Image->PointAt(at);
+  const std::optional<TPoint> before = form.Image->PointAt(at);
   ASSERT_TRUE(before);
   for (const auto& [delta, zoom] : std::vector<std::pair<int, int>>{
            {120, 6}, {240, 10}, {-120, 8}, {-360, 4}, {-1200, 1}, {2400, 32}}) {
@@ -142,8 +142,8 @@ TEST_F(ViewTest, CtrlWheelKeepsThePixelUnderTheMouse) {
 
 // Drawing, the grid and the position follow the zoom exactly.
 TEST_F(ViewTest, DrawingFollowsTheZoom) {
-  form.ZoomAvant1->trigger();
-  form.ZoomAvant1->trigger();  // 8x
+  form.Views.ZoomAvant1->trigger();
+  form.Views.ZoomAvant1->trigger();  // 8x
   Settle();
   form.ScrollBar1->setValue(100);
   const int top = form.Image->Top();
@@ -159,7 +159,7 @@ TEST_F(ViewTest, DrawingFollowsTheZoom) {
   QApplication::sendEvent(form.Image, &leave);
   EXPECT_EQ(ViewDifference(), "");
   // The grid's lines stand before columns 112 and 128: 12 and 28 blocks in.
-  form.Grilledescellules1->trigger();
+  form.Views.Grilledescellules1->trigger();
   const QImage grid = form.Image->grab().toImage();
   for (int x = 0; x < form.Image->width(); ++x) {
     const bool line =
@@ -171,10 +171,10 @@ TEST_F(ViewTest, DrawingFollowsTheZoom) {
 // The overview: off at start, the window grows to hold it, 24 cells to a row at 2x, the columns
 // shown outlined; a click brings a cell to the view's left edge.
 TEST_F(ViewTest, TheOverviewShowsEveryCellAndTakesTheView) {
-  EXPECT_FALSE(form.Apercudescellules1->isChecked());
-  EXPECT_EQ(form.Apercudescellules1->shortcut(), QKeySequence(Qt::Key_F9));
+  EXPECT_FALSE(form.Views.Apercudescellules1->isChecked());
+  EXPECT_EQ(form.Views.Apercudescellules1->shortcut(), QKeySequence(Qt::Key_F9));
   const int height = form.height();
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   Settle();
   ASSERT_TRUE(form.Overview->isVisible());
   EXPECT_GE(form.height(), height + form.Overview->height());
@@ -233,7 +233,7 @@ TEST_F(ViewTest, TheOverviewShowsEveryCellAndTakesTheView) {
   // It stays on for the run, an open included; off again, the window is as it was before.
   Choose(form.Ouvrirfirmware1, DemoPath());
   EXPECT_TRUE(form.Overview->isVisible());
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   Settle();
   EXPECT_FALSE(form.Overview->isVisible());
   EXPECT_EQ(form.size(), QSize(801, height));
@@ -241,10 +241,10 @@ TEST_F(ViewTest, TheOverviewShowsEveryCellAndTakesTheView) {
 
   // A window the user made taller keeps its size when the overview comes and goes.
   ResizeTo(QSize(1000, 900));
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   Settle();
   EXPECT_EQ(form.size(), QSize(1000, 900));
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   Settle();
   EXPECT_EQ(form.size(), QSize(1000, 900));
 }
@@ -253,10 +253,10 @@ TEST_F(ViewTest, TheOverviewShowsEveryCellAndTakesTheView) {
 TEST_F(ViewTest, TheZoomStaysWithinTheScreen) {
   const QRect screen = form.screen()->availableGeometry();
   ASSERT_EQ(screen.size(), QSize(1920, 1080)) << "the suite's screen (test_main.cpp)";
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   Settle();
-  for (int i = 0; i < 20 && form.ZoomAvant1->isEnabled(); ++i) {
-    form.ZoomAvant1->trigger();
+  for (int i = 0; i < 20 && form.Views.ZoomAvant1->isEnabled(); ++i) {
+    form.Views.ZoomAvant1->trigger();
     Settle();
   }
   EXPECT_LT(form.Image->Zoom(), 32);
@@ -268,15 +268,15 @@ TEST_F(ViewTest, TheZoomStaysWithinTheScreen) {
   CtrlWheel(QPointF(100, form.Image->height() / 2.0), 1200);
   EXPECT_EQ(form.Image->Zoom(), zoom);
   // Without the overview there is room for more; shown again at 32x, it brings the zoom down.
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   Settle();
-  EXPECT_TRUE(form.ZoomAvant1->isEnabled());
-  for (int i = 0; i < 20 && form.ZoomAvant1->isEnabled(); ++i) {
-    form.ZoomAvant1->trigger();
+  EXPECT_TRUE(form.Views.ZoomAvant1->isEnabled());
+  for (int i = 0; i < 20 && form.Views.ZoomAvant1->isEnabled(); ++i) {
+    form.Views.ZoomAvant1->trigger();
     Settle();
   }
   EXPECT_EQ(form.Image->Zoom(), 32);
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   Settle();
   EXPECT_EQ(form.Image->Zoom(), zoom);
   EXPECT_LE(form.frameGeometry().height(), screen.height());
@@ -298,14 +298,14 @@ TEST_F(WindowTest, ThePixelUnderTheMouseIsFramed) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   for (int zoom : {5, 6, 8, 1}) {
     SCOPED_TRACE(zoom);
-    for (int i = 0; i < 20 && form.Image->Zoom() < zoom; ++i) form.ZoomAvant1->trigger();
-    for (int i = 0; i < 20 && form.Image->Zoom() > zoom; ++i) form.ZoomArriere1->trigger();
+    for (int i = 0; i < 20 && form.Image->Zoom() < zoom; ++i) form.Views.ZoomAvant1->trigger();
+    for (int i = 0; i < 20 && form.Image->Zoom() > zoom; ++i) form.Views.ZoomArriere1->trigger();
     ASSERT_EQ(form.Image->Zoom(), zoom);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     const int top = form.Image->Top();
     // Block (10, 8): its square is [10z, 11z) x [top + 8z, top + 9z).
     move(QPointF(10 * zoom + zoom / 2.0, top + 8 * zoom + zoom / 2.0));
-    ASSERT_EQ(form.Image->HoveredPoint(), (TStripPoint{form.Image->FirstColumn() + 10, 8}));
+    ASSERT_EQ(form.Image->HoveredPoint(), (TPoint{form.Image->FirstColumn() + 10, 8}));
     const QImage shown = Shown();
     const QRgb orange = 0xFFFF7A00u;
     const int left = 10 * zoom - 1, right = 11 * zoom, upper = top + 8 * zoom - 1,
@@ -329,7 +329,7 @@ TEST_F(WindowTest, ThePixelUnderTheMouseIsFramed) {
 
 // A wider window holds more cells to a row.
 TEST_F(ViewTest, AWiderOverviewHoldsMoreCellsToARow) {
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   ResizeTo(QSize(1600, 800));
   const int perRow = form.Overview->PerRow();
   EXPECT_GT(perRow, 24);
@@ -344,7 +344,7 @@ TEST_F(ViewTest, AWiderOverviewHoldsMoreCellsToARow) {
 // Cells a save would write otherwise are marked, and the marks follow every change: a stroke,
 // an undo, a save, an import.
 TEST_F(ViewTest, ChangedCellsAreMarkedUntilASave) {
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   Settle();
   const auto marked = [this] {
     std::vector<int> cells;
@@ -368,11 +368,11 @@ TEST_F(ViewTest, ChangedCellsAreMarkedUntilASave) {
         Qt::NoButton);
   EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("demo.hex — modifié"));
 
-  form.Annuler1->trigger();
+  form.Edits.Annuler1->trigger();
   EXPECT_TRUE(marked().empty());
-  form.Retablir1->trigger();
+  form.Edits.Retablir1->trigger();
   EXPECT_EQ(marked(), (std::vector<int>{1, 2}));
-  form.Enregistrer1->trigger();
+  form.Files.Enregistrer1->trigger();
   EXPECT_TRUE(marked().empty());
   EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("demo.hex"));
 
@@ -388,18 +388,18 @@ TEST_F(ViewTest, ChangedCellsAreMarkedUntilASave) {
 // "Enregistrer" writes where the firmware was opened or last saved, without a dialog; "Sauver
 // Firmware" stays a save under a chosen name, which Enregistrer then follows.
 TEST_F(ViewTest, EnregistrerSavesInPlace) {
-  EXPECT_TRUE(form.Enregistrer1->isEnabled());
+  EXPECT_TRUE(form.Files.Enregistrer1->isEnabled());
   Click(form.Image, QPointF(2, 77), Qt::RightButton);  // column 0, row 15: black to white
   const TBitmap drawn = form.Document.StripBitmap();
   const std::size_t dialogs = ui.dialogs.size();
-  form.Enregistrer1->trigger();
+  form.Files.Enregistrer1->trigger();
   EXPECT_EQ(ui.dialogs.size(), dialogs);
   EXPECT_TRUE(StripOf(DemoPath()) == drawn);
   EXPECT_FALSE(form.Document.Modified());
 
   Choose(form.SauverFirmware1, dir.File("autre.hex"));
   Click(form.Image, QPointF(2, 77), Qt::LeftButton);
-  form.Enregistrer1->trigger();
+  form.Files.Enregistrer1->trigger();
   EXPECT_TRUE(StripOf(dir.File("autre.hex")) == form.Document.StripBitmap());
   EXPECT_TRUE(StripOf(DemoPath()) == drawn);
   EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("autre.hex"));
@@ -409,10 +409,10 @@ TEST_F(ViewTest, EnregistrerSavesInPlace) {
 TEST_F(ViewTest, QuitterClosesAsTheCloseBoxDoes) {
   Click(form.Image, QPointF(2, 77), Qt::RightButton);
   ui.AnswerQuestion(TSaveAnswer::Cancel);
-  form.Quitter1->trigger();
+  form.Files.Quitter1->trigger();
   EXPECT_TRUE(form.isVisible());
   ui.AnswerQuestion(TSaveAnswer::Discard);
-  form.Quitter1->trigger();
+  form.Files.Quitter1->trigger();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(ui.questions.size(), 2u);
 }
@@ -420,19 +420,19 @@ TEST_F(ViewTest, QuitterClosesAsTheCloseBoxDoes) {
 // "Aller à la cellule…" takes a cell, a line or an address; a wrong entry says why and the
 // dialog stays until a good one or a cancel.
 TEST_F(ViewTest, GoToACellALineOrAnAddress) {
-  EXPECT_EQ(form.Allerlacellule1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+  EXPECT_EQ(form.Views.Allerlacellule1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
   ui.AnswerCell({QString::fromUtf8("1529"), QString::fromUtf8("abc"), QString::fromUtf8("77")});
-  form.Allerlacellule1->trigger();
+  form.Views.Allerlacellule1->trigger();
   EXPECT_EQ(First(), 1232);
   ASSERT_EQ(ui.cellProblems.size(), 2u);
   EXPECT_EQ(ui.cellProblems[0].toStdString(),
             "1529 n'est ni une cellule (0 à 422) ni une ligne de l'image (1380 à 1528, 1531 à "
             "1804).");
   ui.AnswerCell({QString::fromUtf8("1804")});
-  form.Allerlacellule1->trigger();
+  form.Views.Allerlacellule1->trigger();
   EXPECT_EQ(First(), 6608) << "as far as the range allows";
   ui.AnswerCell({QString::fromUtf8("42x")});  // then cancelled
-  form.Allerlacellule1->trigger();
+  form.Views.Allerlacellule1->trigger();
   EXPECT_EQ(First(), 6608);
   EXPECT_EQ(ui.cellProblems.size(), 3u);
 }

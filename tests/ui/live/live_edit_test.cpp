@@ -89,9 +89,9 @@ class LiveEditTest : public WindowTest {
 
 TEST_F(LiveEditTest, TheEditorsSavesComeBackAsStepsOfTheHistory) {
   const TBitmap opened = form.Document.StripBitmap();
-  form.ModifierEditeur1->trigger();
-  ASSERT_TRUE(form.Edit->Watching());
-  const std::string folder = std::filesystem::path(form.Edit->Path().toStdString()).parent_path();
+  form.Editor.ModifierEditeur1->trigger();
+  ASSERT_TRUE(form.Editor.ExternalEditor->Watching());
+  const std::string folder = std::filesystem::path(form.Editor.ExternalEditor->Path().toStdString()).parent_path();
   EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
 
@@ -113,28 +113,28 @@ TEST_F(LiveEditTest, TheEditorsSavesComeBackAsStepsOfTheHistory) {
   EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8("Image reprise de l'éditeur (9 points changés)"));
 
   // One undo takes the last save back.
-  form.Annuler1->trigger();
+  form.Edits.Annuler1->trigger();
   EXPECT_TRUE(form.Document.StripBitmap() == first);
 
   // Another open ends the watch and removes the folder.
   ui.AnswerQuestion(TSaveAnswer::Discard);
   Choose(form.Ouvrirfirmware1, DemoPath());
-  EXPECT_FALSE(form.Edit->Watching());
+  EXPECT_FALSE(form.Editor.ExternalEditor->Watching());
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST_F(LiveEditTest, SelectedCellsAreEditedAlone) {
-  form.Selection1->trigger();
+  form.ToolBox.Action(TToolKind::Select)->trigger();
   form.ScrollBar1->setValue(0);
   // Cells 2 and 3, chosen in the overview.
-  form.Apercudescellules1->trigger();
+  form.Views.Apercudescellules1->trigger();
   QTest::mouseClick(form.Overview, Qt::LeftButton, {}, form.Overview->CellRect(2).center());
   QTest::mouseClick(form.Overview, Qt::LeftButton, Qt::ShiftModifier,
                     form.Overview->CellRect(3).center());
-  ASSERT_EQ(form.Selection(), (TRegion{32, 0, 32, 16}));
+  ASSERT_EQ(form.Selection.Region(), (TRegion{32, 0, 32, 16}));
   const TBitmap opened = form.Document.StripBitmap();
-  form.ModifierEditeur1->trigger();
-  EXPECT_TRUE(form.Edit->Path().endsWith(QStringLiteral("/cellules-2-3.png")));
+  form.Editor.ModifierEditeur1->trigger();
+  EXPECT_TRUE(form.Editor.ExternalEditor->Path().endsWith(QStringLiteral("/cellules-2-3.png")));
   ASSERT_TRUE(Eventually([&] { return !(form.Document.StripBitmap() == opened); }));
   TBitmap expected = opened;
   for (int y = 1; y < 4; ++y) {
@@ -148,7 +148,7 @@ TEST_F(LiveEditTest, SelectedCellsAreEditedAlone) {
     return form.Document.StripBitmap().Pixel(43, 2) != expected.Pixel(43, 2);
   }));
   // Closing ends the watch and removes the folder.
-  const std::string folder = std::filesystem::path(form.Edit->Path().toStdString()).parent_path();
+  const std::string folder = std::filesystem::path(form.Editor.ExternalEditor->Path().toStdString()).parent_path();
   ui.AnswerQuestion(TSaveAnswer::Discard);
   form.close();
   EXPECT_FALSE(std::filesystem::exists(folder));

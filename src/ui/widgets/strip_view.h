@@ -1,7 +1,8 @@
 // The zoomed strip: the strip from a first column, each strip pixel a square of Zoom() x Zoom()
 // screen pixels, its 16 rows centred in the height; drawn over it, the cell grid, the shape a
 // tool is about to draw, a floating piece, the selection and the pixel under the mouse. It reads
-// the document and tells of the mouse in strip pixels.
+// the document, draws again what each change of it touched, and tells of the mouse in strip
+// pixels.
 #pragma once
 
 #include <QImage>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "document/strip_document.h"
-#include "edit/region.h"
+#include "picture/region.h"
 #include "picture/bitmap.h"
 #include "strip/strip_codec.h"
 
@@ -38,12 +39,13 @@ inline constexpr int kLastPosition = kStripWidth - kViewColumns;  // 6608
 // strip has.
 inline constexpr unsigned kOutsideColour = 0xFFB4B4B4u;
 
-class TStripView : public QWidget {
+class TStripView : public QWidget, private TDocumentListener {
   Q_OBJECT
 
  public:
   // `document` must outlive the view.
   explicit TStripView(const TStripDocument& document, QWidget* parent = nullptr);
+  ~TStripView() override;
 
   // Draws the strip from column `first` into the display picture, and repaints it.
   void ShowFrom(int first);
@@ -54,20 +56,22 @@ class TStripView : public QWidget {
   // Takes another zoom; the next ShowFrom draws with it. The height grows to hold the 16 rows.
   void SetZoom(int zoom);
   // Draws the strip's pixels again where they are shown.
-  void RepaintPoints(const std::vector<TStripPoint>& points);
+  void RepaintPoints(const std::vector<TPoint>& points);
+  // Draws the strip's pixels of `region` again where they are shown.
+  void RepaintRegion(const TRegion& region);
   // A thin line before every strip column that begins a cell, over the picture.
   void SetGrid(bool shown);
   // Compares with another strip, which must outlive the comparison: each pixel is drawn in the
   // colour of the differences' picture (DiffColour, the other strip first); none to end it.
   void SetComparison(const TBitmap* other);
   // The shape a tool will draw, its pixels in `colour`; none when empty.
-  void SetShape(std::vector<TStripPoint> points, TColor colour);
+  void SetShape(std::vector<TPoint> points, TColor colour);
   // The selection, framed with dashes; or none.
   void SetSelection(std::optional<TRegion> region);
   // A piece floating over the strip with its top left pixel at `at`, framed with dashes; none
   // for a null piece.
-  void SetFloating(const TBitmap* piece, TStripPoint at);
-  void MoveFloating(TStripPoint at);
+  void SetFloating(const TBitmap* piece, TPoint at);
+  void MoveFloating(TPoint at);
   // The screen rectangle of strip pixels; it may lie outside the view.
   QRect RectOf(const TRegion& region) const;
 
@@ -77,9 +81,9 @@ class TStripView : public QWidget {
   // Where the strip's first row begins: the 16 rows are centred in the height.
   int Top() const;
   // The strip pixel under a point of the view; nothing where no strip pixel is shown.
-  std::optional<TStripPoint> PointAt(QPointF at) const;
+  std::optional<TPoint> PointAt(QPointF at) const;
   // The pixel outlined as the one under the mouse.
-  std::optional<TStripPoint> HoveredPoint() const { return hovered_; }
+  std::optional<TPoint> HoveredPoint() const { return hovered_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -87,11 +91,11 @@ class TStripView : public QWidget {
  Q_SIGNALS:
   // A button went down over a strip pixel; the mouse moved with it held, to a strip pixel (the
   // nearest one when it is outside); the button went up.
-  void Pressed(TStripPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  void Dragged(TStripPoint point, Qt::KeyboardModifiers modifiers);
+  void Pressed(TPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void Dragged(TPoint point, Qt::KeyboardModifiers modifiers);
   void Released();
   // The strip pixel under the mouse, also after the strip moved under a still mouse; or none.
-  void Hovered(TStripPoint point);
+  void Hovered(TPoint point);
   void Unhovered();
   // Whole wheel notches, positive towards the user; `fast` with Shift held.
   void Wheeled(int notches, bool fast);
@@ -110,10 +114,11 @@ class TStripView : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void DocumentChanged(const TDocumentChange& change) override;
   // Draws the whole display picture from ViewBitmap.
   void Render() const;
   // The screen square of strip pixel `p`, which may lie outside the view.
-  QRect BlockOf(TStripPoint p) const;
+  QRect BlockOf(TPoint p) const;
   // Outlines the pixel under `at`, or none, and tells of it.
   void Hover(std::optional<QPointF> at);
   // A frame of black dashes on white just around `r`, a rectangle of squares.
@@ -130,13 +135,13 @@ class TStripView : public QWidget {
   int zoom_ = kDefaultZoom;
   bool grid_ = false;
   const TBitmap* other_ = nullptr;
-  std::vector<TStripPoint> shape_;
+  std::vector<TPoint> shape_;
   TColor shapeColour_ = kBlack;
   std::optional<TRegion> selection_;
   QImage floating_;  // the floating piece's pixels, one a strip pixel; null for none
-  TStripPoint floatingAt_;
+  TPoint floatingAt_;
   std::optional<QPointF> mouse_;  // where the mouse is over the view
-  std::optional<TStripPoint> hovered_;
+  std::optional<TPoint> hovered_;
   int wheelRest_ = 0;  // the part of a notch that high-resolution wheels have turned
   Qt::MouseButton drawing_ = Qt::NoButton;
 };

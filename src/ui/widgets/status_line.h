@@ -1,22 +1,26 @@
 // The status bar under the view: the pixel under the mouse (or, before any open, what to do; or
 // what a command did), what a comparison finds, the zoom, the firmware's file name and whether it
-// has unsaved changes. It draws its texts itself: labels would lay their text out again at every
-// change, a stroke's included.
+// has unsaved changes, as the document tells them. It draws its texts itself: labels would lay
+// their text out again at every change, a stroke's included.
 #pragma once
 
 #include <QStatusBar>
 #include <QString>
 #include <QTimer>
 
+#include "document/strip_document.h"
+
 class QPaintEvent;
 
 namespace vk {
 
-class TStatusLine : public QStatusBar {
+class TStatusLine : public QStatusBar, private TDocumentListener {
   Q_OBJECT
 
  public:
-  explicit TStatusLine(QWidget* parent = nullptr);
+  // `document` must outlive the status bar.
+  explicit TStatusLine(const TStripDocument& document, QWidget* parent = nullptr);
+  ~TStatusLine() override;
 
   // Where the mouse is, or what to do: the left part, cut short before it covers the others.
   void ShowPlace(const QString& text);
@@ -43,9 +47,13 @@ class TStatusLine : public QStatusBar {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void DocumentChanged(const TDocumentChange& change) override;
+  // The document's file name and whether it has changes.
+  void ShowDocumentFile();
   // Changes one text and repaints the bar when it changed.
   void Set(QString& text, const QString& value);
 
+  const TStripDocument& document_;
   QString place_;
   QString zoom_;
   QString file_;

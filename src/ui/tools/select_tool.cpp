@@ -1,6 +1,6 @@
 // "Sélection": the rectangle from the press to the mouse is the selection; a click that does not
 // move deselects.
-#include "tools.h"
+#include "tools/tools.h"
 
 namespace vk {
 
@@ -8,11 +8,11 @@ class TSelectTool : public TTool {
  public:
   using TTool::TTool;
 
-  void Press(TStripPoint at, TColor, Qt::KeyboardModifiers) override {
+  void Press(TPoint at, TColor, Qt::KeyboardModifiers) override {
     from_ = at;
     moved_ = false;
   }
-  void Drag(TStripPoint at, Qt::KeyboardModifiers) override {
+  void Drag(TPoint at, Qt::KeyboardModifiers) override {
     if (!from_) return;
     moved_ = moved_ || !(at == *from_);
     if (moved_) host_.SelectRegion(RegionBetween(*from_, at));
@@ -24,7 +24,7 @@ class TSelectTool : public TTool {
   void Cancel() override { from_.reset(); }
 
  private:
-  std::optional<TStripPoint> from_;
+  std::optional<TPoint> from_;
   bool moved_ = false;
 };
 

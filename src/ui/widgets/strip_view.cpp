@@ -1,4 +1,4 @@
-#include "strip_view.h"
+#include "widgets/strip_view.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -41,6 +41,30 @@ TStripView::TStripView(const TStripDocument& document, QWidget* parent)
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  document_.AddListener(*this);
+}
+
+TStripView::~TStripView() { document_.RemoveListener(*this); }
+
+void TStripView::DocumentChanged(const TDocumentChange& change) {
+  if (!change.pixels.Empty()) RepaintRegion(change.pixels);
+}
+
+void TStripView::RepaintRegion(const TRegion& region) {
+  const TRegion shown = Intersection(region, {first_, 0, ViewBitmap.Width(), kStripHeight});
+  if (shown.Empty()) return;
+  // A stroke's few pixels are drawn square by square; more, the whole view at once.
+  constexpr int kFewPixels = 2 * kCellWidth * kStripHeight;
+  if (shown.width * shown.height > kFewPixels) {
+    ShowFrom(first_);
+    return;
+  }
+  std::vector<TPoint> points;
+  points.reserve(static_cast<std::size_t>(shown.width * shown.height));
+  for (int y = shown.y; y <= shown.Bottom(); ++y) {
+    for (int x = shown.x; x <= shown.Right(); ++x) points.push_back({x, y});
+  }
+  RepaintPoints(points);
 }
 
 QSize TStripView::sizeHint() const { return {kViewColumns * zoom_, kStripHeight * zoom_}; }
@@ -113,16 +137,16 @@ void TStripView::Render() const {
   }
 }
 
-QRect TStripView::BlockOf(TStripPoint p) const {
+QRect TStripView::BlockOf(TPoint p) const {
   return {zoom_ * (p.x - first_), Top() + zoom_ * p.y, zoom_, zoom_};
 }
 
-void TStripView::RepaintPoints(const std::vector<TStripPoint>& points) {
+void TStripView::RepaintPoints(const std::vector<TPoint>& points) {
   if (stale_) Picture();  // the squares below go into a picture that is up to date
   const TBitmap& strip = document_.StripBitmap();
   const QRect inside = picture_.rect();
   QRegion changed;
-  for (const TStripPoint& p : points) {
+  for (const TPoint& p : points) {
     const int column = p.x - first_;
     if (column < 0 || column >= ViewBitmap.Width()) continue;
     const TColor colour = other_ == nullptr ? strip.Pixel(p.x, p.y)
@@ -149,7 +173,7 @@ void TStripView::SetComparison(const TBitmap* other) {
   ShowFrom(first_);
 }
 
-void TStripView::SetShape(std::vector<TStripPoint> points, TColor colour) {
+void TStripView::SetShape(std::vector<TPoint> points, TColor colour) {
   if (points.empty() && shape_.empty()) return;
   shape_ = std::move(points);
   shapeColour_ = colour;
@@ -162,7 +186,7 @@ void TStripView::SetSelection(std::optional<TRegion> region) {
   update();
 }
 
-void TStripView::SetFloating(const TBitmap* piece, TStripPoint at) {
+void TStripView::SetFloating(const TBitmap* piece, TPoint at) {
   if (piece == nullptr || piece->Empty()) {
     floating_ = QImage();
   } else {
@@ -177,7 +201,7 @@ void TStripView::SetFloating(const TBitmap* piece, TStripPoint at) {
   update();
 }
 
-void TStripView::MoveFloating(TStripPoint at) {
+void TStripView::MoveFloating(TPoint at) {
   if (at == floatingAt_) return;
   floatingAt_ = at;
   update();
@@ -203,14 +227,14 @@ void TStripView::DrawDashedFrame(QPainter& painter, const QRect& r) const {
   painter.drawRect(frame);
 }
 
-std::optional<TStripPoint> TStripView::PointAt(QPointF at) const {
+std::optional<TPoint> TStripView::PointAt(QPointF at) const {
   const int x = static_cast<int>(at.x());
   const int y = static_cast<int>(at.y()) - Top();
   if (at.x() < 0 || at.y() < 0 || y < 0 || x >= ViewBitmap.Width() * zoom_ ||
       y >= kStripHeight * zoom_) {
     return std::nullopt;
   }
-  return TStripPoint{first_ + x / zoom_, y / zoom_};
+  return TPoint{first_ + x / zoom_, y / zoom_};
 }
 
 void TStripView::paintEvent(QPaintEvent* event) {
@@ -220,16 +244,16 @@ void TStripView::paintEvent(QPaintEvent* event) {
   const int bottom = top + kStripHeight * zoom_ - 1;
   if (grid_) {
     painter.setPen(QColor::fromRgb(kGridColour));
-    const int firstCell = first_ / kCellWidth + 1;
-    for (int cell = firstCell; kCellWidth * cell < first_ + ViewBitmap.Width(); ++cell) {
-      const int x = zoom_ * (kCellWidth * cell - first_);
+    const int firstCell = CellOfColumn(first_) + 1;
+    for (int cell = firstCell; FirstColumnOfCell(cell) < first_ + ViewBitmap.Width(); ++cell) {
+      const int x = zoom_ * (FirstColumnOfCell(cell) - first_);
       painter.drawLine(x, top, x, bottom);
     }
   }
   const int shownEnd = first_ + ViewBitmap.Width();
   if (!shape_.empty()) {
     const QColor colour = QColor::fromRgb(kOpaque | shapeColour_);
-    for (const TStripPoint& p : shape_) {
+    for (const TPoint& p : shape_) {
       if (p.x >= first_ && p.x < shownEnd) painter.fillRect(BlockOf(p), colour);
     }
   }
@@ -255,9 +279,9 @@ void TStripView::resizeEvent(QResizeEvent* event) {
 
 void TStripView::Hover(std::optional<QPointF> at) {
   mouse_ = at;
-  const std::optional<TStripPoint> point = at ? PointAt(*at) : std::nullopt;
+  const std::optional<TPoint> point = at ? PointAt(*at) : std::nullopt;
   if (point != hovered_) {
-    const auto frame = [this](TStripPoint p) { return BlockOf(p).adjusted(-1, -1, 1, 1); };
+    const auto frame = [this](TPoint p) { return BlockOf(p).adjusted(-1, -1, 1, 1); };
     if (hovered_) update(frame(*hovered_));
     if (point) update(frame(*point));
     hovered_ = point;
@@ -273,7 +297,7 @@ void TStripView::mousePressEvent(QMouseEvent* event) {
   const Qt::MouseButton button = event->button();
   EndLostStroke(event->buttons());
   if (drawing_ != Qt::NoButton || (button != Qt::LeftButton && button != Qt::RightButton)) return;
-  const std::optional<TStripPoint> point = PointAt(event->position());
+  const std::optional<TPoint> point = PointAt(event->position());
   if (!point) return;
   drawing_ = button;
   Q_EMIT Pressed(*point, button, event->modifiers());
@@ -286,7 +310,7 @@ void TStripView::mouseMoveEvent(QMouseEvent* event) {
     // Past the strip's edges a stroke goes on along them.
     const QPointF inside(std::clamp(at.x(), 0.0, ViewBitmap.Width() * zoom_ - 1.0),
                          std::clamp(at.y() - Top(), 0.0, kStripHeight * zoom_ - 1.0) + Top());
-    if (const std::optional<TStripPoint> point = PointAt(inside)) Q_EMIT Dragged(*point, event->modifiers());
+    if (const std::optional<TPoint> point = PointAt(inside)) Q_EMIT Dragged(*point, event->modifiers());
   }
   Hover(at);
 }

@@ -1,4 +1,4 @@
-#include "scroll_bar.h"
+#include "widgets/scroll_bar.h"
 
 #include <QKeyEvent>
 

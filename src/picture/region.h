@@ -1,15 +1,15 @@
-// Points and rectangles of the strip, in strip pixels.
+// Points and rectangles of pixels: of the strip, of a piece, of a picture.
 #pragma once
 
 #include <algorithm>
 
 namespace vk {
 
-// A strip pixel.
-struct TStripPoint {
+// A pixel, from the top left one of the strip or of a piece.
+struct TPoint {
   int x = 0;
   int y = 0;
-  friend bool operator==(const TStripPoint&, const TStripPoint&) = default;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 // A rectangle of pixels: columns x to x + width - 1, rows y to y + height - 1.
@@ -22,14 +22,14 @@ struct TRegion {
   constexpr bool Empty() const { return width <= 0 || height <= 0; }
   constexpr int Right() const { return x + width - 1; }
   constexpr int Bottom() const { return y + height - 1; }
-  constexpr bool Contains(TStripPoint p) const {
+  constexpr bool Contains(TPoint p) const {
     return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
   }
   friend bool operator==(const TRegion&, const TRegion&) = default;
 };
 
 // The rectangle with corners `a` and `b`, both inside it, in whatever order they come.
-constexpr TRegion RegionBetween(TStripPoint a, TStripPoint b) {
+constexpr TRegion RegionBetween(TPoint a, TPoint b) {
   const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
   return {left, top, std::max(a.x, b.x) - left + 1, std::max(a.y, b.y) - top + 1};
 }

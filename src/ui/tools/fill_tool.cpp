@@ -1,5 +1,5 @@
 // "Remplissage": the area under the press, filled at once.
-#include "tools.h"
+#include "tools/tools.h"
 
 namespace vk {
 
@@ -7,10 +7,10 @@ class TFillTool : public TTool {
  public:
   using TTool::TTool;
 
-  void Press(TStripPoint at, TColor colour, Qt::KeyboardModifiers) override {
-    host_.RegionChanged(host_.EditedDocument().Fill(at, colour));
+  void Press(TPoint at, TColor colour, Qt::KeyboardModifiers) override {
+    host_.EditedDocument().Fill(at, colour);
   }
-  void Drag(TStripPoint, Qt::KeyboardModifiers) override {}
+  void Drag(TPoint, Qt::KeyboardModifiers) override {}
   void Release() override {}
 };
 

@@ -2,7 +2,7 @@
 // the least), each row headed by the number of its first cell. The columns shown in the view are
 // outlined, and the selection framed with dashes; a cell whose bits differ from the firmware
 // opened or last saved has a coloured corner. A click or a drag on a cell asks for it. It reads
-// the document.
+// the document and draws again the cells that each change of it touched.
 #pragma once
 
 #include <QImage>
@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "document/strip_document.h"
-#include "edit/region.h"
+#include "picture/region.h"
 
 class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
+class QShowEvent;
 
 namespace vk {
 
-class TCellOverview : public QWidget {
+class TCellOverview : public QWidget, private TDocumentListener {
   Q_OBJECT
 
  public:
@@ -30,6 +31,7 @@ class TCellOverview : public QWidget {
 
   // `document` must outlive the overview.
   explicit TCellOverview(const TStripDocument& document, QWidget* parent = nullptr);
+  ~TCellOverview() override;
 
   // The strip columns the view shows, outlined.
   void SetShown(int firstColumn, int columns);
@@ -62,11 +64,14 @@ class TCellOverview : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Hidden, it draws nothing; shown, every cell as it is now.
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  void DocumentChanged(const TDocumentChange& change) override;
   int LabelWidth() const { return labelWidth_; }
   // Draws one cell into the picture and notes whether it has changed.
   void RenderCell(int cell);

@@ -1,4 +1,4 @@
-#include "cell_overview.h"
+#include "widgets/cell_overview.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -39,6 +39,27 @@ TCellOverview::TCellOverview(const TStripDocument& document, QWidget* parent)
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(HeightFor(kLeastPerRow));
   setCursor(Qt::PointingHandCursor);
+  document_.AddListener(*this);
+}
+
+TCellOverview::~TCellOverview() { document_.RemoveListener(*this); }
+
+void TCellOverview::DocumentChanged(const TDocumentChange& change) {
+  if (!isVisible()) return;  // drawn whole when shown
+  // A save or an open changes which cells differ from their records.
+  if (change.file) {
+    RefreshAll();
+  } else if (!change.pixels.Empty()) {
+    const TCellRange cells = CellsOf(change.pixels);
+    std::vector<int> touched;
+    for (int cell = cells.first; cell <= cells.last; ++cell) touched.push_back(cell);
+    RefreshCells(touched);
+  }
+}
+
+void TCellOverview::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  RefreshAll();
 }
 
 QSize TCellOverview::minimumSizeHint() const {
@@ -104,10 +125,10 @@ std::vector<QRect> TCellOverview::Outline(const TRegion& region) const {
   const int perRow = PerRow();
   for (int column = r.x; column <= r.Right();) {
     // The columns of one row of cells.
-    const int cell = column / kCellWidth;
-    const int rowEnd = std::min(((cell / perRow) + 1) * perRow * kCellWidth - 1, r.Right());
+    const int cell = CellOfColumn(column);
+    const int rowEnd = std::min(FirstColumnOfCell((cell / perRow + 1) * perRow) - 1, r.Right());
     const QRect from = CellRect(cell);
-    const QRect to = CellRect(rowEnd / kCellWidth);
+    const QRect to = CellRect(CellOfColumn(rowEnd));
     // The pixels [left, right) and [top, bottom) of the row.
     const int left = from.left() + kScale * (column % kCellWidth);
     const int right = to.left() + kScale * (rowEnd % kCellWidth + 1);
@@ -120,14 +141,14 @@ std::vector<QRect> TCellOverview::Outline(const TRegion& region) const {
 }
 
 void TCellOverview::RenderCell(int cell) {
-  changed_[static_cast<std::size_t>(cell)] = document_.CellChanged(cell);
+  changed_[static_cast<std::size_t>(cell)] = document_.CellUnsaved(cell);
   const QRect r = CellRect(cell);
   if (!picture_.rect().contains(r)) return;
   const TBitmap& strip = document_.StripBitmap();
   for (int y = 0; y < kStripHeight; ++y) {
     auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(r.top() + kScale * y)) + r.left();
-    const TColor* source = strip.Row(y) + kCellWidth * cell;
-    const TColor* other = other_ == nullptr ? nullptr : other_->Row(y) + kCellWidth * cell;
+    const TColor* source = strip.Row(y) + FirstColumnOfCell(cell);
+    const TColor* other = other_ == nullptr ? nullptr : other_->Row(y) + FirstColumnOfCell(cell);
     for (int x = 0; x < kCellWidth; ++x) {
       const TColor colour = other == nullptr ? source[x] : DiffColour(other[x], source[x]);
       std::fill_n(line + kScale * x, kScale, kOpaque | colour);

@@ -1,5 +1,5 @@
 // "Crayon": a stroke along the mouse, from the press to the release.
-#include "tools.h"
+#include "tools/tools.h"
 
 namespace vk {
 
@@ -7,13 +7,11 @@ class TPencilTool : public TTool {
  public:
   using TTool::TTool;
 
-  void Press(TStripPoint at, TColor colour, Qt::KeyboardModifiers) override {
+  void Press(TPoint at, TColor colour, Qt::KeyboardModifiers) override {
     host_.EditedDocument().BeginStroke(colour);
-    host_.PointsChanged(host_.EditedDocument().StrokeTo(at));
+    host_.EditedDocument().StrokeTo(at);
   }
-  void Drag(TStripPoint at, Qt::KeyboardModifiers) override {
-    host_.PointsChanged(host_.EditedDocument().StrokeTo(at));
-  }
+  void Drag(TPoint at, Qt::KeyboardModifiers) override { host_.EditedDocument().StrokeTo(at); }
   void Release() override { host_.EditedDocument().EndStroke(); }
   // What a stroke drew stays: it is already on the strip.
   void Cancel() override { Release(); }

@@ -1,9 +1,11 @@
-#include "status_line.h"
+#include "widgets/status_line.h"
 
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
 
+#include "core_path.h"
 #include "messages.h"
 
 namespace vk {
@@ -19,9 +21,23 @@ constexpr int kGripRoom = 16;
 
 }  // namespace
 
-TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent) {
+TStatusLine::TStatusLine(const TStripDocument& document, QWidget* parent)
+    : QStatusBar(parent), document_(document) {
   noteTimer_.setSingleShot(true);
   connect(&noteTimer_, &QTimer::timeout, this, [this] { Set(note_, QString()); });
+  ShowDocumentFile();
+  document_.AddListener(*this);
+}
+
+TStatusLine::~TStatusLine() { document_.RemoveListener(*this); }
+
+void TStatusLine::DocumentChanged(const TDocumentChange& change) {
+  if (change.file || change.modified) ShowDocumentFile();
+}
+
+void TStatusLine::ShowDocumentFile() {
+  const QString path = FromCorePath(document_.FileName());
+  ShowFile(document_.IsOpen() ? QFileInfo(path).fileName() : QString(), document_.Modified());
 }
 
 QSize TStatusLine::sizeHint() const { return minimumSizeHint(); }

@@ -1,0 +1,16 @@
+// What a file is taken for from its name alone: the dialogs' filters, the type column of the
+// file dialogs, a file dropped on the window and the picture commands all choose alike.
+#pragma once
+
+#include <string_view>
+
+namespace vk {
+
+enum class TFileKind { Firmware, Bmp, Png, Other };
+
+// By the name's extension, in any case: ".hex" a firmware, ".bmp" and ".png" pictures.
+TFileKind FileKindOf(std::string_view name);
+
+constexpr bool IsPicture(TFileKind kind) { return kind == TFileKind::Bmp || kind == TFileKind::Png; }
+
+}  // namespace vk

@@ -1,0 +1,72 @@
+// "Édition": undo and redo, the clipboard, the transforms, the selection's commands, the floating
+// piece (paste, inserted text, put down, moved by the arrows). It shows the selection and the
+// piece in the view and the overview as the selection tells of them.
+#pragma once
+
+#include <QMenu>
+#include <vector>
+
+#include "controllers/window_context.h"
+#include "text_render.h"
+
+namespace vk {
+
+class TEditController : public TController, private TSelectionListener {
+ public:
+  explicit TEditController(TWindowContext& context);
+  ~TEditController() override;
+
+  void UpdateActions() override;
+
+  void Undo();
+  void Redo();
+  // On the selection, or with none on the cell under the mouse (greyed when it is elsewhere).
+  void Cut();
+  void Copy();
+  void Clear();
+  void Apply(TTransform transform);
+  // A piece from the clipboard floats at the selection, or at the view's left edge, until it is
+  // put down.
+  void Paste();
+  void SelectShownCells();
+  // Escape: drops a floating piece, or else deselects.
+  void Deselect();
+  void PutDown();
+  // "Insérer du texte…": the text asked for floats as a paste does, at the selection, or the
+  // cell under the mouse, or the view's left edge; a letter a cell from a cell's start.
+  void InsertText();
+  // A piece starts floating at `at`, told in the status bar as `what`.
+  void StartFloating(TBitmap piece, TPoint at, const char* what);
+
+  QAction* const Annuler1;
+  QAction* const Retablir1;
+  QAction* const Couper1;
+  QAction* const Copier1;
+  QAction* const Coller1;
+  QAction* const Effacer1;
+  QAction* const Inverser1;
+  QAction* const RetournerH1;
+  QAction* const RetournerV1;
+  QMenu* const Decaler1;
+  QAction* const DecalerGauche1;
+  QAction* const DecalerDroite1;
+  QAction* const DecalerHaut1;
+  QAction* const DecalerBas1;
+  QAction* const SelectionnerCellules1;
+  QAction* const Deselectionner1;
+  QAction* const PoserPiece1;
+  QAction* const InsererTexte1;
+  // Not in a menu: the arrows move a floating piece a pixel, with Shift a cell: left, right, up,
+  // down; only while there is one.
+  std::vector<QAction*> MovePiece;
+
+ private:
+  void SelectionChanged(const TSelectionChange& change) override;
+  QAction* AddTransform(const char* caption, TTransform transform, QKeySequence key);
+  // What the commands work on: the selection, or the cell under the mouse.
+  std::optional<TRegion> Target() const;
+
+  TTextRequest text_;  // the text last asked for
+};
+
+}  // namespace vk

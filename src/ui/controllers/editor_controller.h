@@ -1,0 +1,37 @@
+// "Modifier dans un éditeur d'images": the strip, or the selected cells, as a PNG picture opened
+// in the desktop's editor; each of its saves is taken back as one change, until another
+// firmware opens, another picture is edited, or the window closes.
+#pragma once
+
+#include <optional>
+
+#include "controllers/window_context.h"
+#include "external_edit.h"
+
+namespace vk {
+
+class TEditorController : public TController, private TDocumentListener {
+ public:
+  explicit TEditorController(TWindowContext& context);
+  ~TEditorController() override;
+
+  void UpdateActions() override;
+
+  void EditInEditor();
+  // Ends the watch: the window closes.
+  void Stop() { ExternalEditor->Stop(); }
+
+  QAction* const ModifierEditeur1;
+  // The picture being edited in another program.
+  TExternalEdit* const ExternalEditor;
+
+ private:
+  void DocumentChanged(const TDocumentChange& change) override;
+  // The editor wrote its picture again: taken into the strip, or into the cells it was made of.
+  void EditorWrote();
+
+  // The cells being edited in another program; none for the strip.
+  std::optional<TCellRange> editedCells_;
+};
+
+}  // namespace vk

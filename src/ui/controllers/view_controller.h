@@ -1,0 +1,71 @@
+// "Affichage" and the view: the scroll position, the zoom (keys, menu, Ctrl and the wheel), the
+// steps by cell and by page, the wheel, the cells' grid, the overview shown or hidden, "Aller à
+// la cellule…", the window's size and place as the zoom and the overview ask, and the place
+// under the mouse in the status bar.
+#pragma once
+
+#include <QPointF>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "controllers/window_context.h"
+
+namespace vk {
+
+class TViewController : public TController, private TDocumentListener {
+ public:
+  explicit TViewController(TWindowContext& context);
+  ~TViewController() override;
+
+  void UpdateActions() override;
+
+  void ZoomIn();
+  void ZoomOut();
+  void NormalSize();
+  // Another zoom, keeping the strip column at `anchor` (a point of the view) where it is; no
+  // larger than the screen holds.
+  void ZoomTo(int zoom, double anchor);
+  void ToggleOverview();
+  void GoToCell();
+  void ToggleGrid();
+  // What the status bar says of a strip pixel.
+  QString PointText(TPoint p) const;
+
+  QAction* const ZoomAvant1;
+  QAction* const ZoomArriere1;
+  QAction* const TailleNormale1;
+  QAction* const Apercudescellules1;
+  QAction* const Allerlacellule1;
+  QAction* const CellulePrecedente1;
+  QAction* const CelluleSuivante1;
+  QAction* const PagePrecedente1;
+  QAction* const PageSuivante1;
+  QAction* const Grilledescellules1;
+
+ private:
+  void DocumentChanged(const TDocumentChange& change) override;
+  // An action that brings another column to the view's left edge: `step` from the first column
+  // shown and the number shown.
+  QAction* AddStep(const char* caption, QKeySequence key, int (*step)(int first, int shown));
+  // The scroll range for the columns the view shows, then the view refresh.
+  void ViewResized();
+  void Wheeled(int notches, bool fast);
+  void ZoomWheeled(int notches, QPointF at);
+  // The largest zoom at which the window, with the parts it shows now, fits on its screen's
+  // height.
+  int LargestZoomThatFits() const;
+  // Moves the window up where its bottom would leave its screen.
+  void KeepOnScreen();
+  // Lets the window take the size its layouts ask for at once.
+  void SettleLayout();
+
+  // The linear address of each band record's line, read at each open.
+  std::vector<std::optional<std::uint32_t>> addresses_;
+  // The window's size before the overview was shown, and once it had grown to hold it.
+  QSize beforeOverview_;
+  QSize grownForOverview_;
+};
+
+}  // namespace vk
