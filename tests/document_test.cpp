@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -8,6 +9,7 @@
 #include "demo_firmware.h"
 #include "document/messages.h"
 #include "document/strip_document.h"
+#include "edit/transforms.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_forms.h"
 #include "support/bmp_reader.h"
@@ -614,6 +616,132 @@ TEST_F(StripHistoryTest, AnImportCountsThePointsSavedAsWhite) {
 
   WriteBytes(dir.File("demo.bmp"), EncodeBmp(demo::DemoStrip()));
   EXPECT_EQ(document.ImportPicture(dir.File("demo.bmp")).pointsSavedAsWhite, 0);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// What a document's listener heard.
+struct Heard : TDocumentListener {
+  std::vector<TDocumentChange> changes;
+  void DocumentChanged(const TDocumentChange& change) override { changes.push_back(change); }
+  // The union of the pixels told, and whether any change told each flag.
+  TRegion Pixels() const {
+    TRegion all;
+    for (const TDocumentChange& c : changes) all = Union(all, c.pixels);
+    return all;
+  }
+  bool Any(bool TDocumentChange::*flag) const {
+    for (const TDocumentChange& c : changes) {
+      if (c.*flag) return true;
+    }
+    return false;
+  }
+};
+
+// Whether `outer` holds every pixel of `inner`.
+bool Holds(const TRegion& outer, const TRegion& inner) {
+  return inner.Empty() || Intersection(outer, inner) == inner;
+}
+
+// The smallest rectangle holding the pixels where two strips differ.
+TRegion DifferenceOf(const TBitmap& a, const TBitmap& b) {
+  TRegion r;
+  for (int y = 0; y < kStripHeight; ++y) {
+    for (int x = 0; x < kStripWidth; ++x) {
+      if (a.Pixel(x, y) != b.Pixel(x, y)) r = Union(r, {x, y, 1, 1});
+    }
+  }
+  return r;
+}
+
+// Each command of the document, run on the demo firmware with one change already done: the
+// listener hears of every pixel it changed, of the history, the file and the changed flag when
+// they may have changed, and of nothing when nothing changed.
+TEST(DocumentListener, HearsWhatEachCommandTouched) {
+  TempDir dir;
+  const std::string cellsPicture = dir.File("cells.bmp");
+  {
+    TStripDocument source;
+    source.Open(kDemo);
+    source.Transform({32, 0, 48, 16}, TTransform::Invert);
+    source.ExportCells(2, 4, cellsPicture);
+  }
+  const struct {
+    const char* name;
+    std::function<void(TStripDocument&)> command;
+    bool history, file, opened, modified;
+  } cases[] = {
+      {"an edit", [](TStripDocument& d) { d.Transform({100, 2, 7, 5}, TTransform::Invert); },
+       true, false, false, true},
+      {"a fill", [](TStripDocument& d) { d.Fill({3000, 8}, kBlack); }, true, false, false, true},
+      {"a stroke",
+       [](TStripDocument& d) {
+         d.BeginStroke(kBlack);
+         d.StrokeTo({10, 1});
+         d.StrokeTo({40, 14});
+         d.EndStroke();
+       },
+       true, false, false, true},
+      {"a piece put down", [](TStripDocument& d) { d.Put(TBitmap(20, 20), {6750, 3}); }, true,
+       false, false, true},
+      {"undo", [](TStripDocument& d) { d.Undo(); }, true, false, false, true},
+      {"undo then redo", [](TStripDocument& d) { d.Undo(); d.Redo(); }, true, false, false, true},
+      {"cells put", [&](TStripDocument& d) { d.PutCells(cellsPicture, 200); }, true, false,
+       false, true},
+      {"a save", [&](TStripDocument& d) { d.Save(dir.File("saved.hex")); }, false, true, false,
+       true},
+      {"an open", [](TStripDocument& d) { d.Open(kDemo); }, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStripDocument document;
+    document.Open(kDemo);
+    document.Draw({{5, 5}, {6, 5}}, kBlack);  // something to undo
+    Heard heard;
+    document.AddListener(heard);
+    const TBitmap before = document.StripBitmap();
+    c.command(document);
+    EXPECT_TRUE(Holds(heard.Pixels(), DifferenceOf(before, document.StripBitmap())))
+        << "every changed pixel is told";
+    EXPECT_EQ(heard.Any(&TDocumentChange::history), c.history);
+    EXPECT_EQ(heard.Any(&TDocumentChange::file), c.file);
+    EXPECT_EQ(heard.Any(&TDocumentChange::opened), c.opened);
+    EXPECT_EQ(heard.Any(&TDocumentChange::modified), c.modified);
+    document.RemoveListener(heard);
+  }
+}
+
+TEST(DocumentListener, NothingChangedNothingTold) {
+  TStripDocument document;
+  document.Open(kDemo);
+  Heard heard;
+  document.AddListener(heard);
+  document.Transform({100, 0, 16, 16}, TTransform::Clear);
+  document.Transform({100, 0, 16, 16}, TTransform::Clear);  // white already
+  document.Undo();
+  document.Undo();  // nothing left
+  document.BeginStroke(kWhite);
+  document.StrokeTo({100, 3});  // white already
+  document.EndStroke();
+  EXPECT_EQ(heard.changes.size(), 2u) << "the clear and its undo";
+  document.RemoveListener(heard);
+  document.Transform({0, 0, 16, 16}, TTransform::Invert);
+  EXPECT_EQ(heard.changes.size(), 2u) << "removed, it hears no more";
+}
+
+TEST(DocumentListener, ACopyHasNoListeners) {
+  TStripDocument document;
+  document.Open(kDemo);
+  Heard heard;
+  document.AddListener(heard);
+  TStripDocument copy = document;
+  copy.Transform({0, 0, 16, 16}, TTransform::Invert);
+  EXPECT_TRUE(heard.changes.empty());
+  document.RemoveListener(heard);
 }
 
 }  // namespace

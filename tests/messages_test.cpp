@@ -2,8 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file_kind.h"
+#include "base/french.h"
+
 namespace vk {
 namespace {
+
+// French takes the singular for 0 and 1; every count of the program's texts follows it.
+TEST(French, CountsAndAddresses) {
+  const struct {
+    long long n;
+    const char* counted;
+  } counts[] = {{0, "0 ligne"}, {1, "1 ligne"}, {2, "2 lignes"}, {1000000, "1000000 lignes"},
+                {-1, "-1 ligne"}};
+  for (const auto& c : counts) EXPECT_EQ(CountText(c.n, "ligne"), c.counted);
+  EXPECT_EQ(PluralOf(1, " point changé", " points changés"), " point changé");
+  EXPECT_EQ(PluralOf(2, " point changé", " points changés"), " points changés");
+  EXPECT_EQ(AddressText(0x0800F6F0), "0x0800F6F0");
+  EXPECT_EQ(AddressText(0x1F), "0x0000001F");
+  EXPECT_EQ(AddressText(0x123456789ULL), "0x123456789");
+}
+
+TEST(FileKind, FromTheNameInAnyCase) {
+  const struct {
+    const char* name;
+    TFileKind kind;
+  } cases[] = {
+      {"fw.hex", TFileKind::Firmware}, {"FW.HEX", TFileKind::Firmware},
+      {"a/b.c/strip.Bmp", TFileKind::Bmp}, {"strip.png", TFileKind::Png},
+      {"strip.PNG", TFileKind::Png},   {"hex", TFileKind::Other},
+      {".hexa", TFileKind::Other},     {"strip.png.txt", TFileKind::Other},
+      {"", TFileKind::Other},          {"fw.hex ", TFileKind::Other},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileKindOf(c.name), c.kind) << c.name;
+}
 
 TEST(ErrorBoxText, FullStopOnlyAfterCharactersSortingAfterTheStop) {
   const struct {

@@ -193,3 +193,34 @@ TEST(StripCodec, NonDigitInAHeadStopsEncodingThere) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// Cells, columns and lines, both ways, at the ends of each band.
+TEST(Cells, ColumnsAndLinesOfCells) {
+  const struct {
+    int cell;
+    int firstColumn;
+    int line;
+  } cases[] = {{0, 0, 1380}, {148, 2368, 1528}, {149, 2384, 1531}, {422, 6752, 1804}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    EXPECT_EQ(FirstColumnOfCell(c.cell), c.firstColumn);
+    EXPECT_EQ(CellOfColumn(c.firstColumn), c.cell);
+    EXPECT_EQ(CellOfColumn(c.firstColumn + kCellWidth - 1), c.cell);
+    EXPECT_EQ(CellStart(c.firstColumn + 9), c.firstColumn);
+    EXPECT_EQ(LineOfCell(c.cell), c.line);
+    EXPECT_EQ(CellOfLine(c.line), c.cell);
+  }
+  for (const long long line : {1379LL, 1529LL, 1530LL, 1805LL, 0LL, 1LL << 40}) {
+    EXPECT_EQ(CellOfLine(line), std::nullopt) << line;
+  }
+  EXPECT_EQ(CellsOf(TRegion{15, 3, 2, 1}), (TCellRange{0, 1}));
+  EXPECT_EQ(CellsOf(TRegion{6767, 0, 1, 16}), (TCellRange{422, 422}));
+  EXPECT_EQ(RegionOfCells({2, 4}), (TRegion{32, 0, 48, 16}));
+  EXPECT_EQ(RegionOfCells({2, 4}).width, kCellWidth * (TCellRange{2, 4}.Count()));
+}
+
+}  // namespace
+}  // namespace vk
