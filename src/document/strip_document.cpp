@@ -85,7 +85,7 @@ void TStripDocument::ExportCells(int first, int last, const std::string& path) c
     throw std::logic_error("ExportCells: no such cells");
   }
   const TBitmap& strip = StripBitmap();
-  const int width = kCellWidth * (last - first + 1);
+  const int width = RegionOfCells({first, last}).width;
   TBitmap cells(width, kStripHeight);
   for (int y = 0; y < kStripHeight; ++y) {
     std::copy_n(strip.Row(y) + FirstColumnOfCell(first), width, cells.Row(y));

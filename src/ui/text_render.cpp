@@ -122,7 +122,7 @@ TBitmap RenderCells(const TTextRequest& request, const QFont& font, const QFontM
     }
     if (maxX < 0) continue;  // a space
 
-    const int cellLeft = kCellWidth * static_cast<int>(n);
+    const int cellLeft = FirstColumnOfCell(static_cast<int>(n));
     const int dx = cellLeft + Centred(kCellWidth, maxX - minX + 1) - minX;
     // The letters share the line's baseline, as on one line.
     const int dy = Centred(kStripHeight, metrics.height()) + metrics.ascent() + area.top();
