@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "demo_firmware.h"
 #include "document/selection.h"
+#include "firmware/firm_store.h"
 #include "strip/strip_codec.h"
+#include "support/temp_dir.h"
 
 namespace vk {
 namespace {
@@ -120,6 +123,48 @@ TEST_F(SelectionTest, APieceFloatsMovesAndGoesDown) {
     selection.Undo();
     EXPECT_TRUE(document.StripBitmap() == demo) << "undo: one step";
     EXPECT_FALSE(document.CanUndo());
+    document.Redo();
+    EXPECT_TRUE(document.StripBitmap() == after) << "redo";
+  }
+}
+
+// A piece put down opaque replaces the points under it; transparent, only its black points are
+// drawn and its white ones leave the strip as it was. The mode can change while it floats.
+TEST(TransparentPiece, OnlyItsBlackPointsAreDrawn) {
+  // The strip around column 100: rows of '#' black and '.' white.
+  const std::vector<std::string> strip = {"#.#.", "##..", "...."};
+  const TBitmap piece = Piece({".#", "..", "##"});
+  const struct {
+    const char* name;
+    TPutMode start;
+    std::optional<TPutMode> changedTo;  // while floating
+    std::vector<std::string> after;
+  } cases[] = {
+      {"opaque", TPutMode::Opaque, std::nullopt, {".##.", "....", "##.."}},
+      {"transparent", TPutMode::Transparent, std::nullopt, {"###.", "##..", "##.."}},
+      {"made transparent while floating", TPutMode::Opaque, TPutMode::Transparent,
+       {"###.", "##..", "##.."}},
+      {"made opaque while floating", TPutMode::Transparent, TPutMode::Opaque,
+       {".##.", "....", "##.."}},
+  };
+  test::TempDir dir;
+  TBitmap blank(kStripWidth, kStripHeight);
+  const TBitmap before = StripWith(blank, Piece(strip), {100, 0});
+  SaveFirm(demo::FirmwareFromStrip(before), dir.File("strip.hex"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStripDocument document;
+    document.Open(dir.File("strip.hex"));
+    TSelection selection(document);
+    selection.Float(piece, {100, 0}, c.start);
+    if (c.changedTo) selection.SetMode(*c.changedTo);
+    EXPECT_TRUE(document.StripBitmap() == before) << "floating changes nothing";
+    selection.PutDown();
+    const TBitmap after = StripWith(blank, Piece(c.after), {100, 0});
+    EXPECT_TRUE(document.StripBitmap() == after);
+    document.Undo();
+    EXPECT_TRUE(document.StripBitmap() == before) << "undo";
+    EXPECT_FALSE(document.CanUndo()) << "one step";
     document.Redo();
     EXPECT_TRUE(document.StripBitmap() == after) << "redo";
   }

@@ -130,6 +130,23 @@ BENCHMARK(BM_ViewRepaintMaximised)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same at 32x with the cells' and the points' grids drawn over the view.
+void BM_ViewRepaintMaximisedWithGrids(benchmark::State& state) {
+  DemoWindow window(QSize(1920, 1080), 32);
+  vk::TForm1& form = window.form;
+  form.Views.Grilledescellules1->trigger();
+  form.Views.GrilleDesPoints->trigger();
+  for (auto _ : state) {
+    StepForwards(form);
+    form.Image->repaint();
+  }
+  state.counters["zoom"] = form.Image->Zoom();
+}
+BENCHMARK(BM_ViewRepaintMaximisedWithGrids)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // Sends mouse events to the view.
 void Send(QWidget* view, QEvent::Type type, QPointF at, Qt::MouseButton button,
           Qt::MouseButtons held) {

@@ -44,12 +44,12 @@ TPoint OnStrip(TPoint at, const TBitmap& piece) {
 
 }  // namespace
 
-void TSelection::Float(TBitmap piece, TPoint at) {
+void TSelection::Float(TBitmap piece, TPoint at, TPutMode mode) {
   if (piece.Empty()) return;
   if (floating_) PutDown();
   Select(std::nullopt);
   at = OnStrip(at, piece);
-  floating_ = TFloatingPiece{std::move(piece), at};
+  floating_ = TFloatingPiece{std::move(piece), at, mode};
   grabbed_.reset();
   Tell({.selection = false, .piece = true, .moved = true});
 }
@@ -60,6 +60,12 @@ void TSelection::MoveTo(TPoint at) {
   if (at == floating_->at) return;
   floating_->at = at;
   Tell({.selection = false, .piece = false, .moved = true});
+}
+
+void TSelection::SetMode(TPutMode mode) {
+  if (!floating_ || floating_->mode == mode) return;
+  floating_->mode = mode;
+  Tell({.selection = false, .piece = true});
 }
 
 void TSelection::MoveBy(int dx, int dy) {
@@ -88,7 +94,7 @@ TRegion TSelection::PutDown() {
   floating_.reset();
   grabbed_.reset();
   Tell({.selection = false, .piece = true});
-  const TRegion changed = document_.Put(floating.piece, floating.at);
+  const TRegion changed = document_.Put(floating.piece, floating.at, floating.mode);
   Select(floating.Area());
   return changed;
 }

@@ -19,6 +19,7 @@ namespace vk {
 struct TFloatingPiece {
   TBitmap piece;
   TPoint at;  // where its top left pixel lies on the strip
+  TPutMode mode = TPutMode::Opaque;  // how it goes down
   TRegion Area() const { return {at.x, at.y, piece.Width(), piece.Height()}; }
 };
 
@@ -58,9 +59,11 @@ class TSelection : private TDocumentListener {
   std::optional<TRegion> Target(std::optional<TPoint> hovered) const;
 
   const std::optional<TFloatingPiece>& Floating() const { return floating_; }
-  // `piece` (not empty) floats with its top left pixel at `at`; a piece floating before is put
-  // down first. The selection goes: the piece is selected once put down.
-  void Float(TBitmap piece, TPoint at);
+  // `piece` (not empty) floats with its top left pixel at `at`, to go down in `mode`; a piece
+  // floating before is put down first. The selection goes: the piece is selected once put down.
+  void Float(TBitmap piece, TPoint at, TPutMode mode = TPutMode::Opaque);
+  // The floating piece will go down in `mode`.
+  void SetMode(TPutMode mode);
   // The floating piece moves to `at`, as near as keeps one of its pixels on the strip.
   void MoveTo(TPoint at);
   void MoveBy(int dx, int dy);

@@ -62,7 +62,7 @@ void TStripDocument::Open(const std::string& path) {
         .format = true});
 }
 
-TImportResult TStripDocument::ImportPicture(const std::string& path) {
+TImportResult TStripDocument::ImportPicture(const std::string& path, TSamePoints same) {
   EndStroke();
   TPictureFile file(path);
   // The width is tested first; the message is the same for either.
@@ -70,6 +70,9 @@ TImportResult TStripDocument::ImportPicture(const std::string& path) {
     return {TImportOutcome::WrongSize};
   }
   TPicture read = file.Read();
+  if (same == TSamePoints::Nothing && read.picture == StripBitmap()) {
+    return {TImportOutcome::Unchanged};
+  }
   if (strip_.Empty()) strip_ = StripBitmap();
   TChange change;
   change.strip = std::move(read.picture);
@@ -94,7 +97,7 @@ void TStripDocument::ExportCells(int first, int last, const std::string& path) c
 }
 
 TImportResult TStripDocument::PutCells(const std::string& path, int cell,
-                                       std::optional<int> count) {
+                                       std::optional<int> count, TSamePoints same) {
   EndStroke();
   TPictureFile file(path);
   const int width = file.Width();
@@ -109,6 +112,7 @@ TImportResult TStripDocument::PutCells(const std::string& path, int cell,
   for (int y = 0; y < kStripHeight; ++y) {
     std::copy_n(picture.Row(y), width, change.strip->Row(y) + FirstColumnOfCell(cell));
   }
+  if (same == TSamePoints::Nothing && *change.strip == strip_) return {TImportOutcome::Unchanged};
   // The strip is no longer the file it was read from.
   change.format = format_;
   ForgetFileBytes(change.format);
@@ -224,9 +228,9 @@ TRegion TStripDocument::Draw(const std::vector<TPoint>& points, TColor colour) {
   });
 }
 
-TRegion TStripDocument::Put(const TBitmap& piece, TPoint at) {
+TRegion TStripDocument::Put(const TBitmap& piece, TPoint at, TPutMode mode) {
   return Edit({at.x, at.y, piece.Width(), piece.Height()},
-              [&](TBitmap& strip) { PutPiece(strip, piece, at); });
+              [&](TBitmap& strip) { PutPiece(strip, piece, at, mode); });
 }
 
 TBitmap TStripDocument::Piece(TRegion region) const { return CopyRegion(StripBitmap(), region); }

@@ -19,7 +19,12 @@
 
 namespace vk {
 
-enum class TImportOutcome { Imported, WrongSize };
+// Unchanged: the picture held the points already there, and the caller asked for no change then.
+enum class TImportOutcome { Imported, WrongSize, Unchanged };
+
+// What an import does with a picture of the very points already there: a change of the
+// history, as "Importer Bmp" makes, or nothing.
+enum class TSamePoints { Change, Nothing };
 
 // What one change of a document touched, told to its listeners once it is done.
 struct TDocumentChange {
@@ -78,7 +83,7 @@ class TStripDocument {
   // further and changes nothing. Answers the outcome and, for an imported strip, how many of
   // its points a save writes white. Raises the errors of reading picture files, with the
   // document unchanged.
-  TImportResult ImportPicture(const std::string& path);
+  TImportResult ImportPicture(const std::string& path, TSamePoints same = TSamePoints::Change);
 
   // "Exporter en Bmp": writes the strip in its form where that is of the file's kind and holds
   // its colours; otherwise in the kind's default form (a BMP of 32 bits, a PNG of 1 bit or of
@@ -95,7 +100,8 @@ class TStripDocument {
   // is no whole number of cells, or past the last cell, is read no further and changes nothing
   // (WrongSize), as is one of another number of cells than `count` when it is given. Raises the
   // errors of reading picture files, with the document unchanged.
-  TImportResult PutCells(const std::string& path, int cell, std::optional<int> count = {});
+  TImportResult PutCells(const std::string& path, int cell, std::optional<int> count = {},
+                         TSamePoints same = TSamePoints::Change);
 
   // "Sauver Firmware": encodes the strip into a copy of the lines and writes it; the document
   // takes the copy, and the file's name, only once the file is written. Needs an open firmware.
@@ -118,8 +124,9 @@ class TStripDocument {
   TRegion Fill(TPoint at, TColor colour);
   // Paints `colour` on each of `points`: a line, a rectangle.
   TRegion Draw(const std::vector<TPoint>& points, TColor colour);
-  // Puts `piece` down with its top left pixel at `at`, replacing the pixels under it.
-  TRegion Put(const TBitmap& piece, TPoint at);
+  // Puts `piece` down with its top left pixel at `at`: replacing the pixels under it, or,
+  // transparent, painting its black pixels only.
+  TRegion Put(const TBitmap& piece, TPoint at, TPutMode mode = TPutMode::Opaque);
   // A copy of the strip's pixels in `region`, brought inside the strip.
   TBitmap Piece(TRegion region) const;
 

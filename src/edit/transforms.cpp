@@ -54,10 +54,18 @@ TBitmap CopyRegion(const TBitmap& picture, TRegion region) {
   return piece;
 }
 
-TRegion PutPiece(TBitmap& picture, const TBitmap& piece, TPoint at) {
+TRegion PutPiece(TBitmap& picture, const TBitmap& piece, TPoint at, TPutMode mode) {
   const TRegion r = Intersection({at.x, at.y, piece.Width(), piece.Height()}, WholeOf(picture));
   for (int y = r.y; y <= r.Bottom(); ++y) {
-    std::copy_n(piece.Row(y - at.y) + (r.x - at.x), r.width, picture.Row(y) + r.x);
+    const TColor* from = piece.Row(y - at.y) + (r.x - at.x);
+    TColor* to = picture.Row(y) + r.x;
+    if (mode == TPutMode::Opaque) {
+      std::copy_n(from, r.width, to);
+    } else {
+      for (int x = 0; x < r.width; ++x) {
+        if (from[x] == kBlack) to[x] = kBlack;
+      }
+    }
   }
   return r;
 }

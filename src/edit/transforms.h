@@ -26,9 +26,14 @@ void Transform(TBitmap& picture, TRegion region, TTransform transform);
 // A copy of the pixels of `region`, brought inside the picture first.
 TBitmap CopyRegion(const TBitmap& picture, TRegion region);
 
-// Puts `piece` down with its top left pixel at `at`, every pixel of it replacing the one under
-// it; what falls outside the picture is cut off. Answers the rectangle of the picture it covers.
-TRegion PutPiece(TBitmap& picture, const TBitmap& piece, TPoint at);
+// How a piece goes down on a picture: every pixel of it replacing the one under it, or only its
+// black ones, its white ones leaving the picture as it is.
+enum class TPutMode { Opaque, Transparent };
+
+// Puts `piece` down with its top left pixel at `at`; what falls outside the picture is cut off.
+// Answers the rectangle of the picture it covers.
+TRegion PutPiece(TBitmap& picture, const TBitmap& piece, TPoint at,
+                 TPutMode mode = TPutMode::Opaque);
 
 // The rectangle of the whole picture.
 inline TRegion WholeOf(const TBitmap& picture) { return {0, 0, picture.Width(), picture.Height()}; }

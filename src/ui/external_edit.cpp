@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 #include "core_path.h"
@@ -27,8 +28,8 @@ QString TExternalEdit::Prepare(const QString& name) {
   return path_;
 }
 
-bool TExternalEdit::Start() {
-  if (!folder_) return false;
+TExternalEdit::TStart TExternalEdit::Start() {
+  if (!folder_) return TStart::NotOpened;
   QFile file(path_);
   told_ = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   const QFileInfo info(path_);
@@ -36,7 +37,26 @@ bool TExternalEdit::Start() {
   time_ = info.lastModified().toMSecsSinceEpoch();
   watcher_.addPath(QFileInfo(path_).absolutePath());
   watcher_.addPath(path_);
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path_));
+  if (!HasPngProgram()) return TStart::NoProgram;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path_)) ? TStart::Opened
+                                                                : TStart::NotOpened;
+}
+
+bool TExternalEdit::HasPngProgram() {
+#ifdef Q_OS_WIN
+  // The system's own call fails where no program is registered: openUrl tells.
+  return true;
+#else
+  // xdg-open starts, and then finds nothing to open a PNG picture with: asked first.
+  QProcess query;
+  query.start(QStringLiteral("xdg-mime"),
+              {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("image/png")});
+  if (!query.waitForFinished(2000) || query.exitStatus() != QProcess::NormalExit ||
+      query.exitCode() != 0) {
+    return true;  // no answer: let xdg-open try
+  }
+  return !query.readAllStandardOutput().trimmed().isEmpty();
+#endif
 }
 
 void TExternalEdit::Stop() {

@@ -28,9 +28,10 @@ class TExternalEdit : public QObject {
   // the watch before. Throws FileFailure.
   QString Prepare(const QString& name);
   // Watches the file that Prepare named, written meanwhile, and opens it with the desktop's
-  // editor; false when no editor could be started (the watch goes on: the user may open the
-  // file by hand).
-  bool Start();
+  // editor. Where none could be started, or the desktop has no program for PNG pictures, the
+  // watch goes on: the user may open the file by hand.
+  enum class TStart { Opened, NoProgram, NotOpened };
+  TStart Start();
   // Ends the watch and removes the folder.
   void Stop();
   bool Watching() const { return folder_ != nullptr; }
@@ -41,6 +42,8 @@ class TExternalEdit : public QObject {
   void Written(const QByteArray& bytes);
 
  private:
+  // Whether the desktop names a program for PNG pictures.
+  static bool HasPngProgram();
   void Changed();
   void Settle();
 

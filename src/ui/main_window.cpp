@@ -8,12 +8,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QToolBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <initializer_list>
 
 #include "messages.h"
+#include "widgets/button_colours.h"
 
 namespace vk {
 namespace {
@@ -37,8 +39,9 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
       ScrollBar1(new TScrollBar(Qt::Horizontal)),
       Overview(new TCellOverview(Document)),
       Status(new TStatusLine(Document, this)),
-      context_{Document, Selection, *Image,      *ScrollBar1, *Overview, *Status, ui,
-               *this,    OpenDialog1, SaveDialog1, false,       {},         {}},
+      ToolBar1(new QToolBar(QString::fromUtf8(text::kToolBarTitle), this)),
+      context_{Document, Selection, *Image,      *ScrollBar1, *Overview, *Status, *ToolBar1,
+               ui,       *this,     OpenDialog1, SaveDialog1, false,     {},      {}},
       Files(*new TFileController(context_)),
       Edits(*new TEditController(context_)),
       Views(*new TViewController(context_)),
@@ -74,6 +77,13 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   column->addWidget(Overview);
   setCentralWidget(client);
   setStatusBar(Status);
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  // Its own menu item shows it: no menu of Qt's on the window's bars.
+  ToolBar1->toggleViewAction()->setVisible(false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  addToolBar(Qt::TopToolBarArea, ToolBar1);
+  ToolBar1->hide();
   ScrollBar1->setFocus();
 
   context_.updateActions = [this] { updateActions(); };
@@ -124,30 +134,38 @@ void TForm1::createMenus() {
 
   const TEditController& e = Edits;
   Edition1 = menu(text::kMenuEdition,
-                  {e.Annuler1, e.Retablir1, nullptr, e.Couper1, e.Copier1, e.Coller1, e.Effacer1,
-                   nullptr, e.Inverser1, e.RetournerH1, e.RetournerV1});
+                  {e.Annuler1, e.Retablir1, nullptr, e.Couper1, e.Copier1, e.Coller1,
+                   e.CollageTransparent, e.Effacer1, nullptr, e.Inverser1, e.RetournerH1,
+                   e.RetournerV1});
   Edition1->addMenu(e.Decaler1);
   Edition1->addSeparator();
   Edition1->addActions({e.SelectionnerCellules1, e.Deselectionner1, e.PoserPiece1, e.InsererTexte1});
   Edition1->addSeparator();
   Edition1->addAction(Views.Grilledescellules1);
-  // Not in a menu: the arrows that move a floating piece.
+  // Not in a menu: the arrows that move a floating piece, and the transparent paste's key.
   addActions({e.MovePiece.begin(), e.MovePiece.end()});
+  addAction(e.CollerTransparent);
 
   const TViewController& v = Views;
   const TCompareController& c = Comparing;
   Affichage1 = menu(text::kMenuAffichage,
                     {v.ZoomAvant1, v.ZoomArriere1, v.TailleNormale1, nullptr, v.Apercudescellules1,
-                     nullptr, v.Allerlacellule1, v.CellulePrecedente1, v.CelluleSuivante1,
+                     v.GrilleDesPoints, v.BarreDOutils, nullptr, v.Allerlacellule1, v.CellulePrecedente1, v.CelluleSuivante1,
                      v.PagePrecedente1, v.PageSuivante1, nullptr, c.Comparer1,
                      c.DifferenceSuivante1, c.DifferencePrecedente1, c.ReprendreCellule1,
                      c.ArreterComparaison1});
 
   Outils1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuOutils));
   for (const TToolRow& row : ToolTable()) {
-    if (row.apart) Outils1->addSeparator();
+    if (row.apart) {
+      Outils1->addSeparator();
+      ToolBar1->addSeparator();
+    }
     Outils1->addAction(ToolBox.Action(row.kind));
+    ToolBar1->addAction(ToolBox.Action(row.kind));
   }
+  ToolBar1->addSeparator();
+  ToolBar1->addWidget(new TButtonColours(ToolBar1));
 }
 
 void TForm1::updateActions() {

@@ -28,6 +28,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QMenu;
 class QMenuBar;
+class QToolBar;
 
 namespace vk {
 
@@ -72,6 +73,8 @@ class TForm1 : public QMainWindow, private TDocumentListener {
   TScrollBar* const ScrollBar1;
   TCellOverview* const Overview;
   TStatusLine* const Status;
+  // The tools and the colours of the mouse's buttons, hidden at start.
+  QToolBar* const ToolBar1;
   QMenuBar* MainMenu1 = nullptr;
   QMenu* Fichier1 = nullptr;
   QMenu* Edition1 = nullptr;

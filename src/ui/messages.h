@@ -43,8 +43,14 @@ inline std::string EditorOpenedText(const std::string& path) {
 inline std::string NoEditorText(const std::string& path) {
   return "Aucun éditeur d'images n'a pu être ouvert ; l'image à modifier est " + path;
 }
+inline std::string NoPngEditorText(const std::string& path) {
+  return "Aucun programme n'est associé aux images PNG ; ouvrez vous-même l'image à modifier, " +
+         path;
+}
+inline constexpr char kEditorNoChange[] = "Image reprise de l'éditeur : aucun point changé";
 
-inline constexpr char kMenuEdition[] = "&Édition";
+// Every access letter is one that any keyboard types: a letter without accent, once in its menu.
+inline constexpr char kMenuEdition[] = "É&dition";
 inline constexpr char kAnnuler[] = "&Annuler";
 inline constexpr char kRetablir[] = "&Rétablir";
 inline constexpr char kGrilleDesCellules[] = "&Grille des cellules";
@@ -63,7 +69,8 @@ inline constexpr char kDecalerHaut[] = "Vers le &haut";
 inline constexpr char kDecalerBas[] = "Vers le &bas";
 inline constexpr char kSelectionnerCellules[] = "Sélectionner les cellules a&ffichées";
 inline constexpr char kDeselectionner[] = "Désélectio&nner";
-inline constexpr char kPoserPiece[] = "Poser la pi&èce";
+inline constexpr char kPoserPiece[] = "P&oser la pièce";
+inline constexpr char kCollageTransparent[] = "Collage tran&sparent";
 inline constexpr char kInsererTexte[] = "Insérer du &texte…";
 
 inline constexpr char kMenuOutils[] = "&Outils";
@@ -73,11 +80,22 @@ inline constexpr char kRectangle[] = "&Rectangle";
 inline constexpr char kRemplissage[] = "Re&mplissage";
 inline constexpr char kSelection[] = "&Sélection";
 
+// The tool in use and what the mouse's buttons do with it, in the status bar.
+inline constexpr char kPaintsBlackAndWhite[] = "gauche : noir, droit : blanc";
+inline constexpr char kRectangleButtons[] = "gauche : noir, droit : blanc, Maj : plein";
+inline constexpr char kSelectionButtons[] = "glisser : sélectionner, clic : désélectionner";
+// The tool bar's colours of the two buttons.
+inline constexpr char kLeftButton[] = "Gauche";
+inline constexpr char kRightButton[] = "Droit";
+inline constexpr char kToolBarTitle[] = "Outils";
+
 inline constexpr char kMenuAffichage[] = "&Affichage";
 inline constexpr char kZoomAvant[] = "&Zoom avant";
 inline constexpr char kZoomArriere[] = "Zoom a&rrière";
 inline constexpr char kTailleNormale[] = "&Taille normale (5x)";
 inline constexpr char kApercuDesCellules[] = "&Aperçu des cellules";
+inline constexpr char kGrilleDesPoints[] = "&Grille des points";
+inline constexpr char kBarreDOutils[] = "&Barre d'outils";
 inline constexpr char kAllerALaCellule[] = "A&ller à la cellule…";
 inline constexpr char kCellulePrecedente[] = "Cellule &précédente";
 inline constexpr char kCelluleSuivante[] = "Cellule &suivante";

@@ -5,12 +5,14 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -29,11 +31,13 @@ class TTextPreview : public QFrame {
   TTextPreview(int zoom, QWidget* parent) : QFrame(parent), zoom_(std::max(1, zoom)) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
-    SetPicture(TBitmap(0, kStripHeight));
+    SetPicture(TBitmap(0, kStripHeight), false);
   }
 
-  void SetPicture(TBitmap picture) {
+  // A letter a cell: the cells' edges drawn over the picture.
+  void SetPicture(TBitmap picture, bool cellEdges) {
     picture_ = std::move(picture);
+    cellEdges_ = cellEdges;
     const int frame = 2 * frameWidth();
     setFixedSize(picture_.Width() * zoom_ + frame, kStripHeight * zoom_ + frame);
     setVisible(!picture_.Empty());  // no frame around nothing
@@ -63,11 +67,21 @@ class TTextPreview : public QFrame {
                          zoom_, Qt::black);
       }
     }
+    if (cellEdges_) {
+      // The view's cell grid, between the cells.
+      painter.setPen(QColor::fromRgb(kCellEdgeColour));
+      for (int cell = 1; FirstColumnOfCell(cell) < picture_.Width(); ++cell) {
+        const int x = inside.left() + FirstColumnOfCell(cell) * zoom_;
+        painter.drawLine(x, inside.top(), x, inside.bottom());
+      }
+    }
   }
 
  private:
+  static constexpr QRgb kCellEdgeColour = 0xFF3C78D8u;
   int zoom_;
   TBitmap picture_;
+  bool cellEdges_ = false;
 };
 
 namespace {
@@ -110,6 +124,15 @@ TTextDialog::TTextDialog(const TTextRequest& start, int zoom, QWidget* parent)
   scroller->setWidget(preview_);
   scroller->setFixedHeight(preview_->height() +
                            scroller->horizontalScrollBar()->sizeHint().height());
+  // Room for a text of kShownLetters letters at the view's zoom, as far as the screen holds.
+  QFont font = FontBox->currentFont();
+  font.setPixelSize(start.pixelSize);
+  const int letter = start.letterPerCell ? kCellWidth : QFontMetrics(font).averageCharWidth();
+  int room = kShownLetters * letter * std::max(1, zoom);
+  if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+    room = std::min(room, screen->availableGeometry().width() * 9 / 10);
+  }
+  scroller->setMinimumWidth(room);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
@@ -138,7 +161,7 @@ TTextRequest TTextDialog::Answers() const {
 
 void TTextDialog::Refresh() {
   const TTextRequest answers = Answers();
-  preview_->SetPicture(RenderText(answers));
+  preview_->SetPicture(RenderText(answers), answers.letterPerCell);
   Buttons->button(QDialogButtonBox::Ok)->setEnabled(!answers.text.isEmpty());
 }
 

@@ -24,8 +24,10 @@ class TTextPreview;
 // "Annuler".
 class TTextDialog : public QDialog {
  public:
-  // The fields hold `start`; the preview shows each strip pixel as a `zoom` x `zoom` square.
+  // The fields hold `start`; the preview shows each strip pixel as a `zoom` x `zoom` square, and
+  // opens wide enough for a text of kShownLetters letters, as far as the screen holds.
   TTextDialog(const TTextRequest& start, int zoom, QWidget* parent = nullptr);
+  static constexpr int kShownLetters = 30;
 
   // What the fields hold now; the family is the one the font box shows.
   TTextRequest Answers() const;

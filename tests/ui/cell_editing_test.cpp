@@ -281,6 +281,54 @@ TEST_F(CellEditingTest, APasteFloatsUntilItIsPutDown) {
   ExpectOneStep(before, after);
 }
 
+// A piece goes down opaque, as a paste does at first, or transparent: by Ctrl+Shift+V, by
+// "Collage transparent" checked before the paste or while it floats. One step either way.
+TEST_F(CellEditingTest, APieceGoesDownOpaqueOrTransparent) {
+  TBitmap piece(2, 2);  // "#." / ".."
+  piece.SetPixel(0, 0, kBlack);
+  // Under it: ".#" / "..".
+  const TBitmap before = With(With(Strip(), {40, 0, 2, 2}, kWhite), {41, 0, 1, 1}, kBlack);
+  SetStrip(before);
+  const TBitmap opaque = With(With(before, {41, 0, 1, 1}, kWhite), {40, 0, 1, 1}, kBlack);
+  const TBitmap transparent = With(before, {40, 0, 1, 1}, kBlack);
+  const struct {
+    const char* name;
+    bool checkedBefore;
+    bool shift;
+    std::optional<bool> checkedWhileFloating;
+    bool transparent;
+  } cases[] = {
+      {"Ctrl+V", false, false, std::nullopt, false},
+      {"Ctrl+Shift+V", false, true, std::nullopt, true},
+      {"checked, then Ctrl+V", true, false, std::nullopt, true},
+      {"Ctrl+V, then checked", false, false, true, true},
+      {"checked, Ctrl+V, then unchecked", true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QGuiApplication::clipboard()->setMimeData(PieceMimeData(piece));
+    if (form.Edits.CollageTransparent->isChecked() != c.checkedBefore) {
+      form.Edits.CollageTransparent->trigger();
+    }
+    form.Selection.Select(TRegion{40, 0, 2, 2});
+    Key(Qt::Key_V, c.shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    ASSERT_TRUE(form.Selection.Floating());
+    EXPECT_EQ(form.Selection.Floating()->at, (TPoint{40, 0}));
+    if (c.checkedWhileFloating && form.Edits.CollageTransparent->isChecked() != *c.checkedWhileFloating) {
+      form.Edits.CollageTransparent->trigger();
+    }
+    EXPECT_EQ(form.Edits.CollageTransparent->isChecked(), c.transparent)
+        << "the item tells how the piece goes down";
+    // Shown as it will go down: a transparent piece's white point shows the black under it.
+    Leave();
+    EXPECT_EQ(Shown().pixel(At(41, 0).toPoint()) & 0xFFFFFFu, c.transparent ? 0u : 0xFFFFFFu);
+    Key(Qt::Key_Return);
+    ExpectOneStep(before, c.transparent ? transparent : opaque);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(Strip() == before);
+  }
+}
+
 TEST_F(CellEditingTest, EscapeDropsAFloatingPieceAndAClickOutsidePutsItDown) {
   TBitmap piece(16, 16);
   Transform(piece, WholeOf(piece), TTransform::Invert);
@@ -445,9 +493,11 @@ TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
   EXPECT_TRUE(form.Selection.Floating()->piece == text);
   EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromStdString(
       "Texte : " + std::to_string(text.Width()) + " × 16 points")));
+  EXPECT_EQ(form.Selection.Floating()->mode, TPutMode::Transparent)
+      << "letters go down on what is there";
   Key(Qt::Key_Return);
   TBitmap after = before;
-  PutPiece(after, text, {64, 0});
+  PutPiece(after, text, {64, 0}, TPutMode::Transparent);
   ExpectOneStep(before, after);
 
   // The dialog opens with the last text; a letter a cell from the selection's cell.
@@ -489,6 +539,8 @@ TEST_F(CellEditingTest, AnEditorsSaveIsTakenOrToldAndNothingElseIsLost) {
   } cases[] = {
       {"another size", TBitmap(10, 10),
        "Image de l'éditeur non reprise : Taille de l'image incorrecte", false},
+      {"the same points: no step", opened, "Image reprise de l'éditeur : aucun point changé",
+       false},
       {"one point", changed, "Image reprise de l'éditeur (1 point changé)", true},
       {"grey points", grey,
        "Image reprise de l'éditeur (2 points changés) ; 2 points ni noirs ni blancs seront "

@@ -3,18 +3,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QSet>
+#include <QToolBar>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/errors.h"
+#include "clipboard.h"
 #include "demo_firmware.h"
 #include "window_fixture.h"
 
@@ -79,7 +85,7 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   EXPECT_EQ(top[3]->menu(), form.Outils1);
   EXPECT_EQ(top[0]->text(), QString::fromUtf8("&Fichier"));
   EXPECT_EQ(top[0]->menu(), form.Fichier1);
-  EXPECT_EQ(top[1]->text(), QString::fromUtf8("&Édition"));
+  EXPECT_EQ(top[1]->text(), QString::fromUtf8("É&dition"));
   EXPECT_EQ(top[1]->menu(), form.Edition1);
   EXPECT_EQ(top[2]->text(), QString::fromUtf8("&Affichage"));
   EXPECT_EQ(top[2]->menu(), form.Affichage1);
@@ -139,6 +145,7 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
       {form.Edits.Couper1, "Cou&per", keys({Qt::CTRL | Qt::Key_X})},
       {form.Edits.Copier1, "&Copier", keys({Qt::CTRL | Qt::Key_C})},
       {form.Edits.Coller1, "Co&ller", keys({Qt::CTRL | Qt::Key_V})},
+      {form.Edits.CollageTransparent, "Collage tran&sparent", {}},
       {form.Edits.Effacer1, "&Effacer", keys({QKeyCombination(Qt::Key_Delete)})},
       {nullptr, "", {}},
       {form.Edits.Inverser1, "&Inverser", keys({Qt::CTRL | Qt::Key_I})},
@@ -149,7 +156,7 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
       {form.Edits.SelectionnerCellules1, "Sélectionner les cellules a&ffichées",
        keys({Qt::CTRL | Qt::Key_A})},
       {form.Edits.Deselectionner1, "Désélectio&nner", keys({QKeyCombination(Qt::Key_Escape)})},
-      {form.Edits.PoserPiece1, "Poser la pi&èce",
+      {form.Edits.PoserPiece1, "P&oser la pièce",
        keys({QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)})},
       {form.Edits.InsererTexte1, "Insérer du &texte…", keys({QKeyCombination(Qt::Key_T)})},
       {nullptr, "", {}},
@@ -167,7 +174,8 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
     EXPECT_EQ(item->shortcuts(), e.keys);
     // Before an open nothing can be edited.
     EXPECT_FALSE(item->isEnabled() && e.action != form.Views.Grilledescellules1 &&
-                 e.action != form.Edits.Decaler1->menuAction());
+                 e.action != form.Edits.Decaler1->menuAction() &&
+                 e.action != form.Edits.CollageTransparent);
   }
   const QList<QAction*> shifts = form.Edits.Decaler1->actions();
   ASSERT_EQ(shifts.size(), 4);
@@ -222,6 +230,117 @@ TEST_F(WindowTest, MenuOutilsWithOneKeyEachAndThePencilChecked) {
       EXPECT_EQ(other.action->isChecked(), other.action == e.action);
     }
   }
+}
+
+// Alt and a letter open each menu, and a letter chooses each item, on any keyboard: a letter
+// without accent, once in its menu. "Fichier" keeps F and its four first items O, E, I, S.
+TEST_F(WindowTest, EveryMenuAndItemHasALetterEveryKeyboardTypes) {
+  const auto letterOf = [](const QString& text) -> QChar {
+    const qsizetype at = text.indexOf(u'&');
+    return at >= 0 && at + 1 < text.size() ? text[at + 1].toUpper() : QChar();
+  };
+  const auto check = [&](const QList<QAction*>& items, const QString& where, auto& self) -> void {
+    QSet<QChar> taken;
+    for (const QAction* item : items) {
+      if (item->isSeparator() || !item->isVisible() || item->text().isEmpty()) continue;
+      SCOPED_TRACE(where.toStdString() + " > " + item->text().toStdString());
+      const QChar letter = letterOf(item->text());
+      EXPECT_TRUE(letter >= u'A' && letter <= u'Z') << "a letter without accent";
+      EXPECT_FALSE(taken.contains(letter)) << "once in its menu";
+      taken.insert(letter);
+      if (item->menu() != nullptr) self(item->menu()->actions(), item->text(), self);
+    }
+  };
+  check(form.menuBar()->actions(), QStringLiteral("barre"), check);
+  EXPECT_EQ(letterOf(form.Fichier1->title()), u'F');
+  const char letters[] = {'O', 'E', 'I', 'S'};
+  const QAction* described[] = {form.Ouvrirfirmware1, form.ExporterFirmware1, form.ImporterBmp1,
+                                form.SauverFirmware1};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(letterOf(described[i]->text()), QChar(letters[i]));
+}
+
+// The tool bar: hidden at start; shown from its item, with the five tools and the colours of the
+// buttons, the view keeping its rows; hidden again, the window as it was.
+TEST_F(WindowTest, TheToolBarShowsTheToolsWhenAskedFor) {
+  EXPECT_FALSE(form.ToolBar1->isVisible());
+  EXPECT_FALSE(form.Views.BarreDOutils->isChecked());
+  const QSize start = form.size();
+  form.Views.BarreDOutils->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.ToolBar1->isVisible());
+  for (TToolKind kind : {TToolKind::Pencil, TToolKind::Line, TToolKind::Rectangle, TToolKind::Fill,
+                         TToolKind::Select}) {
+    EXPECT_TRUE(form.ToolBar1->actions().contains(form.ToolBox.Action(kind)));
+  }
+  EXPECT_GE(form.Image->height(), 80) << "the window grew to hold it";
+  EXPECT_GT(form.height(), start.height());
+  qobject_cast<QToolButton*>(form.ToolBar1->widgetForAction(form.ToolBox.Action(TToolKind::Line)))
+      ->click();
+  EXPECT_EQ(form.ToolBox.Kind(), TToolKind::Line);
+  EXPECT_EQ(form.Status->ToolText(), QString::fromUtf8("Ligne — gauche : noir, droit : blanc"));
+  form.Views.BarreDOutils->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form.ToolBar1->isVisible());
+  EXPECT_EQ(form.size(), start);
+}
+
+// At the window's width as it starts, in every state, each field of the status bar shows whole
+// or cut after a whole word, none over another; the narrowest window keeps the place.
+TEST_F(WindowTest, TheStatusBarFits) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  const auto check = [this](const char* state) {
+    SCOPED_TRACE(state);
+    const QStringList whole = {form.Status->PlaceText(), form.Status->NoteText(),
+                               form.Status->ToolText(), form.Status->ComparisonText(),
+                               form.Status->ZoomText(), form.Status->FileText()};
+    const auto fields = form.Status->ShownFields();
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(fields.front().rect.left(), 4) << "the place first, at the left";
+    int right = -1;
+    std::vector<std::pair<int, int>> spans;
+    for (const auto& field : fields) {
+      bool fits = whole.contains(field.text);
+      if (!fits && field.text.endsWith(u'…')) {
+        const QString cut = field.text.chopped(1);
+        for (const QString& text : whole) {
+          fits = fits || (text.startsWith(cut) && text.size() > cut.size() &&
+                          !text[cut.size()].isLetterOrNumber());
+        }
+      }
+      EXPECT_TRUE(fits) << field.text.toStdString();
+      EXPECT_LE(field.rect.right(), form.Status->width() - 1);
+      spans.push_back({field.rect.left(), field.rect.right()});
+    }
+    std::sort(spans.begin(), spans.end());
+    for (const auto& [left, r] : spans) {
+      EXPECT_GT(left, right) << "fields do not overlap";
+      right = r;
+    }
+  };
+  QMouseEvent move(QEvent::MouseMove, QPointF(402, 42), form.Image->mapToGlobal(QPointF(402, 42)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(form.Image, &move);
+  check("the place under the mouse");
+  form.Selection.Select(TRegion{0, 0, 64, 16});
+  check("a selection");
+  form.Status->ShowComparison(QString::fromUtf8("Différences : 123 cellules, 45 lignes hors de l'image"));
+  check("comparing");
+  QGuiApplication::clipboard()->setMimeData(PieceMimeData(TBitmap(3, 3)));
+  form.Edits.Coller1->trigger();
+  check("a floating piece");
+  form.resize(form.minimumSizeHint().width(), form.height());
+  QCoreApplication::processEvents();
+  form.Edits.Deselectionner1->trigger();
+  QMouseEvent again(QEvent::MouseMove, QPointF(52, 42), form.Image->mapToGlobal(QPointF(52, 42)),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(form.Image, &again);
+  ASSERT_FALSE(form.Status->PlaceText().isEmpty());
+  const auto fields = form.Status->ShownFields();
+  ASSERT_FALSE(fields.empty());
+  EXPECT_TRUE(form.Status->PlaceText().startsWith(fields.front().text.chopped(1)) ||
+              fields.front().text == form.Status->PlaceText())
+      << "the narrowest window keeps the place: " << fields.front().text.toStdString() << " of "
+      << form.Status->PlaceText().toStdString() << " at " << form.Status->width();
 }
 
 TEST_F(WindowTest, ScrollBarRangeStepsAndKeyboard) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -226,8 +227,16 @@ QImage Magnified(const TBitmap& picture, int zoom) {
   return image;
 }
 
+// The preview of a letter a cell: the cells' edges, in the cell grid's blue, between the cells.
+QImage WithCellEdges(QImage image, int zoom) {
+  for (int x = kCellWidth * zoom; x < image.width(); x += kCellWidth * zoom) {
+    for (int y = 0; y < image.height(); ++y) image.setPixel(x, y, 0xFF3C78D8u);
+  }
+  return image;
+}
+
 // After each change of a field, the answers, the preview inside its frame and whether OK can be
-// pressed.
+// pressed; a letter a cell shows the cells' edges.
 TEST(TextDialog, PreviewFollowsTheFields) {
   constexpr int kZoom = 3;
   TTextRequest want{u"Ab"_s, kMono, 14, true, true};
@@ -261,11 +270,32 @@ TEST(TextDialog, PreviewFollowsTheFields) {
     const TBitmap picture = RenderText(want);
     const QRect inside = dialog.Preview->contentsRect();
     EXPECT_EQ(inside.size(), QSize(picture.Width() * kZoom, kStripHeight * kZoom)) << step.name;
-    EXPECT_EQ(FirstDifference(dialog.Preview->grab(inside).toImage(), Magnified(picture, kZoom)),
+    const QImage magnified = Magnified(picture, kZoom);
+    EXPECT_EQ(FirstDifference(dialog.Preview->grab(inside).toImage(),
+                              want.letterPerCell ? WithCellEdges(magnified, kZoom) : magnified),
               "")
         << step.name;
     EXPECT_EQ(dialog.Buttons->button(QDialogButtonBox::Ok)->isEnabled(), !want.text.isEmpty())
         << step.name;
+  }
+}
+
+// The dialog opens wide enough for the preview of a text of 30 letters at the view's zoom, as
+// far as the screen holds.
+TEST(TextDialog, OpensWideEnoughForThirtyLetters) {
+  const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+  for (const bool perCell : {false, true}) {
+    for (const int zoom : {1, 5, 32}) {
+      SCOPED_TRACE(std::to_string(zoom) + (perCell ? ", a letter a cell" : ""));
+      TTextDialog dialog(TTextRequest{u"A"_s, kSans, 14, false, perCell}, zoom);
+      dialog.show();
+      QFont font(kSans);
+      font.setPixelSize(14);
+      const int letter = perCell ? kCellWidth : QFontMetrics(font).averageCharWidth();
+      const int want = std::min(30 * letter * zoom, screen * 9 / 10);
+      EXPECT_GE(dialog.width(), want);
+      EXPECT_LE(dialog.width(), screen);
+    }
   }
 }
 

@@ -535,3 +535,103 @@ TEST_F(WindowTest, AGivenFirmwareOpensOrTellsWhy) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+class ViewComfortTest : public ViewTest {};
+
+// A zoom that grew the window gives its size and place back on the way down; not once the user
+// resized it meanwhile.
+TEST_F(ViewComfortTest, AZoomGivesTheRoomItTookBack) {
+  Settle();
+  const QSize size = form.size();
+  const QPoint place = form.pos();
+  for (int i = 0; i < 3; ++i) form.Views.ZoomAvant1->trigger();
+  Settle();
+  ASSERT_GT(form.height(), size.height());
+  form.Views.TailleNormale1->trigger();
+  Settle();
+  EXPECT_EQ(form.size(), size);
+  EXPECT_EQ(form.pos(), place);
+
+  form.Views.ZoomAvant1->trigger();
+  Settle();
+  ResizeTo(QSize(form.width() + 40, form.height() + 30));
+  const QSize resized = form.size();
+  form.Views.ZoomArriere1->trigger();
+  Settle();
+  EXPECT_EQ(form.size(), resized) << "resized by the user: kept";
+}
+
+// The lines between pixels, from 6x up, on the last screen column and row of each square: a
+// block of black still shows its pixels. Off, or below 6x, the view is the strip.
+TEST_F(ViewComfortTest, ThePointGridShowsFrom6xUp) {
+  form.Views.GrilleDesPoints->trigger();
+  EXPECT_EQ(ViewDifference(), "") << "nothing at 5x";
+  form.Views.ZoomAvant1->trigger();
+  Settle();
+  ASSERT_EQ(form.Image->Zoom(), 6);
+  const QImage shown = form.Image->grab().toImage();
+  const int top = form.Image->Top();
+  for (int x = 0; x < 60; ++x) {
+    const bool line = x % 6 == 5;
+    EXPECT_EQ(shown.pixel(x, top + 2) & 0xFFFFFFu,
+              line ? 0x8C8C8Cu
+                   : form.Document.StripBitmap().Pixel(form.Image->FirstColumn() + x / 6, 0))
+        << x;
+  }
+  EXPECT_EQ(shown.pixel(2, top + 5) & 0xFFFFFFu, 0x8C8C8Cu) << "a row's last line";
+  form.Views.GrilleDesPoints->trigger();
+  EXPECT_EQ(ViewDifference(), "");
+}
+
+// A gesture past the view's right or left edge moves the strip under it, faster the further the
+// mouse is, and stops at the strip's end; the stroke goes on along the edge.
+TEST_F(ViewComfortTest, AGesturePastAnEdgeScrolls) {
+  const QPointF start(700, 42);
+  Mouse(form.Image, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  Mouse(form.Image, QEvent::MouseMove, QPointF(form.Image->width() + 10, 42), Qt::NoButton,
+        Qt::LeftButton);
+  QTest::qWait(300);
+  const int near = First();
+  EXPECT_GT(near, 0);
+  Mouse(form.Image, QEvent::MouseMove, QPointF(form.Image->width() + 200, 42), Qt::NoButton,
+        Qt::LeftButton);
+  QTest::qWait(300);
+  EXPECT_GT(First() - near, near) << "further past the edge, faster";
+  Mouse(form.Image, QEvent::MouseMove, QPointF(400, 42), Qt::NoButton, Qt::LeftButton);
+  const int back = First();
+  QTest::qWait(200);
+  EXPECT_EQ(First(), back) << "inside again, it stops";
+  Mouse(form.Image, QEvent::MouseButtonRelease, QPointF(400, 42), Qt::LeftButton, Qt::NoButton);
+  // The stroke went along row 8 from column 140 to where the view's right edge went.
+  for (int x = 140; x < back + 80; ++x) {
+    EXPECT_EQ(form.Document.StripBitmap().Pixel(x, 8), kBlack) << x;
+  }
+  form.Edits.Annuler1->trigger();
+
+  form.ScrollBar1->setValue(6500);
+  Mouse(form.Image, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  Mouse(form.Image, QEvent::MouseMove, QPointF(form.Image->width() + 400, 42), Qt::NoButton,
+        Qt::LeftButton);
+  QTest::qWait(300);
+  EXPECT_EQ(First(), kStripWidth - form.Image->ColumnsShown()) << "stops at the strip's end";
+  Mouse(form.Image, QEvent::MouseMove, QPointF(-300, 42), Qt::NoButton, Qt::LeftButton);
+  QTest::qWait(200);
+  EXPECT_LT(First(), kStripWidth - form.Image->ColumnsShown()) << "and back the other way";
+  Mouse(form.Image, QEvent::MouseButtonRelease, QPointF(-300, 42), Qt::LeftButton, Qt::NoButton);
+}
+
+// A width that is no whole number of squares shows the last column as far as it goes.
+TEST_F(ViewComfortTest, APartlyShownColumnIsDrawn) {
+  ResizeTo(QSize(form.width() + 3, form.height()));
+  ASSERT_NE(form.Image->width() % 5, 0);
+  EXPECT_EQ(ViewDifference(), "");
+  const QImage shown = form.Image->grab().toImage();
+  const int last = form.Image->width() - 1;
+  EXPECT_NE(shown.pixel(last, form.Image->Top() + 2), QColor::fromRgb(kOutsideColour).rgb());
+}
+
+}  // namespace
+}  // namespace vk::test

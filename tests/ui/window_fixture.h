@@ -112,13 +112,14 @@ class FakeUi : public TFormUi {
 };
 
 // The view of `strip` from column `first` at `zoom`, `size` on the screen: pixel (x, y) is strip
-// pixel (first + x / zoom, (y - top) / zoom), the 16 rows centred; the grey of kOutsideColour
-// around them and after the last whole column. By default the 800 x 80 view at 5x.
+// pixel (first + x / zoom, (y - top) / zoom), the 16 rows centred, a last column cut by the
+// right edge drawn as far as it shows; the grey of kOutsideColour around them and past the
+// strip's end. By default the 800 x 80 view at 5x.
 inline QImage ExpectedView(const TBitmap& strip, int first, int zoom = 5,
                            QSize size = QSize(800, 80)) {
   QImage view(size, QImage::Format_RGB32);
   const int top = std::max(0, (size.height() - 16 * zoom) / 2);
-  const int columns = size.width() / zoom;
+  const int columns = std::min((size.width() + zoom - 1) / zoom, kStripWidth - first);
   for (int y = 0; y < view.height(); ++y) {
     for (int x = 0; x < view.width(); ++x) {
       const bool inside = y >= top && y < top + 16 * zoom && x < columns * zoom;

@@ -19,6 +19,9 @@ TEditController::TEditController(TWindowContext& context)
       Couper1(AddAction(text::kCouper, {QKeySequence::Cut}, [this] { Cut(); })),
       Copier1(AddAction(text::kCopier, {QKeySequence::Copy}, [this] { Copy(); })),
       Coller1(AddAction(text::kColler, {QKeySequence::Paste}, [this] { Paste(); })),
+      CollageTransparent(AddAction(text::kCollageTransparent, {}, nullptr)),
+      CollerTransparent(AddAction("", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+                                  [this] { Paste(TPutMode::Transparent); })),
       Effacer1(AddAction(text::kEffacer, {QKeySequence(Qt::Key_Delete)}, [this] { Clear(); })),
       Inverser1(AddTransform(text::kInverser, TTransform::Invert, Qt::CTRL | Qt::Key_I)),
       RetournerH1(AddTransform(text::kRetournerH, TTransform::FlipHorizontal, Qt::SHIFT | Qt::Key_H)),
@@ -42,6 +45,9 @@ TEditController::TEditController(TWindowContext& context)
       InsererTexte1(AddAction(text::kInsererTexte, {QKeySequence(Qt::Key_T)},
                               [this] { InsertText(); })) {
   Decaler1->addActions({DecalerGauche1, DecalerDroite1, DecalerHaut1, DecalerBas1});
+  CollageTransparent->setCheckable(true);
+  connect(CollageTransparent, &QAction::triggered, this,
+          [this](bool checked) { ctx_.Guarded([&] { ChooseTransparent(checked); }); });
   const struct {
     Qt::Key key;
     int dx, dy;
@@ -94,6 +100,7 @@ void TEditController::UpdateActions() {
   }
   Decaler1->setEnabled(transformable);
   Coller1->setEnabled(held);
+  CollerTransparent->setEnabled(held);
   SelectionnerCellules1->setEnabled(held && !floating);
   Deselectionner1->setEnabled(ctx_.selection.Region() || floating || ctx_.gesture);
   PoserPiece1->setEnabled(floating);
@@ -108,8 +115,12 @@ void TEditController::SelectionChanged(const TSelectionChange& change) {
     ctx_.overview.SetSelection(ctx_.selection.Region());
   }
   if (change.piece) {
-    ctx_.view.SetFloating(floating ? &floating->piece : nullptr, floating ? floating->at : TPoint{});
+    const bool transparent = floating && floating->mode == TPutMode::Transparent;
+    ctx_.view.SetFloating(floating ? &floating->piece : nullptr, floating ? floating->at : TPoint{},
+                          transparent);
     if (!floating) ctx_.status.ShowNote(QString());
+    // The item tells how the floating piece will go down, or else how the next paste will.
+    CollageTransparent->setChecked(floating ? transparent : pasteMode_ == TPutMode::Transparent);
   }
   if (change.moved && floating) {
     ctx_.view.MoveFloating(floating->at);
@@ -163,7 +174,15 @@ void TEditController::Apply(TTransform transform) {
   }
 }
 
-void TEditController::Paste() {
+void TEditController::ChooseTransparent(bool transparent) {
+  const TPutMode mode = transparent ? TPutMode::Transparent : TPutMode::Opaque;
+  pasteMode_ = mode;
+  ctx_.selection.SetMode(mode);
+}
+
+void TEditController::Paste() { Paste(pasteMode_); }
+
+void TEditController::Paste(TPutMode mode) {
   if (!ctx_.document.IsOpen()) return;
   std::optional<TBitmap> piece = PieceFromMimeData(QGuiApplication::clipboard()->mimeData());
   if (!piece || piece->Empty()) {
@@ -172,13 +191,13 @@ void TEditController::Paste() {
   }
   const std::optional<TRegion>& selected = ctx_.selection.Region();
   const TPoint at = selected ? TPoint{selected->x, selected->y} : TPoint{ctx_.view.FirstColumn(), 0};
-  StartFloating(std::move(*piece), at, text::kPasted);
+  StartFloating(std::move(*piece), at, mode, text::kPasted);
 }
 
-void TEditController::StartFloating(TBitmap piece, TPoint at, const char* what) {
+void TEditController::StartFloating(TBitmap piece, TPoint at, TPutMode mode, const char* what) {
   ctx_.EndGestures();
   const int width = piece.Width(), height = piece.Height();
-  ctx_.selection.Float(std::move(piece), at);
+  ctx_.selection.Float(std::move(piece), at, mode);
   ctx_.status.ShowNote(QString::fromStdString(text::FloatingText(what, width, height)), 0);
 }
 
@@ -198,7 +217,8 @@ void TEditController::InsertText() {
   TBitmap piece = RenderText(text_);
   if (piece.Empty()) return;
   if (text_.letterPerCell) at.x = CellStart(at.x);
-  StartFloating(std::move(piece), at, text::kTextPiece);
+  // Letters go down on what is there: a text beside a word leaves the word whole.
+  StartFloating(std::move(piece), at, TPutMode::Transparent, text::kTextPiece);
 }
 
 void TEditController::SelectShownCells() {

@@ -1,6 +1,6 @@
 // "Édition": undo and redo, the clipboard, the transforms, the selection's commands, the floating
-// piece (paste, inserted text, put down, moved by the arrows). It shows the selection and the
-// piece in the view and the overview as the selection tells of them.
+// piece (paste, opaque or transparent, inserted text, put down, moved by the arrows). It shows the
+// selection and the piece in the view and the overview as the selection tells of them.
 #pragma once
 
 #include <QMenu>
@@ -26,8 +26,11 @@ class TEditController : public TController, private TSelectionListener {
   void Clear();
   void Apply(TTransform transform);
   // A piece from the clipboard floats at the selection, or at the view's left edge, until it is
-  // put down.
+  // put down: as "Collage transparent" says, or in `mode`.
   void Paste();
+  void Paste(TPutMode mode);
+  // "Collage transparent" checked or not: the floating piece goes down so, and the next pastes.
+  void ChooseTransparent(bool transparent);
   void SelectShownCells();
   // Escape: drops a floating piece, or else deselects.
   void Deselect();
@@ -35,14 +38,17 @@ class TEditController : public TController, private TSelectionListener {
   // "Insérer du texte…": the text asked for floats as a paste does, at the selection, or the
   // cell under the mouse, or the view's left edge; a letter a cell from a cell's start.
   void InsertText();
-  // A piece starts floating at `at`, told in the status bar as `what`.
-  void StartFloating(TBitmap piece, TPoint at, const char* what);
+  // A piece starts floating at `at`, to go down in `mode`, told in the status bar as `what`.
+  void StartFloating(TBitmap piece, TPoint at, TPutMode mode, const char* what);
 
   QAction* const Annuler1;
   QAction* const Retablir1;
   QAction* const Couper1;
   QAction* const Copier1;
   QAction* const Coller1;
+  QAction* const CollageTransparent;
+  // Not in a menu: Ctrl+Shift+V pastes transparent at once.
+  QAction* const CollerTransparent;
   QAction* const Effacer1;
   QAction* const Inverser1;
   QAction* const RetournerH1;
@@ -67,6 +73,7 @@ class TEditController : public TController, private TSelectionListener {
   std::optional<TRegion> Target() const;
 
   TTextRequest text_;  // the text last asked for
+  TPutMode pasteMode_ = TPutMode::Opaque;
 };
 
 }  // namespace vk

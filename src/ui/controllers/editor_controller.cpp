@@ -61,7 +61,17 @@ void TEditorController::EditInEditor() {
     throw;
   }
   const std::string shown = VisiblePath(CorePath(path));
-  ctx_.ShowNote(ExternalEditor->Start() ? text::EditorOpenedText(shown) : text::NoEditorText(shown));
+  switch (ExternalEditor->Start()) {
+    case TExternalEdit::TStart::Opened:
+      ctx_.ShowNote(text::EditorOpenedText(shown));
+      break;
+    case TExternalEdit::TStart::NoProgram:
+      ctx_.ShowNote(text::NoPngEditorText(shown));
+      break;
+    case TExternalEdit::TStart::NotOpened:
+      ctx_.ShowNote(text::NoEditorText(shown));
+      break;
+  }
 }
 
 void TEditorController::EditorWrote() {
@@ -72,11 +82,17 @@ void TEditorController::EditorWrote() {
     ctx_.EndGestures();
     const TBitmap before = ctx_.document.StripBitmap();
     const std::string path = CorePath(ExternalEditor->Path());
+    // A save that changes no point is no change.
     const TImportResult taken =
-        editedCells_ ? ctx_.document.PutCells(path, editedCells_->first, editedCells_->Count())
-                     : ctx_.document.ImportPicture(path);
+        editedCells_ ? ctx_.document.PutCells(path, editedCells_->first, editedCells_->Count(),
+                                              TSamePoints::Nothing)
+                     : ctx_.document.ImportPicture(path, TSamePoints::Nothing);
     if (taken.outcome == TImportOutcome::WrongSize) {
       ctx_.ShowNote(text::EditorNotTakenText(std::string(kWrongPictureSizeText)));
+      return;
+    }
+    if (taken.outcome == TImportOutcome::Unchanged) {
+      ctx_.ShowNote(text::kEditorNoChange);
       return;
     }
     long changed = 0;

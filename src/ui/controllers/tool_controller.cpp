@@ -42,6 +42,8 @@ void TToolController::Choose(TToolKind kind) {
     kind_ = kind;
     QAction* chosen = Action(kind);
     if (!chosen->isChecked()) chosen->setChecked(true);
+    // A tool key pressed by mistake is seen at once.
+    ctx_.status.ShowTool(QString::fromStdString(ToolText(ToolRow(kind))));
   });
 }
 

@@ -53,14 +53,19 @@ TViewController::TViewController(TWindowContext& context)
                               [](int first, int shown) { return first - shown; })),
       PageSuivante1(AddStep(text::kPageSuivante, Qt::Key_PageDown,
                             [](int first, int shown) { return first + shown; })),
-      Grilledescellules1(AddAction(text::kGrilleDesCellules, {}, [this] { ToggleGrid(); })) {
-  Apercudescellules1->setCheckable(true);
-  Grilledescellules1->setCheckable(true);
+      Grilledescellules1(AddAction(text::kGrilleDesCellules, {}, [this] { ToggleGrid(); })),
+      GrilleDesPoints(AddAction(text::kGrilleDesPoints, {}, [this] { TogglePointGrid(); })),
+      BarreDOutils(AddAction(text::kBarreDOutils, {}, [this] { ToggleToolBar(); })) {
+  for (QAction* toggle : {Apercudescellules1, Grilledescellules1, GrilleDesPoints, BarreDOutils}) {
+    toggle->setCheckable(true);
+  }
   // valueChanged fires only when the position really changes.
   connect(&ctx_.scrollBar, &QScrollBar::valueChanged, this, [this] { ctx_.ShowFromScrollBar(); });
   connect(&ctx_.view, &TStripView::Wheeled, this, &TViewController::Wheeled);
   connect(&ctx_.view, &TStripView::ZoomWheeled, this, &TViewController::ZoomWheeled);
   connect(&ctx_.view, &TStripView::Resized, this, &TViewController::ViewResized);
+  connect(&ctx_.view, &TStripView::ScrollAsked, this,
+          [this](int columns) { ctx_.ShowColumn(ctx_.view.FirstColumn() + columns); });
   connect(&ctx_.view, &TStripView::Hovered, this, [this](TPoint p) {
     ctx_.Guarded([&] {
       if (ctx_.document.IsOpen()) ctx_.status.ShowPlace(PointText(p));
@@ -154,6 +159,8 @@ void TViewController::ZoomTo(int zoom, double anchor) {
   zoom = std::min(zoom, largest);
   if (zoom == view.Zoom()) return;
   ctx_.Guarded([&] {
+    const int before = view.Zoom();
+    const TGrowth was = Now();
     const int column = view.FirstColumn() + static_cast<int>(anchor) / view.Zoom();
     view.SetZoom(zoom);
     {
@@ -164,10 +171,65 @@ void TViewController::ZoomTo(int zoom, double anchor) {
     ctx_.ShowFromScrollBar();
     ctx_.status.ShowZoom(zoom);
     ctx_.UpdateActions();
-    // The window grows to hold the rows, and stays on its screen.
+    // The window grows to hold the rows, and stays on its screen; back down, it gives the room
+    // it took back.
     SettleLayout();
     KeepOnScreen();
+    if (zoom > before) {
+      const TGrowth now = Now();
+      if (now.grown != was.grown || now.grownPlace != was.grownPlace) {
+        zoomGrowths_.push_back({before, {was.grown, was.grownPlace, now.grown, now.grownPlace}});
+      }
+      return;
+    }
+    while (!zoomGrowths_.empty() && zoom <= zoomGrowths_.back().first) {
+      const TGrowth growth = zoomGrowths_.back().second;
+      zoomGrowths_.pop_back();
+      GiveBack(growth);
+    }
   });
+}
+
+TViewController::TGrowth TViewController::Now() const {
+  const QMainWindow& window = ctx_.window;
+  return {window.size(), window.pos(), window.size(), window.pos()};
+}
+
+void TViewController::GiveBack(const TGrowth& growth) {
+  QMainWindow& window = ctx_.window;
+  if (window.isMaximized() || window.isFullScreen()) return;
+  // The room it took is given back, where the user has not resized the window since.
+  const QSize now = window.size();
+  const bool sameHeight = now.height() == growth.grown.height();
+  window.resize(now.width() == growth.grown.width() ? growth.size.width() : now.width(),
+                sameHeight ? growth.size.height() : now.height());
+  // Moved up to stay on the screen, it goes back down where it was.
+  if (sameHeight && window.pos() == growth.grownPlace) window.move(growth.place);
+}
+
+void TViewController::ShowPart(QWidget& part, bool shown, TGrowth& growth) {
+  QMainWindow& window = ctx_.window;
+  if (shown) {
+    growth = Now();
+    part.show();
+    SettleLayout();
+    // A zoom that no longer fits on the screen gives way, and its height with it.
+    if (ctx_.view.Zoom() > LargestZoomThatFits()) {
+      ZoomTo(LargestZoomThatFits(), ctx_.view.width() / 2.0);
+      if (!window.isMaximized() && !window.isFullScreen()) {
+        window.resize(window.width(), window.minimumHeight());
+      }
+    }
+    KeepOnScreen();
+    growth.grown = window.size();
+    growth.grownPlace = window.pos();
+    ctx_.UpdateActions();
+    return;
+  }
+  part.hide();
+  SettleLayout();
+  ctx_.UpdateActions();
+  GiveBack(growth);
 }
 
 void TViewController::SettleLayout() {
@@ -189,33 +251,14 @@ void TViewController::KeepOnScreen() {
 }
 
 void TViewController::ToggleOverview() {
-  QMainWindow& window = ctx_.window;
-  if (Apercudescellules1->isChecked()) {
-    // The window grows to hold it, as far as the layout asks.
-    beforeOverview_ = window.size();
-    ctx_.overview.show();
-    SettleLayout();
-    // A zoom that no longer fits on the screen gives way, and its height with it.
-    if (ctx_.view.Zoom() > LargestZoomThatFits()) {
-      ZoomTo(LargestZoomThatFits(), ctx_.view.width() / 2.0);
-      if (!window.isMaximized() && !window.isFullScreen()) {
-        window.resize(window.width(), window.minimumHeight());
-      }
-    }
-    KeepOnScreen();
-    grownForOverview_ = window.size();
+  ShowPart(ctx_.overview, Apercudescellules1->isChecked(), overviewGrowth_);
+  if (ctx_.overview.isVisible()) {
     ctx_.overview.SetShown(ctx_.view.FirstColumn(), ctx_.view.ColumnsShown());
-    ctx_.UpdateActions();
-    return;
   }
-  ctx_.overview.hide();
-  SettleLayout();
-  ctx_.UpdateActions();
-  if (window.isMaximized() || window.isFullScreen()) return;
-  // The room it took is given back, where the user has not resized the window since.
-  window.resize(
-      window.width() == grownForOverview_.width() ? beforeOverview_.width() : window.width(),
-      window.height() == grownForOverview_.height() ? beforeOverview_.height() : window.height());
+}
+
+void TViewController::ToggleToolBar() {
+  ShowPart(ctx_.toolBar, BarreDOutils->isChecked(), toolBarGrowth_);
 }
 
 void TViewController::GoToCell() {
@@ -236,5 +279,7 @@ void TViewController::GoToCell() {
 }
 
 void TViewController::ToggleGrid() { ctx_.view.SetGrid(Grilledescellules1->isChecked()); }
+
+void TViewController::TogglePointGrid() { ctx_.view.SetPointGrid(GrilleDesPoints->isChecked()); }
 
 }  // namespace vk

@@ -1,11 +1,14 @@
 // "Affichage" and the view: the scroll position, the zoom (keys, menu, Ctrl and the wheel), the
-// steps by cell and by page, the wheel, the cells' grid, the overview shown or hidden, "Aller à
-// la cellule…", the window's size and place as the zoom and the overview ask, and the place
-// under the mouse in the status bar.
+// steps by cell and by page, the wheel, the strip moving under a gesture past an edge, the
+// cells' and the pixels' grids, the overview and the tool bar shown or hidden, "Aller à la
+// cellule…", the window's size and place as the zoom, the overview and the tool bar ask (and
+// given back after them), and the place under the mouse in the status bar.
 #pragma once
 
 #include <QPointF>
+#include <QPoint>
 #include <QSize>
+#include <utility>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,8 +31,10 @@ class TViewController : public TController, private TDocumentListener {
   // larger than the screen holds.
   void ZoomTo(int zoom, double anchor);
   void ToggleOverview();
+  void ToggleToolBar();
   void GoToCell();
   void ToggleGrid();
+  void TogglePointGrid();
   // What the status bar says of a strip pixel.
   QString PointText(TPoint p) const;
 
@@ -43,6 +48,8 @@ class TViewController : public TController, private TDocumentListener {
   QAction* const PagePrecedente1;
   QAction* const PageSuivante1;
   QAction* const Grilledescellules1;
+  QAction* const GrilleDesPoints;
+  QAction* const BarreDOutils;
 
  private:
   void DocumentChanged(const TDocumentChange& change) override;
@@ -60,12 +67,28 @@ class TViewController : public TController, private TDocumentListener {
   void KeepOnScreen();
   // Lets the window take the size its layouts ask for at once.
   void SettleLayout();
+  // The window's size and place before a part grew it, and once it had.
+  struct TGrowth {
+    QSize size;
+    QPoint place;
+    QSize grown;
+    QPoint grownPlace;
+  };
+  // Shows or hides a part under or above the view: shown, the window grows to hold it; hidden,
+  // the room it took is given back where the user has not resized the window since.
+  void ShowPart(QWidget& part, bool shown, TGrowth& growth);
+  // The window as it stands now.
+  TGrowth Now() const;
+  // Gives the window its size and place of `growth` back, unless it was resized meanwhile.
+  void GiveBack(const TGrowth& growth);
 
   // The linear address of each band record's line, read at each open.
   std::vector<std::optional<std::uint32_t>> addresses_;
-  // The window's size before the overview was shown, and once it had grown to hold it.
-  QSize beforeOverview_;
-  QSize grownForOverview_;
+  TGrowth overviewGrowth_;
+  TGrowth toolBarGrowth_;
+  // The zooms that grew the window, from the least: each one's zoom before, and the growth;
+  // a zoom back down to it gives the room back.
+  std::vector<std::pair<int, TGrowth>> zoomGrowths_;
 };
 
 }  // namespace vk

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QObject>
+#include <QToolBar>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,7 @@ class TWindowContext {
   TScrollBar& scrollBar;
   TCellOverview& overview;
   TStatusLine& status;
+  QToolBar& toolBar;
   TFormUi& ui;
   QMainWindow& window;  // the boxes' and dialogs' parent
   TFileDialog& openDialog;

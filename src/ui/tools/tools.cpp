@@ -17,11 +17,16 @@ std::unique_ptr<TTool> MakeSelectTool(TToolHost& host);
 namespace {
 
 const std::array kTools{
-    TToolRow{TToolKind::Pencil, text::kCrayon, Qt::Key_B, MakePencilTool, false},
-    TToolRow{TToolKind::Line, text::kLigne, Qt::Key_L, MakeLineTool, false},
-    TToolRow{TToolKind::Rectangle, text::kRectangle, Qt::Key_U, MakeRectangleTool, false},
-    TToolRow{TToolKind::Fill, text::kRemplissage, Qt::Key_G, MakeFillTool, false},
-    TToolRow{TToolKind::Select, text::kSelection, Qt::Key_M, MakeSelectTool, true},
+    TToolRow{TToolKind::Pencil, text::kCrayon, text::kPaintsBlackAndWhite, Qt::Key_B,
+             MakePencilTool, false},
+    TToolRow{TToolKind::Line, text::kLigne, text::kPaintsBlackAndWhite, Qt::Key_L, MakeLineTool,
+             false},
+    TToolRow{TToolKind::Rectangle, text::kRectangle, text::kRectangleButtons, Qt::Key_U,
+             MakeRectangleTool, false},
+    TToolRow{TToolKind::Fill, text::kRemplissage, text::kPaintsBlackAndWhite, Qt::Key_G,
+             MakeFillTool, false},
+    TToolRow{TToolKind::Select, text::kSelection, text::kSelectionButtons, Qt::Key_M,
+             MakeSelectTool, true},
 };
 
 }  // namespace
@@ -33,6 +38,12 @@ const TToolRow& ToolRow(TToolKind kind) {
     if (row.kind == kind) return row;
   }
   throw std::logic_error("a tool kind without a row");
+}
+
+std::string ToolText(const TToolRow& row) {
+  std::string caption = row.caption;
+  std::erase(caption, '&');
+  return caption + " — " + row.buttons;
 }
 
 }  // namespace vk

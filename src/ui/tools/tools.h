@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "document/strip_document.h"
@@ -51,6 +52,7 @@ class TTool {
 struct TToolRow {
   TToolKind kind;
   const char* caption;  // the menu item's, with its access letter
+  const char* buttons;  // what the mouse's buttons do, in the status bar
   Qt::Key key;          // chooses the tool, alone
   std::unique_ptr<TTool> (*make)(TToolHost& host);
   bool apart;  // a separator before it in the menu
@@ -59,5 +61,7 @@ struct TToolRow {
 std::span<const TToolRow> ToolTable();
 // The row of a kind.
 const TToolRow& ToolRow(TToolKind kind);
+// "Crayon — gauche : noir, droit : blanc": the tool and what the buttons do with it.
+std::string ToolText(const TToolRow& row);
 
 }  // namespace vk

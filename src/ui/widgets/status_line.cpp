@@ -66,6 +66,8 @@ void TStatusLine::ShowNote(const QString& text, int milliseconds) {
 
 void TStatusLine::ShowComparison(const QString& text) { Set(comparison_, text); }
 
+void TStatusLine::ShowTool(const QString& text) { Set(tool_, text); }
+
 void TStatusLine::ShowZoom(int zoom) { Set(zoom_, QString::fromStdString(text::ZoomText(zoom))); }
 
 void TStatusLine::ShowFile(const QString& name, bool modified) {
@@ -74,26 +76,69 @@ void TStatusLine::ShowFile(const QString& name, bool modified) {
   Set(file_, shown);
 }
 
+namespace {
+
+// `text` whole where it fits in `width`, else its first words and "…", else nothing.
+QString CutAfterAWord(const QString& text, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  const QString ellipsis = QStringLiteral("…");
+  for (qsizetype end = text.lastIndexOf(u' '); end > 0; end = text.lastIndexOf(u' ', end - 1)) {
+    QString cut = text.left(end);
+    // No dangling dash or colon before the ellipsis.
+    while (cut.endsWith(u' ') || cut.endsWith(u'—') || cut.endsWith(u':') || cut.endsWith(u',')) {
+      cut.chop(1);
+    }
+    if (cut.isEmpty()) break;
+    cut += ellipsis;
+    if (metrics.horizontalAdvance(cut) <= width) return cut;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<TStatusLine::TShownField> TStatusLine::ShownFields() const {
+  const QFontMetrics metrics = fontMetrics();
+  const QRect free = rect().adjusted(kPadding, 0, -kPadding - kGripRoom, 0);
+  std::vector<TShownField> shown;
+  // The place, or a note in its stead, first: at the least width it is what stays.
+  const QString left = CutAfterAWord(note_.isEmpty() ? place_ : note_, metrics, free.width());
+  int room = free.width();
+  if (!left.isEmpty()) {
+    const int width = metrics.horizontalAdvance(left);
+    shown.push_back({left, QRect(free.left(), free.top(), width, free.height())});
+    room -= width + kGap;
+  }
+  // Then, from the right edge, as room is left: the file (a long name gives up its middle), the
+  // zoom, the comparison, the tool; a field of less importance gives way first.
+  const QString file = metrics.elidedText(file_, Qt::ElideMiddle, kFileWidth);
+  const QString* fields[] = {&tool_, &comparison_, &zoom_, &file};  // most important first
+  std::vector<QString> kept(std::size(fields));
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    if (fields[i]->isEmpty() || room <= 0) continue;
+    // A file's name and a zoom are shown whole or not at all.
+    kept[i] = i < 2 ? CutAfterAWord(*fields[i], metrics, room)
+                    : (metrics.horizontalAdvance(*fields[i]) <= room ? *fields[i] : QString());
+    if (!kept[i].isEmpty()) room -= metrics.horizontalAdvance(kept[i]) + kGap;
+  }
+  int right = free.right();
+  for (std::size_t i = std::size(fields); i-- > 0;) {
+    if (kept[i].isEmpty()) continue;
+    const int width = metrics.horizontalAdvance(kept[i]);
+    shown.push_back({kept[i], QRect(right - width + 1, free.top(), width, free.height())});
+    right -= width + kGap;
+  }
+  return shown;
+}
+
 void TStatusLine::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QStyleOption option;
   option.initFrom(this);
   style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, this);
-  const QFontMetrics metrics = fontMetrics();
-  QRect free = rect().adjusted(kPadding, 0, -kPadding - kGripRoom, 0);
-  // From the right: the file, then the zoom; the place takes what is left.
-  const QString file = metrics.elidedText(file_, Qt::ElideMiddle, kFileWidth);
-  for (const QString* text : {&file, static_cast<const QString*>(&zoom_),
-                             static_cast<const QString*>(&comparison_)}) {
-    if (text->isEmpty()) continue;
-    const int width = metrics.horizontalAdvance(*text);
-    painter.drawText(QRect(free.right() - width, free.top(), width, free.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, *text);
-    free.setRight(free.right() - width - kGap);
+  for (const TShownField& field : ShownFields()) {
+    painter.drawText(field.rect, Qt::AlignLeft | Qt::AlignVCenter, field.text);
   }
-  painter.drawText(free, Qt::AlignLeft | Qt::AlignVCenter,
-                   metrics.elidedText(note_.isEmpty() ? place_ : note_, Qt::ElideRight,
-                                      free.width()));
 }
 
 }  // namespace vk

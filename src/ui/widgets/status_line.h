@@ -1,12 +1,15 @@
 // The status bar under the view: the pixel under the mouse (or, before any open, what to do; or
-// what a command did), what a comparison finds, the zoom, the firmware's file name and whether it
-// has unsaved changes, as the document tells them. It draws its texts itself: labels would lay
-// their text out again at every change, a stroke's included.
+// what a command did), the tool in use, what a comparison finds, the zoom, the firmware's file
+// name and whether it has unsaved changes, as the document tells them. Where the width does not
+// hold them all, the fields give way in the reverse of that order: each is shown whole, or cut
+// after a whole word, or not at all; the place under the mouse stays. It draws its texts
+// itself: labels would lay their text out again at every change, a stroke's included.
 #pragma once
 
 #include <QStatusBar>
 #include <QString>
 #include <QTimer>
+#include <vector>
 
 #include "document/strip_document.h"
 
@@ -29,6 +32,8 @@ class TStatusLine : public QStatusBar, private TDocumentListener {
   void ShowNote(const QString& text, int milliseconds = kNoteTime);
   static constexpr int kNoteTime = 6000;
   void ShowZoom(int zoom);
+  // The tool in use and what the buttons do with it.
+  void ShowTool(const QString& text);
   // What a comparison with another firmware finds, before the zoom; empty without one.
   void ShowComparison(const QString& text);
   // The firmware's file name, empty before an open, and "modifié" after it when it has changes.
@@ -39,6 +44,16 @@ class TStatusLine : public QStatusBar, private TDocumentListener {
   const QString& ZoomText() const { return zoom_; }
   const QString& ComparisonText() const { return comparison_; }
   const QString& FileText() const { return file_; }
+  const QString& ToolText() const { return tool_; }
+
+  // A field as it is drawn: its text, whole or cut after a word, and where.
+  struct TShownField {
+    QString text;
+    QRect rect;
+  };
+  // The fields drawn at the bar's width, the left one first; a field that has no room is not
+  // among them.
+  std::vector<TShownField> ShownFields() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -59,6 +74,7 @@ class TStatusLine : public QStatusBar, private TDocumentListener {
   QString file_;
   QString note_;
   QString comparison_;
+  QString tool_;
   QTimer noteTimer_;
 };
 

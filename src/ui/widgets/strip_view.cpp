@@ -21,8 +21,16 @@ constexpr QRgb kOutside = kOutsideColour;
 // The cell grid's lines: a blue that no strip pixel of a monochrome firmware has.
 constexpr QRgb kGridColour = 0xFF3C78D8u;
 
+// The lines between pixels: a grey that shows on black and on white.
+constexpr QRgb kPointGridColour = 0xFF8C8C8Cu;
+
 // The frame around the pixel under the mouse: an orange that shows on black and on white.
 constexpr QRgb kHoverColour = 0xFFFF7A00u;
+
+// Past an edge with a button held, the strip moves every so often, a column more for every so
+// many screen pixels past it.
+constexpr int kAutoScrollMilliseconds = 40;
+constexpr int kAutoScrollPixelsPerColumn = 8;
 
 // A wheel notch is 120 eighths of a degree.
 constexpr int kNotch = 120;
@@ -41,6 +49,8 @@ TStripView::TStripView(const TStripDocument& document, QWidget* parent)
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  autoScroll_.setInterval(kAutoScrollMilliseconds);
+  connect(&autoScroll_, &QTimer::timeout, this, &TStripView::AutoScroll);
   document_.AddListener(*this);
 }
 
@@ -73,6 +83,10 @@ QSize TStripView::minimumSizeHint() const { return {kLeastWidth, kStripHeight * 
 
 int TStripView::ColumnsShown() const { return std::clamp(width() / zoom_, 1, kStripWidth); }
 
+int TStripView::ColumnsDrawn() const {
+  return std::clamp((width() + zoom_ - 1) / zoom_, 1, kStripWidth - first_);
+}
+
 int TStripView::Top() const { return std::max(0, (height() - kStripHeight * zoom_) / 2); }
 
 void TStripView::SetZoom(int zoom) {
@@ -84,8 +98,8 @@ void TStripView::SetZoom(int zoom) {
 }
 
 void TStripView::ShowFrom(int first) {
-  const int columns = ColumnsShown();
-  first_ = std::clamp(first, 0, kStripWidth - columns);
+  first_ = std::clamp(first, 0, kStripWidth - ColumnsShown());
+  const int columns = ColumnsDrawn();
   if (ViewBitmap.Width() != columns) ViewBitmap = TBitmap(columns, kStripHeight);
   const TBitmap& strip = document_.StripBitmap();
   for (int y = 0; y < kStripHeight; ++y) {
@@ -168,6 +182,12 @@ void TStripView::SetGrid(bool shown) {
   update();
 }
 
+void TStripView::SetPointGrid(bool shown) {
+  if (shown == pointGrid_) return;
+  pointGrid_ = shown;
+  update();
+}
+
 void TStripView::SetComparison(const TBitmap* other) {
   other_ = other;
   ShowFrom(first_);
@@ -186,15 +206,16 @@ void TStripView::SetSelection(std::optional<TRegion> region) {
   update();
 }
 
-void TStripView::SetFloating(const TBitmap* piece, TPoint at) {
+void TStripView::SetFloating(const TBitmap* piece, TPoint at, bool transparent) {
   if (piece == nullptr || piece->Empty()) {
     floating_ = QImage();
   } else {
-    floating_ = QImage(piece->Width(), piece->Height(), QImage::Format_RGB32);
+    floating_ = QImage(piece->Width(), piece->Height(), QImage::Format_ARGB32);
     for (int y = 0; y < piece->Height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(floating_.scanLine(y));
-      std::transform(piece->Row(y), piece->Row(y) + piece->Width(), line,
-                     [](TColor c) { return kOpaque | c; });
+      std::transform(piece->Row(y), piece->Row(y) + piece->Width(), line, [transparent](TColor c) {
+        return transparent && c != kBlack ? QRgb{0} : kOpaque | c;
+      });
     }
   }
   floatingAt_ = at;
@@ -242,6 +263,13 @@ void TStripView::paintEvent(QPaintEvent* event) {
   painter.drawImage(event->rect().topLeft(), Picture(), event->rect());
   const int top = Top();
   const int bottom = top + kStripHeight * zoom_ - 1;
+  if (pointGrid_ && zoom_ >= kPointGridZoom) {
+    // On the last screen column of each square: a solid block still shows its pixels.
+    painter.setPen(QColor::fromRgb(kPointGridColour));
+    const int right = std::min(ViewBitmap.Width() * zoom_, width()) - 1;
+    for (int x = zoom_ - 1; x <= right; x += zoom_) painter.drawLine(x, top, x, bottom);
+    for (int y = top + zoom_ - 1; y <= bottom; y += zoom_) painter.drawLine(0, y, right, y);
+  }
   if (grid_) {
     painter.setPen(QColor::fromRgb(kGridColour));
     const int firstCell = CellOfColumn(first_) + 1;
@@ -265,10 +293,7 @@ void TStripView::paintEvent(QPaintEvent* event) {
   }
   if (selection_) DrawDashedFrame(painter, RectOf(*selection_));
   if (hovered_ && document_.IsOpen()) {
-    painter.setPen(QColor::fromRgb(kHoverColour));
-    painter.setBrush(Qt::NoBrush);
-    // Just outside the square, so that its colour stays in sight.
-    painter.drawRect(BlockOf(*hovered_).adjusted(-1, -1, 0, 0));
+    for (const QRect& side : HoverFrame(*hovered_)) painter.fillRect(side, QColor::fromRgb(kHoverColour));
   }
 }
 
@@ -277,10 +302,20 @@ void TStripView::resizeEvent(QResizeEvent* event) {
   Q_EMIT Resized();
 }
 
+std::vector<QRect> TStripView::HoverFrame(TPoint p) const {
+  // Just outside the square, so that its colour stays in sight.
+  const QRect around = BlockOf(p).adjusted(-1, -1, 1, 1);
+  return {QRect(around.left(), around.top(), around.width(), 1),
+          QRect(around.left(), around.bottom(), around.width(), 1),
+          QRect(around.left(), around.top(), 1, around.height()),
+          QRect(around.right(), around.top(), 1, around.height())};
+}
+
 void TStripView::Hover(std::optional<QPointF> at) {
   mouse_ = at;
   const std::optional<TPoint> point = at ? PointAt(*at) : std::nullopt;
   if (point != hovered_) {
+    // Exactly the pixels the frame took, in whole pixels of the view at any scale.
     const auto frame = [this](TPoint p) { return BlockOf(p).adjusted(-1, -1, 1, 1); };
     if (hovered_) update(frame(*hovered_));
     if (point) update(frame(*point));
@@ -306,25 +341,56 @@ void TStripView::mousePressEvent(QMouseEvent* event) {
 void TStripView::mouseMoveEvent(QMouseEvent* event) {
   EndLostStroke(event->buttons());
   const QPointF at = event->position();
-  if (drawing_ != Qt::NoButton && ViewBitmap.Width() > 0) {
-    // Past the strip's edges a stroke goes on along them.
-    const QPointF inside(std::clamp(at.x(), 0.0, ViewBitmap.Width() * zoom_ - 1.0),
-                         std::clamp(at.y() - Top(), 0.0, kStripHeight * zoom_ - 1.0) + Top());
-    if (const std::optional<TPoint> point = PointAt(inside)) Q_EMIT Dragged(*point, event->modifiers());
+  if (drawing_ != Qt::NoButton) {
+    DragTo(at, event->modifiers());
+    // Past the left or right edge the strip moves under the gesture.
+    const bool past = at.x() < 0 || at.x() >= width();
+    if (past && !autoScroll_.isActive()) {
+      autoScroll_.start();
+    } else if (!past) {
+      autoScroll_.stop();
+    }
   }
   Hover(at);
+}
+
+void TStripView::DragTo(QPointF at, Qt::KeyboardModifiers modifiers) {
+  dragKeys_ = modifiers;
+  if (ViewBitmap.Width() == 0) return;
+  // Past the strip's edges a gesture goes on along them.
+  const QPointF inside(std::clamp(at.x(), 0.0, std::min(ViewBitmap.Width() * zoom_, width()) - 1.0),
+                       std::clamp(at.y() - Top(), 0.0, kStripHeight * zoom_ - 1.0) + Top());
+  if (const std::optional<TPoint> point = PointAt(inside)) Q_EMIT Dragged(*point, modifiers);
+}
+
+void TStripView::AutoScroll() {
+  if (drawing_ == Qt::NoButton || !mouse_) {
+    autoScroll_.stop();
+    return;
+  }
+  const double x = mouse_->x();
+  const double past = x < 0 ? -x : x - (width() - 1);
+  if (past <= 0) {
+    autoScroll_.stop();
+    return;
+  }
+  const int columns = 1 + static_cast<int>(past) / kAutoScrollPixelsPerColumn;
+  Q_EMIT ScrollAsked(x < 0 ? -columns : columns);
+  if (drawing_ != Qt::NoButton && mouse_) DragTo(*mouse_, dragKeys_);
 }
 
 void TStripView::EndLostStroke(Qt::MouseButtons held) {
   // A release that went to another window (a box that opened meanwhile) ends the stroke here.
   if (drawing_ == Qt::NoButton || (held & drawing_)) return;
   drawing_ = Qt::NoButton;
+  autoScroll_.stop();
   Q_EMIT Released();
 }
 
 void TStripView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != drawing_) return;
   drawing_ = Qt::NoButton;
+  autoScroll_.stop();
   Q_EMIT Released();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -61,6 +62,9 @@ class TStripView : public QWidget, private TDocumentListener {
   void RepaintRegion(const TRegion& region);
   // A thin line before every strip column that begins a cell, over the picture.
   void SetGrid(bool shown);
+  // A thin line between every two strip pixels, from kPointGridZoom up.
+  void SetPointGrid(bool shown);
+  static constexpr int kPointGridZoom = 6;
   // Compares with another strip, which must outlive the comparison: each pixel is drawn in the
   // colour of the differences' picture (DiffColour, the other strip first); none to end it.
   void SetComparison(const TBitmap* other);
@@ -69,8 +73,8 @@ class TStripView : public QWidget, private TDocumentListener {
   // The selection, framed with dashes; or none.
   void SetSelection(std::optional<TRegion> region);
   // A piece floating over the strip with its top left pixel at `at`, framed with dashes; none
-  // for a null piece.
-  void SetFloating(const TBitmap* piece, TPoint at);
+  // for a null piece. A transparent piece shows its black pixels only.
+  void SetFloating(const TBitmap* piece, TPoint at, bool transparent = false);
   void MoveFloating(TPoint at);
   // The screen rectangle of strip pixels; it may lie outside the view.
   QRect RectOf(const TRegion& region) const;
@@ -103,6 +107,10 @@ class TStripView : public QWidget, private TDocumentListener {
   void ZoomWheeled(int notches, QPointF at);
   // The width now holds another number of columns, or the view was resized.
   void Resized();
+  // A button is held with the mouse past the view's left (negative) or right edge: the strip
+  // should move by these columns, more the further the mouse is. Asked again and again while
+  // it stays there; the gesture then goes on to the strip pixel nearest the mouse.
+  void ScrollAsked(int columns);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -125,6 +133,15 @@ class TStripView : public QWidget, private TDocumentListener {
   void DrawDashedFrame(QPainter& painter, const QRect& r) const;
   // Ends a stroke whose button is no longer held.
   void EndLostStroke(Qt::MouseButtons held);
+  // The gesture goes on to the strip pixel nearest `at`.
+  void DragTo(QPointF at, Qt::KeyboardModifiers modifiers);
+  // One step of the scroll while the mouse is past an edge with a button held.
+  void AutoScroll();
+  // The columns drawn: the whole ones and a last one cut by the view's right edge.
+  int ColumnsDrawn() const;
+  // The frame around the pixel under the mouse: four rectangles of a pixel's width, so that
+  // the pixels it covers are known at any scale of the screen.
+  std::vector<QRect> HoverFrame(TPoint p) const;
 
   const TStripDocument& document_;
   // The strip columns shown, one pixel each: ColumnsShown() x kStripHeight.
@@ -134,6 +151,7 @@ class TStripView : public QWidget, private TDocumentListener {
   int first_ = 0;
   int zoom_ = kDefaultZoom;
   bool grid_ = false;
+  bool pointGrid_ = false;
   const TBitmap* other_ = nullptr;
   std::vector<TPoint> shape_;
   TColor shapeColour_ = kBlack;
@@ -144,6 +162,8 @@ class TStripView : public QWidget, private TDocumentListener {
   std::optional<TPoint> hovered_;
   int wheelRest_ = 0;  // the part of a notch that high-resolution wheels have turned
   Qt::MouseButton drawing_ = Qt::NoButton;
+  QTimer autoScroll_;
+  Qt::KeyboardModifiers dragKeys_;
 };
 
 }  // namespace vk
