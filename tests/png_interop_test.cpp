@@ -1,6 +1,6 @@
-// PNG files from elsewhere: the public conformance files beside the project, and files that
+// PNG files from elsewhere: the public conformance files (VK_CONFORMANCE_DIR), and files that
 // ImageMagick and Pillow write at test time; and this program's files read by Pillow. Each test
-// is skipped where its files or programs are missing.
+// is skipped where its files or programs are missing, and says which.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "picture/png_file.h"
 #include "strip/strip_codec.h"
 #include "support/picture_diff.h"
+#include "support/missing.h"
 #include "support/png_writer.h"
 #include "support/spoilt_bytes.h"
 #include "support/temp_dir.h"
@@ -29,7 +30,9 @@ using test::TempDir;
 using test::WriteBytes;
 
 // Read from where they are, never copied into the project.
-const fs::path kPngSuite = VK_SOURCE_DIR "/../shared/conformance/pngsuite";
+const fs::path kPngSuite = VK_CONFORMANCE_DIR "/pngsuite";
+constexpr char kPillow[] = "Pillow (/usr/bin/python3 with Debian's python3-pil)";
+constexpr char kImageMagick[] = "ImageMagick (/usr/bin/convert, Debian's imagemagick)";
 constexpr char kConvert[] = "/usr/bin/convert";
 constexpr char kPython[] = "/usr/bin/python3";
 
@@ -69,7 +72,10 @@ const std::set<std::string> kMessages = {
 // pure black nor pure white where not; cut short or with a bit changed, it reads or gives a
 // French message. A broken one ('x' names) gives a French message.
 TEST(PngConformance, SuiteFilesReadOrAreRefusedInFrench) {
-  if (!fs::is_directory(kPngSuite)) GTEST_SKIP() << kPngSuite << " is missing";
+  if (!fs::is_directory(kPngSuite)) {
+    GTEST_SKIP() << "missing: the PNG conformance files (PngSuite), looked for in " << kPngSuite
+                 << "; cmake -DVK_CONFORMANCE_DIR=FOLDER names the folder that holds pngsuite/";
+  }
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(kPngSuite)) {
     if (entry.path().extension() == ".png") files.push_back(entry.path());
@@ -117,7 +123,9 @@ TEST(PngConformance, SuiteFilesReadOrAreRefusedInFrench) {
       WriteBytes(copies.back(), bytes);
     }
   }
-  if (!pillow) GTEST_SKIP() << "no Pillow to compare colours with";
+  if (!pillow) {
+    VK_SKIP_MISSING(std::string(kPillow) + ", to compare colours with");
+  }
   PillowPixels(copies);
   for (const std::string& copy : copies) {
     SCOPED_TRACE(copy);
@@ -266,7 +274,7 @@ class OtherPrograms : public testing::TestWithParam<OtherProgram> {};
 TEST_P(OtherPrograms, ImportGivesTheExactStripAndNotice) {
   const OtherProgram& c = GetParam();
   if (c.pillow ? !HavePillow() : !Runs(std::string(kConvert) + " -version")) {
-    GTEST_SKIP() << (c.pillow ? "no Pillow" : "no ImageMagick");
+    VK_SKIP_MISSING(c.pillow ? kPillow : kImageMagick);
   }
   TempDir dir;
   const std::string raw = dir.File("source.rgba");
@@ -313,7 +321,9 @@ INSTANTIATE_TEST_SUITE_P(Png, OtherPrograms, testing::ValuesIn(kOthers),
 
 // This program's PNG files, in the forms it writes, read by Pillow: the same colours.
 TEST(PngForPillow, PillowReadsWhatThisProgramWrites) {
-  if (!HavePillow()) GTEST_SKIP() << "no Pillow";
+  if (!HavePillow()) {
+    VK_SKIP_MISSING(kPillow);
+  }
   const auto form = [](TPngColourType type, int depth, bool interlaced) {
     TPngFormat f;
     f.colourType = type;

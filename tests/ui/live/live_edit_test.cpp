@@ -16,6 +16,7 @@
 
 #include "dialogs.h"
 #include "main_window.h"
+#include "support/missing.h"
 #include "support/temp_dir.h"
 #include "window_fixture.h"
 
@@ -77,7 +78,7 @@ class LiveEditTest : public WindowTest {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-      GTEST_SKIP() << "needs an X server (xvfb-run)";
+      VK_SKIP_MISSING("an X server (run under xvfb-run, Debian's xvfb)");
     }
     ::setenv("VK_STEPS", dir.File("").c_str(), 1);
     Choose(form.Ouvrirfirmware1, DemoPath());
