@@ -18,6 +18,7 @@
 #include "support/firm_edit.h"
 #include "support/png_writer.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace vk {
 namespace {
@@ -29,7 +30,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-const std::string kDemo = VK_SOURCE_DIR "/examples/demo.hex";
+const std::string kDemo = std::string(test::kSourceDir) + "/examples/demo.hex";
 
 bool IsRle(const BmpForm& form) {
   return form.compression == BmpCompression::Rle8 || form.compression == BmpCompression::Rle4;

@@ -12,6 +12,7 @@
 #include "picture/bmp_file.h"
 #include "strip/strip_codec.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace vk {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 using test::TempDir;
 using test::WriteBytes;
 
-const std::string kDemo = VK_SOURCE_DIR "/examples/demo.hex";
+const std::string kDemo = std::string(test::kSourceDir) + "/examples/demo.hex";
 constexpr TColor kGrey = 0x808080;
 constexpr int kEnd = kStripWidth;  // art placed at kEnd - its width ends at the last column
 

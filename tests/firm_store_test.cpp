@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "demo_firmware.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace vk {
 
@@ -131,14 +132,14 @@ TEST(LoadFirm, ReadsLinesAndSavesThemWithCrLf) {
 
 TEST(LoadFirm, FullCrLfFileRoundTripsByteForByte) {
   TempDir dir;
-  const std::string demo = std::string(VK_SOURCE_DIR) + "/examples/demo.hex";
+  const std::string demo = std::string(test::kSourceDir) + "/examples/demo.hex";
   SaveFirm(LoadFirm(demo), dir.File("copy.hex"));
   EXPECT_EQ(ReadBytes(dir.File("copy.hex")), ReadBytes(demo));
 }
 
 TEST(LoadFirm, ShorterSecondLoadKeepsNothingOfTheFirst) {
   TempDir dir;
-  std::optional<TFirm> held = LoadFirm(std::string(VK_SOURCE_DIR) + "/examples/demo.hex");
+  std::optional<TFirm> held = LoadFirm(std::string(test::kSourceDir) + "/examples/demo.hex");
   WriteBytes(dir.File("short.hex"), Numbered(100, "\r\n"));
   held = LoadFirm(dir.File("short.hex"));
   EXPECT_EQ(held->Line(100), "L100");

@@ -19,6 +19,7 @@
 #include "support/png_writer.h"
 #include "support/spoilt_bytes.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace vk {
 namespace {
@@ -30,7 +31,7 @@ using test::TempDir;
 using test::WriteBytes;
 
 // Read from where they are, never copied into the project.
-const fs::path kPngSuite = VK_CONFORMANCE_DIR "/pngsuite";
+const fs::path kPngSuite = fs::path(test::kConformanceDir) / "pngsuite";
 constexpr char kPillow[] = "Pillow (/usr/bin/python3 with Debian's python3-pil)";
 constexpr char kImageMagick[] = "ImageMagick (/usr/bin/convert, Debian's imagemagick)";
 constexpr char kConvert[] = "/usr/bin/convert";
@@ -308,7 +309,7 @@ TEST_P(OtherPrograms, ImportGivesTheExactStripAndNotice) {
     EXPECT_EQ(header.palette.front(), c.firstEntry);
   }
   TStripDocument document;
-  document.Open(VK_SOURCE_DIR "/examples/demo.hex");
+  document.Open(std::string(test::kSourceDir) + "/examples/demo.hex");
   const TImportResult imported = document.ImportPicture(png);
   ASSERT_EQ(imported.outcome, TImportOutcome::Imported);
   const auto [strip, notice] = Expected(c.source);

@@ -13,11 +13,12 @@
 #include "firmware/firm_store.h"
 #include "strip/strip_codec.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace vk {
 namespace {
 
-const std::string kDemo = VK_SOURCE_DIR "/examples/demo.hex";
+const std::string kDemo = std::string(test::kSourceDir) + "/examples/demo.hex";
 
 // A piece from rows of '#' black and '.' white.
 TBitmap Piece(const std::vector<std::string>& rows) {

@@ -7,6 +7,7 @@
 #include "firmware/hex_bits.h"
 #include "support/error_text.h"
 #include "support/firm_edit.h"
+#include "support/test_paths.h"
 
 namespace vk {
 namespace {
@@ -99,7 +100,7 @@ TEST(StripCodec, AllZeroIsWhiteAndAllOnesIsBlack) {
 }
 
 TEST(StripCodec, DemoFirmwareHoldsTheDemoStrip) {
-  EXPECT_EQ(Decoded(LoadFirm(std::string(VK_SOURCE_DIR) + "/examples/demo.hex")),
+  EXPECT_EQ(Decoded(LoadFirm(std::string(test::kSourceDir) + "/examples/demo.hex")),
             demo::DemoStrip());
 }
 

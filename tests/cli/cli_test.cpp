@@ -31,6 +31,7 @@
 #include "support/firm_edit.h"
 #include "support/png_writer.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace vk {
 namespace {
@@ -119,7 +120,7 @@ Outcome RunCli(const std::string& workDir, std::vector<std::string> args,
     return RunProgram(workDir, UnderWine("src/cli/vornakelpid-cli.exe", std::move(args)),
                       stdoutPath);
   }
-  args.insert(args.begin(), VK_CLI_PATH);
+  args.insert(args.begin(), test::kCliPath);
   return RunProgram(workDir, std::move(args), stdoutPath);
 }
 
@@ -242,7 +243,7 @@ TEST(CliJobs, FileSizeLimitFailsCleanly) {
     WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpOther));
     const std::string before = dir.Listing();
     const std::string command = "cd '" + dir.Path().string() + "' && ulimit -f 100 && exec '" +
-                                VK_CLI_PATH + "' " + c.args + " >/dev/null 2>err.txt";
+                                std::string(test::kCliPath) + "' " + c.args + " >/dev/null 2>err.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
@@ -258,7 +259,7 @@ TEST(CliJobs, ExportToAPipe) {
   WriteBytes(dir.File("fw.hex"), FixtureBytes(Fixture::FirmOther));
   ASSERT_EQ(RunCli(dir.Path().string(), {"export", "fw.hex", "file.bmp"}).status, 0);
   // A pipe cannot be replaced by a renamed file: the picture is written into it.
-  const std::string command = "cd '" + dir.Path().string() + "' && '" + VK_CLI_PATH +
+  const std::string command = "cd '" + dir.Path().string() + "' && '" + std::string(test::kCliPath) +
                               "' export fw.hex /dev/stdout | cat > piped.bmp";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_TRUE(ReadBytes(dir.File("piped.bmp")) == ReadBytes(dir.File("file.bmp")));
@@ -446,7 +447,7 @@ TEST(CliPipes, AClosedPipeIsAFailedJob) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    WriteBytes(dir.File("pipe.sh"), "'" + std::string(VK_CLI_PATH) + "' " + c.command +
+    WriteBytes(dir.File("pipe.sh"), "'" + std::string(test::kCliPath) + "' " + c.command +
                                         " >/dev/null; echo ${PIPESTATUS[0]} >status\n");
     ASSERT_EQ(std::system(("cd '" + dir.Path().string() + "' && bash pipe.sh").c_str()), 0);
     EXPECT_EQ(ReadBytes(dir.File("status")), c.status + "\n");
@@ -918,7 +919,7 @@ TEST(CliCheckFailures, MissingFileIsTrouble) {
 }
 
 TEST(CliCheckFailures, TheDemoFirmwareIsSound) {
-  const Outcome run = RunCli(VK_SOURCE_DIR, {"check", "examples/demo.hex"});
+  const Outcome run = RunCli(test::kSourceDir, {"check", "examples/demo.hex"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, kClean);
 }

@@ -16,6 +16,7 @@
 #include "document/strip_diff.h"
 #include "support/firm_edit.h"
 #include "window_fixture.h"
+#include "support/test_paths.h"
 
 namespace vk::test {
 namespace {
@@ -41,7 +42,7 @@ class CompareTest : public WindowTest {
   // The cells vornakelpid-cli diff lists for the two firmwares.
   std::set<int> CellsTheCompanionLists() const {
     QProcess diff;
-    diff.start(QStringLiteral(VK_CLI_PATH),
+    diff.start(QString::fromUtf8(kCliPath),
                {QStringLiteral("diff"), QString::fromStdString(dir.File("other.hex")),
                 QString::fromStdString(DemoPath())});
     EXPECT_TRUE(diff.waitForFinished(30000));

@@ -20,6 +20,7 @@
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
 #include "window_fixture.h"
+#include "support/test_paths.h"
 
 namespace vk::test {
 namespace {
@@ -37,7 +38,7 @@ TBitmap Diagonals(int step, int width = kStripWidth, int height = kStripHeight) 
 
 // The demo firmware with line `n` replaced.
 std::string DemoWithLine(int n, const std::function<void(std::string&)>& edit) {
-  TFirm firm = LoadFirm(VK_SOURCE_DIR "/examples/demo.hex");
+  TFirm firm = LoadFirm(std::string(kSourceDir) + "/examples/demo.hex");
   EditLine(firm, n, edit);
   return FirmToBytes(firm);
 }

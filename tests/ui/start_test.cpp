@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace vk::test {
 namespace {
@@ -30,7 +31,7 @@ std::pair<int, std::string> StartWithDisplay(const char* display) {
     if (*display != '\0') ::setenv("DISPLAY", display, 1);
     ::alarm(30);
     if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(99);
-    ::execl(VK_GUI_PATH, VK_GUI_PATH, static_cast<char*>(nullptr));
+    ::execl(kGuiPath, kGuiPath, static_cast<char*>(nullptr));
     ::_exit(98);
   }
   int status = 0;
@@ -40,7 +41,7 @@ std::pair<int, std::string> StartWithDisplay(const char* display) {
 
 TEST(Start, WithoutADisplayTheProgramSaysSoAndEndsWithStatus1) {
   const std::string tail =
-      " : la fenêtre ne peut pas s'ouvrir ; sans affichage, utilisez " VK_CLI_PATH
+      " : la fenêtre ne peut pas s'ouvrir ; sans affichage, utilisez " + std::string(kCliPath) +
       " (voir son --help).\n";
   const struct {
     const char* display;

@@ -20,6 +20,7 @@
 #include "qstring_print.h"
 #include "strip/strip_codec.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace vk::test {
 
@@ -171,7 +172,7 @@ class WindowTest : public ::testing::Test {
   std::string DemoPath() const {
     const std::string copy = dir.File("demo.hex");
     if (!std::filesystem::exists(copy))
-      WriteBytes(copy, ReadBytes(VK_SOURCE_DIR "/examples/demo.hex"));
+      WriteBytes(copy, ReadBytes(std::string(kSourceDir) + "/examples/demo.hex"));
     return copy;
   }
   // The strip of a firmware file, decoded apart from the window.
