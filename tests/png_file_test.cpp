@@ -287,6 +287,15 @@ std::string Deflated(const std::string& raw) {
   return out + sum;
 }
 
+// SmallPng with `count` text chunks after its header.
+std::string WithTexts(int count) {
+  std::string texts;
+  for (int i = 0; i < count; ++i) {
+    texts += test::PngChunk("tEXt", std::string("Comment\0", 8) + std::to_string(i));
+  }
+  return SmallPng().insert(test::kPngHeaderEnd, texts);
+}
+
 // A file every reader refuses, with the same message where the case is the same for both: each
 // case has the bytes for the BMP reader, for the PNG reader, or both.
 struct Broken {
@@ -370,6 +379,17 @@ const std::vector<Broken> kBroken = {
        return SmallPng().insert(test::kPngHeaderEnd, chunk);
      },
      kReadError},
+    // More texts than libspng keeps, in a file of a few kilobytes: no picture a program writes.
+    {"AThousandAndOneTexts", nullptr, [] { return WithTexts(1001); }, kInvalid},
+    // A text that claims the read limit, whose first bytes are there: too large to hold.
+    {"TextOfTheReadLimit", nullptr,
+     [] {
+       std::string chunk =
+           test::PngChunk("tEXt", std::string("Comment\0", 8) + std::string(300, 'x'));
+       test::PutBe32(chunk, 0, static_cast<std::uint32_t>(kMaxReadBytes));
+       return SmallPng().insert(test::kPngHeaderEnd, chunk);
+     },
+     kFileTooLarge},
 };
 
 class BrokenPicture : public testing::TestWithParam<Broken> {};
@@ -386,6 +406,30 @@ TEST_P(BrokenPicture, GivesItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BrokenPicture, testing::ValuesIn(kBroken),
                          [](const auto& info) { return info.param.name; });
+
+// What libpng reads by default is read: as many texts as libspng keeps, an ancillary chunk
+// with a wrong checksum (skipped, before or after the image data), an end chunk cut inside its
+// checksum.
+TEST(PngFile, ReadsWhatLibpngReads) {
+  std::string badText = test::PngChunk("tEXt", std::string("Comment\0x", 9));
+  badText.back() = static_cast<char>(badText.back() ^ 1);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"AThousandTexts", WithTexts(1000)},
+      {"TextChecksumBeforeTheData", SmallPng().insert(test::kPngHeaderEnd, badText)},
+      {"TextChecksumAfterTheData", SmallPng().insert(SmallPng().size() - 12, badText)},
+      {"EndChunkCutInItsChecksum", SmallPng().substr(0, SmallPng().size() - 2)},
+  };
+  const TBitmap expected =
+      test::EncodeTestPng(test::PatternPicture(3, 2, 4), Form("", PngColour::Palette, 2)).expected;
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    try {
+      EXPECT_EQ(Difference(DecodePng(bytes), expected), "");
+    } catch (const EVornakelpidError& e) {
+      ADD_FAILURE() << e.Message();
+    }
+  }
+}
 
 TEST(PngFile, EmptyFileIsAnEmptyPictureAsForABmp) {
   for (const TBitmap& picture : {DecodePng(""), DecodeBmp("")}) {

@@ -385,5 +385,101 @@ TEST(PrivateFolder, GoesAtTheEndAndAtEndingSignals) {
   ::unsetenv("TMPDIR");
 }
 
+// A private folder made in a child process, which then waits for a signal; what it holds: a
+// picture, a folder with a file, and links out of the folder to a folder and a file.
+std::pair<pid_t, std::string> StartChildWithFolder(const std::string& outside) {
+  return StartWaitingChild([outside](int tell) {
+    const TPrivateFolder folder("essai");
+    const std::string& path = folder.Path();
+    WriteBytes(path + "/image.png", "x");
+    ::mkdir((path + "/sous").c_str(), 0700);
+    WriteBytes(path + "/sous/image.png", "x");
+    (void)!::symlink(outside.c_str(), (path + "/dossier").c_str());
+    (void)!::symlink((outside + "/garde").c_str(), (path + "/sous/fichier").c_str());
+    (void)!::write(tell, path.c_str(), path.size());
+    for (;;) ::pause();
+  });
+}
+
+// At a start, the private folders of programs that were killed go, with what they hold but
+// never what a link in them names; those of running programs, in this process or another, stay.
+// So does anything else in the temporary folder, though no process holds it: another name, a
+// name mkdtemp does not make, a file, a link to a folder.
+TEST(PrivateFolder, AbandonedOnesGoAtAStart) {
+  TempDir tmp;
+  TempDir outside;
+  WriteBytes(outside.File("garde"), "x");
+  ::setenv("TMPDIR", tmp.File("").c_str(), 1);
+
+  const auto [killed, killedPath] = StartChildWithFolder(outside.Path().string());
+  ASSERT_GT(killed, 0);
+  ASSERT_FALSE(killedPath.empty());
+  ExpectEndedBy(killed, SIGKILL);
+  ASSERT_EQ(::access((killedPath + "/sous/image.png").c_str(), F_OK), 0);  // left behind
+  const auto [running, runningPath] = StartChildWithFolder(outside.Path().string());
+  ASSERT_GT(running, 0);
+  ASSERT_FALSE(runningPath.empty());
+  const TPrivateFolder own("essai");
+  WriteBytes(own.Path() + "/image.png", "x");
+
+  const struct {
+    const char* entry;
+    std::function<void(const std::string& path)> make;
+  } others[] = {
+      {"vornakelpid-autre-Ab12Cd", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }},
+      {"vornakelpid-essai-Ab12C", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }},
+      {"vornakelpid-essai-Ab12Cde", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }},
+      {"vornakelpid-essai-Ab.2Cd", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }},
+      {"vornakelpid-essai-", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }},
+      {"xvornakelpid-essai-Ab12Cd", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }},
+      {"vornakelpid-essai-Fich01", [](const std::string& p) { WriteBytes(p, "x"); }},
+      {"vornakelpid-essai-Lien01",
+       [&outside](const std::string& p) {
+         ASSERT_EQ(::symlink(outside.Path().c_str(), p.c_str()), 0);
+       }},
+  };
+  for (const auto& other : others) {
+    other.make(tmp.File(other.entry));
+    if (!std::filesystem::is_symlink(tmp.File(other.entry)) &&
+        std::filesystem::is_directory(tmp.File(other.entry))) {
+      WriteBytes(tmp.File(other.entry) + "/image.png", "x");
+    }
+  }
+
+  RemoveAbandonedPrivateFolders("essai");
+
+  EXPECT_NE(::access(killedPath.c_str(), F_OK), 0) << killedPath;
+  EXPECT_EQ(outside.Listing(), "garde\n");
+  EXPECT_EQ(ReadBytes(outside.File("garde")), "x");
+  EXPECT_EQ(::access((runningPath + "/sous/image.png").c_str(), F_OK), 0) << runningPath;
+  EXPECT_EQ(ReadBytes(own.Path() + "/image.png"), "x");
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.entry);
+    struct stat st {};
+    EXPECT_EQ(::lstat(tmp.File(other.entry).c_str(), &st), 0);
+    if (S_ISDIR(st.st_mode)) {
+      EXPECT_EQ(ReadBytes(tmp.File(other.entry) + "/image.png"), "x");
+    }
+  }
+  ExpectEndedBy(running, SIGTERM);
+  ::unsetenv("TMPDIR");
+}
+
+// Another user's folder of the same name stays, though no process holds it and the user could
+// remove it (root).
+TEST(PrivateFolder, AnotherUsersAbandonedOneStays) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root makes a folder another user owns";
+  TempDir tmp;
+  ::setenv("TMPDIR", tmp.File("").c_str(), 1);
+  const std::string path = tmp.File("vornakelpid-essai-Autre1");
+  ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+  WriteBytes(path + "/image.png", "x");
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+  RemoveAbandonedPrivateFolders("essai");
+  EXPECT_EQ(ReadBytes(path + "/image.png"), "x");
+  ::unsetenv("TMPDIR");
+}
+
 }  // namespace
 }  // namespace vk

@@ -148,7 +148,9 @@ void WriteFileAtomically(const std::string& path, std::string_view data);
 // A folder of the program's own, readable by the user alone, in the system's temporary folder
 // ($TMPDIR, else /tmp; on Windows the user's own): `vornakelpid-NAME-XXXXXX`. It goes with what
 // it holds when the object goes, and at SIGINT, SIGTERM and SIGHUP, or Ctrl+C and the console's
-// closing on Windows, once SetUpSignals has run (the newest such folder).
+// closing on Windows, once SetUpSignals has run (the newest such folder). On Linux the folder
+// itself is locked (flock) while the object lives, and the system lets the lock go with the
+// process however it ends: a folder whose lock can be taken is one a killed program left.
 // Throws FileFailure.
 class TPrivateFolder {
  public:
@@ -161,7 +163,16 @@ class TPrivateFolder {
 
  private:
   std::string path_;
+  sys::FileHandle lock_;  // the folder, open and locked; none where it could not be locked
 };
+
+// Removes the folders `vornakelpid-NAME-XXXXXX` of the system's temporary folder that the
+// user's own programs left when they were killed (SIGKILL, a crash, a power cut): real folders
+// of the user alone, named as TPrivateFolder names them, whose lock no running program holds.
+// A link is never followed, neither in the temporary folder nor inside such a folder; anything
+// else is left as it is, and so is what cannot be removed. Never fails. Does nothing on
+// Windows, where the folders are not locked.
+void RemoveAbandonedPrivateFolders(const std::string& name);
 
 // Both programs call this first. Writing past the file size limit or into a closed pipe then
 // fails as a write error instead of ending the process; SIGINT, SIGTERM and SIGHUP (on Windows

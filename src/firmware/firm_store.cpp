@@ -74,17 +74,13 @@ std::size_t CompactCrs(char* begin, std::size_t size) {
 
 }  // namespace
 
-std::string_view LineText(std::string_view bytes, std::string& own) {
-  bytes = BeforeEndOfText(bytes);
-  const char* cr = Find(bytes, kCarriageReturn);
-  if (cr == nullptr) return bytes;
-  const auto first = static_cast<std::size_t>(cr - bytes.data());
-  if (TrailingCrs(bytes) <= first) return bytes.substr(0, first);
-  own.clear();
-  for (char c : bytes) {
-    if (c != kCarriageReturn) own += c;
-  }
-  return own;
+std::string_view LineText(std::span<char> bytes) {
+  const std::string_view text = BeforeEndOfText({bytes.data(), bytes.size()});
+  const char* cr = Find(text, kCarriageReturn);
+  if (cr == nullptr) return text;
+  const auto first = static_cast<std::size_t>(cr - text.data());
+  if (TrailingCrs(text) <= first) return text.substr(0, first);
+  return text.substr(0, CompactCrs(bytes.data(), text.size()));
 }
 
 TFirm::TFirm(TBytes bytes) : file_(std::move(bytes)) {}
@@ -103,20 +99,13 @@ const TFirm::TSpan& TFirm::Span(int n) const {
   const std::string_view file = file_.View();
   TLineReader reader(file.substr(unread_));
   TFileLine line;
-  std::string own;
   while (spans_.size() < wanted) {
     if (!reader.Next(line)) {
       spans_.resize(wanted);  // lines the file does not have are empty
       break;
     }
-    std::string_view text = LineText(line.bytes, own);
     const auto at = static_cast<std::size_t>(line.bytes.data() - file.data());
-    if (text.data() == own.data()) {
-      // CRs inside the text: compacted where they stand rather than copied, so that a file of
-      // such lines takes no more memory than its bytes.
-      const std::string_view cut = BeforeEndOfText(line.bytes);
-      text = file.substr(at, CompactCrs(file_.Data() + at, cut.size()));
-    }
+    const std::string_view text = LineText({file_.Data() + at, line.bytes.size()});
     if (at + text.size() >= kOwned) {
       spans_.push_back({kOwned | static_cast<std::uint32_t>(owned_.size()), 0});
       owned_.emplace_back(text);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,10 @@ class TLineReader {
 };
 
 // The text held for a line's bytes: cut at the first byte 26 (Ctrl-Z), every CR dropped (one
-// before LF belongs to the line end, a lone one is no text). A view into `bytes` where only CRs
-// at the end are dropped, else a view of `own`, which it fills.
-std::string_view LineText(std::string_view bytes, std::string& own);
+// before LF belongs to the line end, a lone one is no text). Always a view into `bytes`: where
+// CRs stand inside the text, its bytes are moved to the front in place and the CRs after them,
+// rather than copied, so that a file of such lines takes no more memory than its bytes.
+std::string_view LineText(std::span<char> bytes);
 
 // What a save of the held lines leaves out of the file they were read from.
 struct TUnheldText {

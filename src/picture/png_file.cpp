@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/errors.h"
@@ -23,6 +25,17 @@ constexpr std::uint32_t kLevels8To16 = kMax16 / kMax8;  // 257: an 8-bit level's
 constexpr int kMaxPaletteBits = 8;
 constexpr std::size_t kMaxPaletteEntries = std::size_t{1} << kMaxPaletteBits;
 constexpr std::size_t kChannelsRgba = 4;
+
+// A file's layout: the signature, then chunks of a 4-byte big-endian length, a 4-byte type, the
+// data and a 4-byte checksum.
+constexpr std::uint64_t kSignatureBytes = 8;
+constexpr std::uint64_t kChunkLengthBytes = 4;
+constexpr std::uint64_t kChunkHeaderBytes = kChunkLengthBytes + 4;
+constexpr std::uint64_t kChunkChecksumBytes = 4;
+// The chunks libspng keeps a record of, each counted against its limit of chunks.
+constexpr std::array<std::string_view, 5> kRecordedChunks = {"tEXt", "zTXt", "iTXt", "eXIf",
+                                                             "sPLT"};
+constexpr std::size_t kChunkScanBlock = std::size_t{1} << 16;
 
 // The colour of a pixel of channels 0 to `max` (255 or 65535): opaque levels as they are,
 // brought to 8 bits; anything less than opaque drawn over white; and only opaque black and
@@ -213,6 +226,27 @@ using TContext = std::unique_ptr<spng_ctx, TContextFree>;
   }
 }
 
+// How many of the chunks whose header lies before `end` libspng keeps a record of.
+std::uint64_t RecordedChunksBefore(TByteSource& source, std::uint64_t end) {
+  std::uint64_t count = 0;
+  std::string block;
+  std::uint64_t blockAt = 0;
+  for (std::uint64_t at = kSignatureBytes; at + kChunkHeaderBytes <= end;) {
+    if (at + kChunkHeaderBytes > blockAt + block.size()) {
+      blockAt = at;
+      block = source.Read(at, kChunkScanBlock);
+      if (block.size() < kChunkHeaderBytes) break;
+    }
+    const auto* header = reinterpret_cast<const std::uint8_t*>(block.data() + (at - blockAt));
+    std::uint64_t length = 0;
+    for (std::uint64_t i = 0; i < kChunkLengthBytes; ++i) length = length << 8 | header[i];
+    const std::string_view type(reinterpret_cast<const char*>(header) + kChunkLengthBytes, 4);
+    count += std::count(kRecordedChunks.begin(), kRecordedChunks.end(), type);
+    at += kChunkHeaderBytes + length + kChunkChecksumBytes;
+  }
+  return count;
+}
+
 // Bytes read through libspng's stream, up to kMaxReadBytes; what the source throws is kept to
 // be raised once libspng returns, never thrown through it.
 struct TInput {
@@ -260,12 +294,30 @@ struct TPngReader::TDecoder {
   explicit TDecoder(TByteSource& source) : input{source, 0, nullptr} {}
 
   void Check(int error) const {
-    if (error != 0) Raise(error, input.failure);
+    if (error != 0) Fail(error);
+  }
+
+  // libspng reports its limit of recorded chunks as it does a chunk too large to hold: a small
+  // file of a thousand texts is no picture any program writes, not a file too large.
+  [[noreturn]] void Fail(int error) const {
+    if (error == SPNG_ECHUNK_LIMITS && !input.failure && OverChunkLimit()) throw EInvalidGraphic();
+    Raise(error, input.failure);
+  }
+
+  // Whether the chunks read so far are more than libspng keeps; false where that cannot be told.
+  bool OverChunkLimit() const {
+    try {
+      return chunkLimit >= 0 &&
+             RecordedChunksBefore(input.source, input.at) > static_cast<std::uint64_t>(chunkLimit);
+    } catch (...) {
+      return false;  // the source failing now: the limit's own message stands
+    }
   }
 
   TInput input;
   TContext context{spng_ctx_new(0)};
   spng_ihdr header{};
+  int chunkLimit = -1;  // how many recorded chunks libspng keeps
 };
 
 TPngReader::TPngReader(TByteSource& source, long long maxPixels) {
@@ -275,6 +327,8 @@ TPngReader::TPngReader(TByteSource& source, long long maxPixels) {
   if (context == nullptr) throw EOSError(kErrNotEnoughMemory);
   decoder_->Check(spng_set_png_stream(context, ReadInput, &decoder_->input));
   decoder_->Check(spng_set_chunk_limits(context, kMaxReadBytes, kMaxReadBytes));
+  // Asked now: once libspng has failed, its context answers nothing.
+  decoder_->Check(spng_get_option(context, SPNG_CHUNK_COUNT_LIMIT, &decoder_->chunkLimit));
   decoder_->Check(spng_get_ihdr(context, &decoder_->header));
   // libspng holds the header to the format's limit of 2^31 - 1 a side, which int holds.
   const long long width = decoder_->header.width;
@@ -353,7 +407,7 @@ TPngPicture TPngReader::Read() {
       }
     }
   }
-  if (error != SPNG_EOI) Raise(error, decoder_->input.failure);
+  if (error != SPNG_EOI) decoder_->Fail(error);
   // The chunks after the picture, up to the end one: the last image data's checksum is read
   // there.
   decoder_->Check(spng_decode_chunks(context));

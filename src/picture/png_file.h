@@ -66,8 +66,9 @@ class TPngReader {
   int Height() const { return height_; }
 
   // The picture and its form; once. Raises EReadError for data that end before the picture
-  // does, EInvalidGraphic for damaged chunks or image data, EInOutError(223) for a file read
-  // past kMaxReadBytes or a chunk longer than that.
+  // does, EInvalidGraphic for damaged chunks or image data, or more texts than libspng keeps,
+  // EInOutError(223) for a file read past kMaxReadBytes or a kept chunk longer than that. An
+  // ancillary chunk with a wrong checksum is skipped, as libpng skips it.
   TPngPicture Read();
 
  private:

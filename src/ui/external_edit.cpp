@@ -23,7 +23,7 @@ TExternalEdit::~TExternalEdit() { Stop(); }
 
 QString TExternalEdit::Prepare(const QString& name) {
   Stop();
-  folder_ = std::make_unique<TPrivateFolder>("edition");
+  folder_ = std::make_unique<TPrivateFolder>(kFolderName);
   path_ = FromCorePath(folder_->Path()) + u'/' + name;
   return path_;
 }

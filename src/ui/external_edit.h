@@ -20,6 +20,11 @@ class TExternalEdit : public QObject {
  public:
   // How long a written file must keep its size and time before it is taken.
   static constexpr int kSettleMilliseconds = 150;
+  // The name of its private folders: `vornakelpid-edition-XXXXXX`.
+  static constexpr char kFolderName[] = "edition";
+
+  // Removes the private folders of windows that were killed while an edit was under way.
+  static void RemoveAbandonedFolders() { RemoveAbandonedPrivateFolders(kFolderName); }
 
   explicit TExternalEdit(QObject* parent = nullptr);
   ~TExternalEdit() override;

@@ -13,6 +13,7 @@
 
 #include "base/sys_file.h"
 #include "dialogs.h"
+#include "external_edit.h"
 #include "main_window.h"
 #include "messages.h"
 
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
   // A save past the file size limit or into a closed pipe fails with an error box instead of
   // ending the program; an ending signal removes the temporary file of a save under way.
   vk::SetUpSignals();
+  // What a killed window left in the temporary folder goes before this one makes its own.
+  vk::TExternalEdit::RemoveAbandonedFolders();
   vk::UseFrenchLocale();
   const QtMessageHandler qtDefault = qInstallMessageHandler(StartingMessages);
   QApplication app(argc, argv);

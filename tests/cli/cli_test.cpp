@@ -367,7 +367,8 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
 }
 
 // The largest firmwares the read limit lets through, every line with a CR inside it (text the
-// program drops), read from files and from pipes: every command stays under 64 MB.
+// program drops), or one line of nearly all of it with a CR in its middle, read from files and
+// from pipes: every command stays under 64 MB.
 TEST(CliLimits, TheLargestFirmwaresTakeLittleMemory) {
   SKIP_UNDER_WINE();
   TempDir dir;
@@ -384,9 +385,21 @@ TEST(CliLimits, TheLargestFirmwaresTakeLittleMemory) {
   ASSERT_LE(big.size(), kMaxReadBytes);
   WriteBytes(dir.File("a.hex"), big);
   WriteBytes(dir.File("b.hex"), big);
+  // The demo firmware with its first line grown to the read limit, a CR in its middle.
+  std::string longLine = FirmToBytes(demo);
+  const std::size_t grown = kMaxReadBytes - longLine.size();
+  longLine.insert(longLine.find('\r'),
+                  std::string(grown / 2, 'X') + '\r' + std::string(grown - grown / 2 - 1, 'X'));
+  ASSERT_EQ(longLine.size(), kMaxReadBytes);
+  WriteBytes(dir.File("c.hex"), longLine);
+  WriteBytes(dir.File("d.hex"), longLine);
   WriteBytes(dir.File("pic.bmp"), FixtureBytes(Fixture::BmpDemo));
-  ASSERT_EQ(::mkfifo(dir.File("pa").c_str(), 0600), 0);
-  ASSERT_EQ(::mkfifo(dir.File("pb").c_str(), 0600), 0);
+  // The pipes and the files their writers give.
+  const std::map<std::string, std::string> pipes = {
+      {"pa", "a.hex"}, {"pb", "b.hex"}, {"pc", "c.hex"}, {"pd", "d.hex"}};
+  for (const auto& [pipe, source] : pipes) {
+    ASSERT_EQ(::mkfifo(dir.File(pipe).c_str(), 0600), 0);
+  }
   const struct {
     std::vector<std::string> args;
     int status;
@@ -398,6 +411,10 @@ TEST(CliLimits, TheLargestFirmwaresTakeLittleMemory) {
       {{"export", "pa", "out.bmp"}, 0},
       {{"import", "a.hex", "pic.bmp", "out.hex"}, 0},
       {{"import", "pa", "pic.bmp", "out.hex"}, 0},
+      {{"diff", "c.hex", "d.hex"}, 0},
+      {{"diff", "pc", "pd"}, 0},
+      {{"check", "c.hex"}, 1},
+      {{"import", "c.hex", "pic.bmp", "out.hex"}, 0},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -405,10 +422,9 @@ TEST(CliLimits, TheLargestFirmwaresTakeLittleMemory) {
     SCOPED_TRACE(line);
     // Writers for the pipes, which wait until the program opens them.
     for (const std::string& a : c.args) {
-      if (a == "pa" || a == "pb") {
-        const std::string source = a == "pa" ? "a.hex" : "b.hex";
-        ASSERT_EQ(std::system(("cd '" + dir.Path().string() + "' && (timeout 60 cat " + source +
-                               " > " + a + " &)")
+      if (const auto pipe = pipes.find(a); pipe != pipes.end()) {
+        ASSERT_EQ(std::system(("cd '" + dir.Path().string() + "' && (timeout 60 cat " +
+                               pipe->second + " > " + a + " &)")
                                   .c_str()),
                   0);
       }

@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,10 @@ namespace {
 
 constexpr int kMaxLinkDepth = 40;
 constexpr int kTempAttempts = 100;
+constexpr std::string_view kPrivateFolderMark = "vornakelpid-";
+constexpr std::size_t kPrivateFolderSuffix = 6;  // mkdtemp's XXXXXX
+// Folders inside a private folder removed below this depth stay: an editor makes none so deep.
+constexpr int kMaxRemovedDepth = 16;
 
 // The signals after which a temporary file is removed.
 constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
@@ -128,6 +135,103 @@ std::string ResolveLinks(std::string path) {
 void FlushFolder(const std::string& target) {
   UniqueFd folder(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) (void)::fsync(folder.Get());
+}
+
+// The system's temporary folder: $TMPDIR, else /tmp, without a slash at the end.
+std::string TemporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp != nullptr && *tmp != 0 ? tmp : "/tmp";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// The start of the names of the private folders called `name`.
+std::string PrivateFolderStem(const std::string& name) {
+  return std::string(kPrivateFolderMark) + name + "-";
+}
+
+// Whether `entry` is named as mkdtemp names a private folder of `stem`: six letters or digits
+// after it.
+bool IsPrivateFolderName(std::string_view entry, const std::string& stem) {
+  if (entry.size() != stem.size() + kPrivateFolderSuffix || !entry.starts_with(stem)) return false;
+  return std::all_of(
+      entry.begin() + static_cast<std::ptrdiff_t>(stem.size()), entry.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      });
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `entry` of the folder `parent` (AT_FDCWD: a path) still names the file open as `file`;
+// a link is not followed.
+bool StillNamed(int parent, const char* entry, int file) {
+  struct stat named {};
+  struct stat held {};
+  return ::fstatat(parent, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(file, &held) == 0 &&
+         SameFile(named, held);
+}
+
+// The names in an open folder, but "." and "..".
+std::vector<std::string> EntriesOf(int folder) {
+  std::vector<std::string> names;
+  const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);  // closedir closes it
+  if (own < 0) return names;
+  DIR* listing = ::fdopendir(own);
+  if (listing == nullptr) {
+    ::close(own);
+    return names;
+  }
+  ::rewinddir(listing);
+  while (const struct dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return names;
+}
+
+// Removes what an open folder holds, the folders in it with what they hold: a link goes as a
+// link, never what it names.
+void RemoveContents(int folder, int depth) {
+  for (const std::string& name : EntriesOf(folder)) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISDIR(st.st_mode)) {
+      ::unlinkat(folder, name.c_str(), 0);
+      continue;
+    }
+    if (depth >= kMaxRemovedDepth) continue;
+    const UniqueFd inner(
+        ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (inner.Get() < 0 || !StillNamed(folder, name.c_str(), inner.Get())) continue;
+    RemoveContents(inner.Get(), depth + 1);
+    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+  }
+}
+
+// Removes the private folder `entry` of the temporary folder `parent` if it is the user's own
+// real folder and no process holds its lock.
+void RemoveIfAbandoned(int parent, const std::string& entry) {
+  struct stat st {};
+  if (::fstatat(parent, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != ::getuid()) {
+    return;
+  }
+  const UniqueFd folder(
+      ::openat(parent, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat held {};
+  if (folder.Get() < 0 || ::fstat(folder.Get(), &held) != 0 || !SameFile(held, st) ||
+      held.st_uid != ::getuid()) {
+    return;
+  }
+  if (::flock(folder.Get(), LOCK_EX | LOCK_NB) != 0) return;  // a running program's
+  // Another start may have removed it between the look and the lock.
+  if (!StillNamed(parent, entry.c_str(), folder.Get())) return;
+  RemoveContents(folder.Get(), 0);
+  ::unlinkat(parent, entry.c_str(), AT_REMOVEDIR);
+  // The lock goes with the descriptor, once the folder is gone.
 }
 
 mode_t CurrentUmask() {
@@ -315,14 +419,30 @@ void sys::TSave::Commit() {
   FlushFolder(s.target);
 }
 
-TPrivateFolder::TPrivateFolder(const std::string& name) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = tmp != nullptr && *tmp != 0 ? tmp : "/tmp";
-  while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
-  pattern += "/vornakelpid-" + name + "-XXXXXX";
-  // mkdtemp makes it with mode 0700.
-  if (::mkdtemp(pattern.data()) == nullptr) Fail(FileFailure::Stage::Write, errno, pattern);
-  path_ = std::move(pattern);
+TPrivateFolder::TPrivateFolder(const std::string& name) : lock_(-1) {
+  const std::string pattern = TemporaryFolder() + "/" + PrivateFolderStem(name) + "XXXXXX";
+  std::string path;
+  int held = -1;
+  for (int attempt = 0; held < 0; ++attempt) {
+    path = pattern;
+    // mkdtemp makes it with mode 0700.
+    if (::mkdtemp(path.data()) == nullptr) Fail(FileFailure::Stage::Write, errno, path);
+    UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.Get() < 0) Fail(FileFailure::Stage::Write, errno, path);
+    int locked = 0;
+    while ((locked = ::flock(folder.Get(), LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    // Unlocked for an instant after mkdtemp, the folder looked abandoned to another program's
+    // start, which may have removed it: then another is made. Where the file system has no
+    // locks, the folder stays unlocked, and no start can take its lock either.
+    if (locked != 0 || StillNamed(AT_FDCWD, path.c_str(), folder.Get())) {
+      held = folder.Release();
+    } else if (attempt == kTempAttempts) {
+      Fail(FileFailure::Stage::Write, ENOENT, path);
+    }
+  }
+  lock_ = held;
+  path_ = std::move(path);
   if (path_.size() <= PATH_MAX) {
     gFolderPending.store(false);
     std::memcpy(gFolderPath, path_.c_str(), path_.size() + 1);
@@ -334,6 +454,17 @@ TPrivateFolder::~TPrivateFolder() {
   if (gFolderPending.load() && path_ == gFolderPath) gFolderPending.store(false);
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+  // Unlocked only once gone: a start never finds it unlocked with a file in it.
+  if (lock_ >= 0) ::close(lock_);
+}
+
+void RemoveAbandonedPrivateFolders(const std::string& name) {
+  const UniqueFd parent(::open(TemporaryFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (parent.Get() < 0) return;
+  const std::string stem = PrivateFolderStem(name);
+  for (const std::string& entry : EntriesOf(parent.Get())) {
+    if (IsPrivateFolderName(entry, stem)) RemoveIfAbandoned(parent.Get(), entry);
+  }
 }
 
 void SetUpSignals() {

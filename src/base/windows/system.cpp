@@ -343,7 +343,7 @@ void sys::TSave::Commit() {
   gTempPath.clear();
 }
 
-TPrivateFolder::TPrivateFolder(const std::string& name) {
+TPrivateFolder::TPrivateFolder(const std::string& name) : lock_(INVALID_HANDLE_VALUE) {
   // The user's own temporary folder, which other users cannot read.
   std::wstring base(MAX_PATH + 1, L'\0');
   DWORD length = ::GetTempPathW(static_cast<DWORD>(base.size()), base.data());
@@ -383,6 +383,8 @@ TPrivateFolder::~TPrivateFolder() {
   }
   RemoveFolder(wide);
 }
+
+void RemoveAbandonedPrivateFolders(const std::string&) {}
 
 void SetUpSignals() { ::SetConsoleCtrlHandler(RemoveTempAndEnd, TRUE); }
 
