@@ -64,11 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vk::TLineReader reader(bytes);
   vk::TFileLine line;
-  std::string own;
   std::size_t count = 0;
   while (reader.Next(line)) {
     Check(count < model.size());
-    Check(vk::LineText(line.bytes, own) == model[count]);
+    // LineText compacts the line's bytes in place: a copy of them here.
+    std::string own(line.bytes);
+    Check(vk::LineText({own.data(), own.size()}) == model[count]);
     Check(line.ended == (count + 1 < model.size() || bytes.back() == '\n'));
     ++count;
   }
