@@ -173,6 +173,35 @@ TEST_F(CellEditingTest, SelectingInTheViewAndTheOverview) {
   ClickOverview(100);
   EXPECT_EQ(form.Selection.Region(), (TRegion{16 * 37, 0, 16 * 4, 16}));
   EXPECT_EQ(form.Image->FirstColumn(), 16 * 100);
+
+  // A selection made in the view since the last click: Shift extends from its first cell.
+  Key(Qt::Key_M);
+  ClickOverview(5);
+  form.ScrollBar1->setValue(16 * 100);
+  Gesture({16 * 100 + 2, 3}, {16 * 102 + 5, 9});
+  ClickOverview(110, Qt::ShiftModifier);
+  EXPECT_EQ(form.Selection.Region(), RegionOfCells({100, 110}));
+
+  // A floating piece takes the selection's place: the overview only shows the cell then.
+  QGuiApplication::clipboard()->setMimeData(PieceMimeData(TBitmap(2, 2)));
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ClickOverview(7);
+  EXPECT_FALSE(form.Selection.Region());
+  EXPECT_TRUE(form.Selection.Floating());
+  Key(Qt::Key_Escape);
+
+  // Escape during a line gives the line up and keeps the selection; a second Escape deselects.
+  form.ScrollBar1->setValue(0);
+  Key(Qt::Key_M);
+  Gesture({10, 0}, {12, 1});
+  Key(Qt::Key_L);
+  Mouse(QEvent::MouseButtonPress, At(40, 2), Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(60, 9), Qt::NoButton, Qt::LeftButton);
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(form.Selection.Region(), (TRegion{10, 0, 3, 2}));
+  Mouse(QEvent::MouseButtonRelease, At(60, 9), Qt::LeftButton, Qt::NoButton);
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(form.Selection.Region());
 }
 
 // Without a selection the commands act on the cell under the mouse, and are greyed while it is

@@ -60,14 +60,20 @@ TEditController::TEditController(TWindowContext& context)
     }
   }
   ctx_.selection.AddListener(*this);
-  // The commands that act on the cell under the mouse are greyed while it is elsewhere.
+  // The commands that act on the cell under the mouse are greyed while it is elsewhere, in
+  // every controller (the comparison's "Reprendre la cellule" too).
   connect(&ctx_.view, &TStripView::Hovered, this, [this] {
-    if (!ctx_.selection.Region() && !ctx_.selection.Floating() && !Copier1->isEnabled()) {
-      ctx_.UpdateActions();
-    }
+    ctx_.Guarded([this] {
+      if (ctx_.document.IsOpen() && !ctx_.selection.Region() && !ctx_.selection.Floating() &&
+          !Copier1->isEnabled()) {
+        ctx_.UpdateActions();
+      }
+    });
   });
   connect(&ctx_.view, &TStripView::Unhovered, this, [this] {
-    if (!ctx_.selection.Region()) ctx_.UpdateActions();
+    ctx_.Guarded([this] {
+      if (ctx_.document.IsOpen() && !ctx_.selection.Region()) ctx_.UpdateActions();
+    });
   });
 }
 
@@ -233,7 +239,12 @@ void TEditController::Deselect() {
     ctx_.selection.Drop();
     return;
   }
-  ctx_.EndGestures();
+  // A line or a rectangle under way is given up first; the selection stays for the next Escape.
+  if (ctx_.gesture) {
+    ctx_.EndGestures();
+    ctx_.UpdateActions();
+    return;
+  }
   ctx_.selection.Select(std::nullopt);
   ctx_.UpdateActions();
 }

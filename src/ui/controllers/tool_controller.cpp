@@ -38,6 +38,7 @@ QAction* TToolController::Action(TToolKind kind) const {
 void TToolController::Choose(TToolKind kind) {
   ctx_.Guarded([&] {
     EndGesture();
+    ctx_.UpdateActions();  // no gesture left for Escape to give up
     tool_ = ToolRow(kind).make(*this);
     kind_ = kind;
     QAction* chosen = Action(kind);
@@ -90,19 +91,25 @@ void TToolController::Released() {
 }
 
 void TToolController::OverviewChosen(int cell, bool pressed, Qt::KeyboardModifiers modifiers) {
-  ctx_.ShowColumn(FirstColumnOfCell(cell));
-  if (kind_ != TToolKind::Select || !ctx_.document.IsOpen()) return;
-  const std::optional<TRegion>& selected = ctx_.selection.Region();
-  if (pressed) {
-    // Shift extends from the cell clicked last, or else from the selection's first cell.
-    if (!(modifiers & Qt::ShiftModifier) || !selected) {
-      overviewAnchor_ = cell;
-    } else if (overviewAnchor_ < 0) {
-      overviewAnchor_ = CellOfColumn(selected->x);
+  ctx_.Guarded([&] {
+    ctx_.ShowColumn(FirstColumnOfCell(cell));
+    // A floating piece takes the selection's place until it is put down.
+    if (kind_ != TToolKind::Select || !ctx_.document.IsOpen() || ctx_.selection.Floating()) return;
+    const std::optional<TRegion>& selected = ctx_.selection.Region();
+    if (pressed) {
+      // Shift extends from the cell clicked last, while the selection is still the one those
+      // clicks made; else from the selection's first cell.
+      if (!(modifiers & Qt::ShiftModifier) || !selected) {
+        overviewAnchor_ = cell;
+      } else if (overviewAnchor_ < 0 || selected != overviewSelection_) {
+        overviewAnchor_ = CellOfColumn(selected->x);
+      }
     }
-  }
-  if (overviewAnchor_ < 0) return;
-  ctx_.selection.Select(RegionOfCells({std::min(overviewAnchor_, cell), std::max(overviewAnchor_, cell)}));
+    if (overviewAnchor_ < 0) return;
+    ctx_.selection.Select(
+        RegionOfCells({std::min(overviewAnchor_, cell), std::max(overviewAnchor_, cell)}));
+    overviewSelection_ = ctx_.selection.Region();
+  });
 }
 
 void TToolController::ShowShape(const std::vector<TPoint>& points, TColor colour) {

@@ -45,6 +45,7 @@ class TToolController : public TController, private TToolHost {
   TToolKind kind_ = TToolKind::Pencil;
   std::unique_ptr<TTool> tool_;
   int overviewAnchor_ = -1;  // the cell a range chosen in the overview starts from
+  std::optional<TRegion> overviewSelection_;  // the selection the overview made last
 };
 
 }  // namespace vk

@@ -61,18 +61,24 @@ TViewController::TViewController(TWindowContext& context)
   }
   // valueChanged fires only when the position really changes.
   connect(&ctx_.scrollBar, &QScrollBar::valueChanged, this, [this] { ctx_.ShowFromScrollBar(); });
-  connect(&ctx_.view, &TStripView::Wheeled, this, &TViewController::Wheeled);
-  connect(&ctx_.view, &TStripView::ZoomWheeled, this, &TViewController::ZoomWheeled);
-  connect(&ctx_.view, &TStripView::Resized, this, &TViewController::ViewResized);
-  connect(&ctx_.view, &TStripView::ScrollAsked, this,
-          [this](int columns) { ctx_.ShowColumn(ctx_.view.FirstColumn() + columns); });
+  // Every handler guarded: no exception reaches Qt's event loop.
+  connect(&ctx_.view, &TStripView::Wheeled, this,
+          [this](int notches, bool fast) { ctx_.Guarded([&] { Wheeled(notches, fast); }); });
+  connect(&ctx_.view, &TStripView::ZoomWheeled, this,
+          [this](int notches, QPointF at) { ctx_.Guarded([&] { ZoomWheeled(notches, at); }); });
+  connect(&ctx_.view, &TStripView::Resized, this, [this] { ctx_.Guarded([&] { ViewResized(); }); });
+  connect(&ctx_.view, &TStripView::ScrollAsked, this, [this](int columns) {
+    ctx_.Guarded([&] { ctx_.ShowColumn(ctx_.view.FirstColumn() + columns); });
+  });
   connect(&ctx_.view, &TStripView::Hovered, this, [this](TPoint p) {
     ctx_.Guarded([&] {
       if (ctx_.document.IsOpen()) ctx_.status.ShowPlace(PointText(p));
     });
   });
   connect(&ctx_.view, &TStripView::Unhovered, this, [this] {
-    if (ctx_.document.IsOpen()) ctx_.status.ShowPlace(QString());
+    ctx_.Guarded([this] {
+      if (ctx_.document.IsOpen()) ctx_.status.ShowPlace(QString());
+    });
   });
   ctx_.document.AddListener(*this);
 }
