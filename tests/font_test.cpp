@@ -82,8 +82,11 @@ const BadTableCase kBadTables[] = {
     {"surrogate", "21=\xED\xA0\x80\n", "Ligne 1 : texte qui n'est pas en UTF-8"},
     {"past_unicode", "21=\xF4\x90\x80\x80\n", "Ligne 1 : texte qui n'est pas en UTF-8"},
     {"cut_short", "21=\xE2\x82", "Ligne 1 : texte qui n'est pas en UTF-8"},
-    {"bom_inside", "21=A\n\xEF\xBB\xBF" "22=B\n",
-     "Ligne 2 : « \xEF\xBB\xBF" "22=B » n'est pas de la forme NUMÉRO=CARACTÈRE, le numéro de la "
+    {"bom_inside",
+     "21=A\n\xEF\xBB\xBF"
+     "22=B\n",
+     "Ligne 2 : « \xEF\xBB\xBF"
+     "22=B » n'est pas de la forme NUMÉRO=CARACTÈRE, le numéro de la "
      "cellule en hexadécimal"},
 };
 
@@ -217,7 +220,11 @@ TEST(FontExport, PsfHoldsTheCellsAtTheirCharacters) {
                                              "\x05\0\0\0\x20\0\0\0\x10\0\0\0\x10\0\0\0",
                                              32));
   EXPECT_EQ(bytes.substr(32 + 5 * 32),
-            "!\xFF" "A\xFF" "\xC3\xA9\xFF" "\xE2\x82\xAC\xFF" "\xF0\x9F\x98\x80\xFF");
+            "!\xFF"
+            "A\xFF"
+            "\xC3\xA9\xFF"
+            "\xE2\x82\xAC\xFF"
+            "\xF0\x9F\x98\x80\xFF");
   if (Have("setfont")) {
     EXPECT_TRUE(Runs("setfont -o '" + dir.File("copy.psf") + "' '" + dir.File("font.psf") + "'"));
   }

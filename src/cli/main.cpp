@@ -1,8 +1,8 @@
 // vornakelpid-cli: the window's file commands without a window, a checker for firmware files, and
 // a comparison of two firmwares.
-// Exit status: export, import, cells, put and font export: 0 done, 1 the job failed, 2 wrong usage. check and
-// diff, as cmp and diff have it: 0 nothing found, 1 findings or differences, 2 trouble or wrong
-// usage.
+// Exit status: export, import, cells, put and font export: 0 done, 1 the job failed, 2 wrong usage.
+// check and diff, as cmp and diff have it: 0 nothing found, 1 findings or differences, 2 trouble or
+// wrong usage.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -133,9 +133,13 @@ int ExportFont(const std::string& firmwarePath, const TFontOptions& options,
                const std::string& fontPath) {
   vk::TStripDocument document;
   On(firmwarePath, [&] { document.Open(firmwarePath); });
-  const vk::TCharTable table = options.table
-                                   ? On(*options.table, [&] { return vk::LoadCharTable(*options.table); })
-                                   : vk::TCharTable::Private();
+  vk::TCharTable table = vk::TCharTable::Private();
+  if (options.table) {
+    On(*options.table, [&] {
+      table = vk::LoadCharTable(*options.table);
+      vk::CheckFontTable(table);
+    });
+  }
   On(fontPath, [&] { vk::SaveFont(document.StripBitmap(), table, options.ascent, fontPath); });
   return kExitDone;
 }
@@ -203,27 +207,24 @@ struct Command {
   int trouble;
 };
 constexpr Command kCommands[] = {
-    {"export", 2, 2, kExitFailed}, {"import", 3, 3, kExitFailed}, {"cells", 3, 3, kExitFailed},
-    {"put", 4, 4, kExitFailed},    {"check", 1, 1, kExitTrouble}, {"diff", 2, 3, kExitTrouble},
+    {"export", 2, 2, kExitFailed},      {"import", 3, 3, kExitFailed}, {"cells", 3, 3, kExitFailed},
+    {"put", 4, 4, kExitFailed},         {"check", 1, 1, kExitTrouble}, {"diff", 2, 3, kExitTrouble},
     {"font export", 2, 2, kExitFailed},
 };
 
-// The value of an option that takes one, "--table X" or "--table=X", moving past it; none when
-// it is missing.
-std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
-                                       std::string_view option) {
-  const std::string& arg = args[i];
-  if (arg.size() > option.size() && arg.compare(0, option.size(), option) == 0 &&
-      arg[option.size()] == '=') {
-    return arg.substr(option.size() + 1);
-  }
-  if (i + 1 >= args.size()) return std::nullopt;
-  return args[++i];
+// Whether `arg` is `option`, alone or with "=VALUE".
+bool IsOption(const std::string& arg, std::string_view option) {
+  return arg == option || (arg.size() > option.size() &&
+                           arg.compare(0, option.size(), option) == 0 && arg[option.size()] == '=');
 }
 
-bool IsOption(const std::string& arg, std::string_view option) {
-  return arg == option || (arg.size() > option.size() && arg.compare(0, option.size(), option) == 0 &&
-                           arg[option.size()] == '=');
+// The value of the option `args[i]`, "--table X" or "--table=X", moving past it; none when it is
+// missing.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string_view option) {
+  if (args[i] != option) return args[i].substr(option.size() + 1);
+  if (i + 1 >= args.size()) return std::nullopt;
+  return args[++i];
 }
 
 // The command line: options (until "--"), then the command and its files. `trouble` is set to

@@ -42,7 +42,8 @@ std::string OperandCountText(std::string_view command, std::size_t fewest, std::
 // The options and names of "font export".
 inline constexpr std::string_view kTableOption = "--table";
 inline constexpr std::string_view kAscentOption = "--ascent";
-inline constexpr std::string_view kMissingFontCommand = "commande \"font\" incomplète : font export";
+inline constexpr std::string_view kMissingFontCommand =
+    "commande \"font\" incomplète : font export";
 std::string MissingValueText(std::string_view option);
 // An ascent: 0 to 16, in decimal digits only.
 std::optional<int> ReadAscent(std::string_view text);

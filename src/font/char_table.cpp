@@ -136,8 +136,9 @@ TCharTable ReadCharTable(std::string_view text) {
     const std::optional<long long> read =
         equals == std::string_view::npos ? std::nullopt : ReadHex(line.substr(0, equals));
     if (!read) {
-      Refuse(number, Quoted(line) + " n'est pas de la forme NUMÉRO=CARACTÈRE, le numéro de la "
-                                    "cellule en hexadécimal");
+      Refuse(number, Quoted(line) +
+                         " n'est pas de la forme NUMÉRO=CARACTÈRE, le numéro de la "
+                         "cellule en hexadécimal");
     }
     if (*read >= kStripCells) {
       Refuse(number, "la cellule " + CellHex(*read) + " n'existe pas (la dernière est la " +

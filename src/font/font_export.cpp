@@ -115,12 +115,11 @@ std::string Shown(char32_t cp) {
 
 std::string CHeaderText(const std::vector<TGlyph>& glyphs) {
   const std::string count = std::to_string(glyphs.size());
-  std::string text =
-      "/* The cells of a Vornakelpid strip as a font: " + count + " glyphs of " +
-      std::to_string(kGlyphSize) + " x " + std::to_string(kGlyphSize) +
-      " points, rows from the top,\n"
-      "   2 bytes a row, the leftmost point in the high bit of the first byte. */\n"
-      "#include <stdint.h>\n\n";
+  std::string text = "/* The cells of a Vornakelpid strip as a font: " + count + " glyphs of " +
+                     std::to_string(kGlyphSize) + " x " + std::to_string(kGlyphSize) +
+                     " points, rows from the top,\n"
+                     "   2 bytes a row, the leftmost point in the high bit of the first byte. */\n"
+                     "#include <stdint.h>\n\n";
   text += std::string("static const uint8_t ") + kCName + "_glyphs[" + count + "][" +
           std::to_string(kBytesPerGlyph) + "] = {\n";
   for (const TGlyph& glyph : glyphs) {
@@ -192,6 +191,10 @@ std::string FontText(const std::vector<TGlyph>& glyphs, TFontKind kind, int asce
   return CHeaderText(glyphs);
 }
 
+void CheckFontTable(const TCharTable& table) {
+  if (table.Count() == 0) throw EFontError("La table ne donne de caractère à aucune cellule");
+}
+
 void SaveFont(const TBitmap& strip, const TCharTable& table, int ascent, const std::string& path) {
   const std::optional<TFontKind> kind = FontKindOf(path);
   if (!kind) {
@@ -201,8 +204,8 @@ void SaveFont(const TBitmap& strip, const TCharTable& table, int ascent, const s
     throw EFontError("Hauteur au-dessus de la ligne de base incorrecte : " +
                      std::to_string(ascent) + " (de 0 à " + std::to_string(kGlyphSize) + ")");
   }
+  CheckFontTable(table);
   const std::vector<TGlyph> glyphs = GlyphsOf(strip, table);
-  if (glyphs.empty()) throw EFontError("La table ne donne de caractère à aucune cellule");
   const std::string text = FontText(glyphs, *kind, ascent);
   SavePictureAtomically(path, [&](TByteSink& sink) { sink.Write(text); });
 }

@@ -46,6 +46,9 @@ std::vector<TGlyph> GlyphsOf(const TBitmap& strip, const TCharTable& table);
 // The font file of kind `kind`; `ascent`, 0 to kGlyphSize, counts only in BDF.
 std::string FontText(const std::vector<TGlyph>& glyphs, TFontKind kind, int ascent);
 
+// Raises EFontError for a table that gives no cell a character: its font would be empty.
+void CheckFontTable(const TCharTable& table);
+
 // Writes the font of `strip` and `table` to `path` atomically, of the kind its name asks for.
 // Raises EFontError for a name of no known kind, an ascent outside 0 to kGlyphSize or a table
 // without any character, EFCreateError when the file cannot be made, EWriteError when it cannot
