@@ -225,9 +225,19 @@ TEST(FontExport, PsfHoldsTheCellsAtTheirCharacters) {
             "\xC3\xA9\xFF"
             "\xE2\x82\xAC\xFF"
             "\xF0\x9F\x98\x80\xFF");
-  if (Have("setfont")) {
-    EXPECT_TRUE(Runs("setfont -o '" + dir.File("copy.psf") + "' '" + dir.File("font.psf") + "'"));
+}
+
+TEST(FontExport, KbdReadsThePsfUnicodeTable) {
+  const TempDir dir;
+  const std::string psf = Saved(dir, "font.psf");
+  if (!Have("psfxtable")) {
+    VK_SKIP_MISSING("psfxtable (Debian's kbd)");
   }
+  const std::string table = dir.File("table.txt");
+  ASSERT_TRUE(Runs("psfxtable -i '" + psf + "' -ot '" + table + "'"));
+  std::string read = ReadBytes(table);
+  read.erase(0, read.find("\n0x") + 1);  // the comment lines at its head
+  EXPECT_EQ(read, "0x000\tU+0021\n0x001\tU+0041\n0x002\tU+00e9\n0x003\tU+20ac\n0x004\tU+1f600\n");
 }
 
 TEST(FontExport, UnifontHexHoldsTheCellsAtTheirCharacters) {
