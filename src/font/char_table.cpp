@@ -16,7 +16,8 @@ constexpr std::size_t kMostCellDigits = 8;
 
 std::string CellHex(long long cell) {
   char text[16];
-  std::snprintf(text, sizeof text, "%llX", cell);
+  // Within 8 digits a number fits in 32 bits.
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(cell));
   return text;
 }
 
