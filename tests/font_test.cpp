@@ -77,6 +77,9 @@ const BadTableCase kBadTables[] = {
     {"no_character", "1=A\r\n2=\r\n", "Ligne 2 : pas de caractère après « = »"},
     {"two_characters", "21=AB\n", "Ligne 1 : « AB » n'est pas un seul caractère"},
     {"combining_mark", "21=e\xCC\x81\n", "Ligne 1 : « e\xCC\x81 » n'est pas un seul caractère"},
+    {"carriage_return", "21=A\r\n1=\r\r\n", "Ligne 2 : caractère de contrôle U+000D"},
+    {"tab", "1=\t\n", "Ligne 1 : caractère de contrôle U+0009"},
+    {"delete", "1=\x7F\n", "Ligne 1 : caractère de contrôle U+007F"},
     {"latin1_byte", "21=A\n22=\xE9\n", "Ligne 2 : texte qui n'est pas en UTF-8"},
     {"overlong", "21=\xC1\x81\n", "Ligne 1 : texte qui n'est pas en UTF-8"},
     {"surrogate", "21=\xED\xA0\x80\n", "Ligne 1 : texte qui n'est pas en UTF-8"},
@@ -164,7 +167,7 @@ std::string Saved(const TempDir& dir, const std::string& name, int ascent = kDef
 
 TEST(FontExport, BdfHoldsTheCellsAtTheirCharacters) {
   const TempDir dir;
-  for (const int ascent : {kDefaultAscent, 16, 9}) {
+  for (const int ascent : {kDefaultAscent, 16, 9, 0}) {
     SCOPED_TRACE(ascent);
     const std::string path = Saved(dir, "font.bdf", ascent);
     EXPECT_EQ(test::ReadBdf(ReadBytes(path), ascent), ExpectedGlyphs());
@@ -173,15 +176,18 @@ TEST(FontExport, BdfHoldsTheCellsAtTheirCharacters) {
 
 TEST(FontExport, DebianFontToolsTakeTheBdf) {
   const TempDir dir;
-  const std::string bdf = Saved(dir, "font.bdf");
-  const std::string pcf = dir.File("font.pcf"), otb = dir.File("font.otb");
   if (!Have("bdftopcf") || !Have("fonttosfnt")) {
     VK_SKIP_MISSING("bdftopcf and fonttosfnt (Debian's xfonts-utils)");
   }
-  EXPECT_TRUE(Runs("bdftopcf -o '" + pcf + "' '" + bdf + "'"));
-  EXPECT_FALSE(ReadBytes(pcf).empty());
-  EXPECT_TRUE(Runs("fonttosfnt -b -o '" + otb + "' '" + bdf + "'"));
-  EXPECT_FALSE(ReadBytes(otb).empty());
+  for (const int ascent : {kDefaultAscent, 0, 16}) {
+    SCOPED_TRACE(ascent);
+    const std::string bdf = Saved(dir, "font.bdf", ascent);
+    const std::string pcf = dir.File("font.pcf"), otb = dir.File("font.otb");
+    EXPECT_TRUE(Runs("bdftopcf -o '" + pcf + "' '" + bdf + "'"));
+    EXPECT_FALSE(ReadBytes(pcf).empty());
+    EXPECT_TRUE(Runs("fonttosfnt -b -o '" + otb + "' '" + bdf + "'"));
+    EXPECT_FALSE(ReadBytes(otb).empty());
+  }
 }
 
 TEST(FontExport, Bdf2psfMakesAConsoleFontOfTheSameGlyphs) {

@@ -81,6 +81,12 @@ bool IsBlank(std::string_view line) {
   throw ETableError("Ligne " + std::to_string(line) + " : " + problem);
 }
 
+std::string CodePointName(char32_t cp) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
+  return text;
+}
+
 std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
 }  // namespace
@@ -152,6 +158,8 @@ TCharTable ReadCharTable(std::string_view text) {
     if (count == 0) Refuse(number, "pas de caractère après « = »");
     if (count > 1) Refuse(number, Quoted(character) + " n'est pas un seul caractère");
     const char32_t cp = decoded->back();
+    // A control character has no glyph, and CR or LF could not be written back in a line.
+    if (cp < 0x20 || cp == 0x7F) Refuse(number, "caractère de contrôle " + CodePointName(cp));
     if (table.Has(cell)) {
       Refuse(number, "la cellule " + CellHex(cell) + " a déjà le caractère " +
                          Quoted(Utf8Of(table.CodePoint(cell))));

@@ -48,9 +48,9 @@ class TCharTable {
 };
 
 // The table in `text`: UTF-8, a BOM and CR LF accepted, blank lines and lines starting with '#'
-// skipped. TEXT is exactly one character; a longer or empty one is refused. Raises ETableError
-// at the first bad line (not HEX=TEXT, bad UTF-8, a cell past the last, a cell or a character
-// given twice); nothing is taken then.
+// skipped. TEXT is exactly one character and no control character (below U+0020, U+007F).
+// Raises ETableError at the first bad line (not HEX=TEXT, bad UTF-8, a cell past the last, an
+// empty, longer or control TEXT, a cell or a character given twice); nothing is taken then.
 TCharTable ReadCharTable(std::string_view text);
 
 // The table file `path`: ReadCharTable's errors, EFOpenError when it cannot be opened,

@@ -46,7 +46,8 @@ void PutLittle32(std::string& out, std::uint32_t value) {
 std::string BdfText(const std::vector<TGlyph>& glyphs, int ascent) {
   const std::string size = std::to_string(kGlyphSize);
   const std::string descent = std::to_string(kGlyphSize - ascent);
-  const std::string box = size + " " + size + " 0 -" + descent + "\n";
+  // The glyph's box starts `descent` rows below the baseline.
+  const std::string box = size + " " + size + " 0 " + std::to_string(ascent - kGlyphSize) + "\n";
   std::string text = "STARTFONT 2.1\n";
   text += std::string("FONT ") + kFontName + "\n";
   text += "SIZE " + size + " " + std::to_string(kBdfResolution) + " " +

@@ -70,7 +70,7 @@ TBitmap StripWithCells(const std::vector<int>& cells) {
 
 TGlyphsRead ReadBdf(std::string_view text, int ascent) {
   const std::string descent = std::to_string(kSize - ascent);
-  const std::string box = "16 16 0 -" + descent;
+  const std::string box = "16 16 0 " + std::to_string(ascent - kSize);
   std::istringstream in{std::string(text)};
   std::string line;
   std::getline(in, line);
