@@ -166,5 +166,11 @@ int main(int argc, char** argv) {
   for (const auto& [name, line] : records) Write(root / "record_fuzz" / (name + ".txt"), line);
   Write(root / "line_fuzz" / "ends.txt", first + "\r\n" + second + "\n\rx\ry\r\r\n\x1a" + last);
   Write(root / "line_fuzz" / "ctrl_z.txt", "ab\x1a" "cd\r\nef\n\x1a");
+
+  // Character tables: one with every form a line may take, one refused.
+  std::filesystem::create_directories(root / "font_table_fuzz");
+  Write(root / "font_table_fuzz" / "table.tbl",
+        "\xEF\xBB\xBF# chiffres\r\n10=0\r\n11=1\r\n\r\n21=A\r\n1A6=\xC3\xA9\r\n5=\xF0\x9F\x98\x80\r\n");
+  Write(root / "font_table_fuzz" / "twice.tbl", "21=A\n22=A\n");
   return 0;
 }

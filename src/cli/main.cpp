@@ -1,8 +1,8 @@
 // vornakelpid-cli: the window's file commands without a window, a checker for firmware files, and
 // a comparison of two firmwares.
-// Exit status: export, import, cells and put: 0 done, 1 the job failed, 2 wrong usage. check and
-// diff, as cmp and diff have it: 0 nothing found, 1 findings or differences, 2 trouble or wrong
-// usage.
+// Exit status: export, import, cells, put and font export: 0 done, 1 the job failed, 2 wrong usage.
+// check and diff, as cmp and diff have it: 0 nothing found, 1 findings or differences, 2 trouble or
+// wrong usage.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -18,6 +18,8 @@
 #include "document/messages.h"
 #include "document/strip_diff.h"
 #include "document/strip_document.h"
+#include "font/char_table.h"
+#include "font/font_export.h"
 #include "picture/picture_file.h"
 
 namespace {
@@ -118,6 +120,30 @@ int Put(const std::string& firmwarePath, const std::string& picturePath, int cel
                      [&](vk::TStripDocument& d) { return d.PutCells(picturePath, cell); });
 }
 
+// The options of "font export".
+struct TFontOptions {
+  std::optional<std::string> table;
+  int ascent = vk::kDefaultAscent;
+  std::string firstGiven;  // the first of them on the command line, to name when misplaced
+};
+
+// "font export": the firmware's cells as a font, at the characters of the table or, without
+// one, in the private use area.
+int ExportFont(const std::string& firmwarePath, const TFontOptions& options,
+               const std::string& fontPath) {
+  vk::TStripDocument document;
+  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  vk::TCharTable table = vk::TCharTable::Private();
+  if (options.table) {
+    On(*options.table, [&] {
+      table = vk::LoadCharTable(*options.table);
+      vk::CheckFontTable(table);
+    });
+  }
+  On(fontPath, [&] { vk::SaveFont(document.StripBitmap(), table, options.ascent, fontPath); });
+  return kExitDone;
+}
+
 // The differences' picture in its form: the same four-colour table in a file of either kind.
 vk::TPictureFormat DiffFormat(const std::string& path) {
   const vk::TBmpFormat bmp = vk::DiffPictureFormat();
@@ -159,8 +185,11 @@ int Diff(const std::string& firstPath, const std::string& secondPath, const std:
 // The input that the output of command `name` is the same file as (through any path or link),
 // which it would replace before it is read; nothing when there is none. The firmware that import
 // and put save into may be their output: that is their documented use.
-const std::string* InputReplacedBy(const std::string& name, const std::vector<std::string>& files) {
+const std::string* InputReplacedBy(const std::string& name, const std::vector<std::string>& files,
+                                   const TFontOptions& font) {
   std::vector<const std::string*> inputs;
+  if (name == "font export") inputs = {&files[0]};
+  if (name == "font export" && font.table) inputs.push_back(&*font.table);
   if (name == "export" || name == "cells") inputs = {&files[0]};
   if (name == "import" || name == "put") inputs = {&files[1]};
   if (name == "diff" && files.size() == 3) inputs = {&files[0], &files[1]};
@@ -178,16 +207,34 @@ struct Command {
   int trouble;
 };
 constexpr Command kCommands[] = {
-    {"export", 2, 2, kExitFailed}, {"import", 3, 3, kExitFailed}, {"cells", 3, 3, kExitFailed},
-    {"put", 4, 4, kExitFailed},    {"check", 1, 1, kExitTrouble}, {"diff", 2, 3, kExitTrouble},
+    {"export", 2, 2, kExitFailed},      {"import", 3, 3, kExitFailed}, {"cells", 3, 3, kExitFailed},
+    {"put", 4, 4, kExitFailed},         {"check", 1, 1, kExitTrouble}, {"diff", 2, 3, kExitTrouble},
+    {"font export", 2, 2, kExitFailed},
 };
+
+// Whether `arg` is `option`, alone or with "=VALUE".
+bool IsOption(const std::string& arg, std::string_view option) {
+  return arg == option || (arg.size() > option.size() &&
+                           arg.compare(0, option.size(), option) == 0 && arg[option.size()] == '=');
+}
+
+// The value of the option `args[i]`, "--table X" or "--table=X", moving past it; none when it is
+// missing.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string_view option) {
+  if (args[i] != option) return args[i].substr(option.size() + 1);
+  if (i + 1 >= args.size()) return std::nullopt;
+  return args[++i];
+}
 
 // The command line: options (until "--"), then the command and its files. `trouble` is set to
 // the status of a job that cannot be done, once the command is known.
 int Run(const std::vector<std::string>& args, int& trouble) {
   std::vector<std::string> operands;
+  TFontOptions font;
   bool optionsEnded = false;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
       operands.emplace_back(arg);
     } else if (arg == "--") {
@@ -198,25 +245,53 @@ int Run(const std::vector<std::string>& args, int& trouble) {
     } else if (arg == "--version") {
       Write(stdout, vk::cli::VersionText(VK_VERSION));
       return kExitDone;
+    } else if (IsOption(arg, vk::cli::kTableOption) || IsOption(arg, vk::cli::kAscentOption)) {
+      const std::string_view option =
+          IsOption(arg, vk::cli::kTableOption) ? vk::cli::kTableOption : vk::cli::kAscentOption;
+      if (font.firstGiven.empty()) font.firstGiven = option;
+      const std::optional<std::string> value = OptionValue(args, i, option);
+      if (!value) return UsageError(vk::cli::MissingValueText(option));
+      if (option == vk::cli::kTableOption) {
+        font.table = *value;
+      } else {
+        const std::optional<int> ascent = vk::cli::ReadAscent(*value);
+        if (!ascent) return UsageError(vk::cli::BadAscentText(*value));
+        font.ascent = *ascent;
+      }
     } else {
       return UsageError(vk::cli::UnknownOptionText(arg));
     }
   }
   if (operands.empty()) return UsageError(std::string(vk::cli::kMissingCommand));
-  const std::string& name = operands.front();
-  const std::vector<std::string> files(operands.begin() + 1, operands.end());
+  std::string name = operands.front();
+  std::size_t firstFile = 1;
+  // "font" is followed by what to do with fonts.
+  if (name == "font") {
+    if (operands.size() < 2) return UsageError(std::string(vk::cli::kMissingFontCommand));
+    name += " " + operands[1];
+    firstFile = 2;
+  }
+  const std::vector<std::string> files(operands.begin() + static_cast<std::ptrdiff_t>(firstFile),
+                                       operands.end());
+  if (!font.firstGiven.empty() && name != "font export") {
+    return UsageError(vk::cli::FontOptionElsewhereText(font.firstGiven));
+  }
   for (const Command& command : kCommands) {
     if (name != command.name) continue;
     if (files.size() < command.fewest || files.size() > command.most) {
       return UsageError(
           vk::cli::OperandCountText(command.name, command.fewest, command.most, files.size()));
     }
-    if (const std::string* input = InputReplacedBy(name, files)) {
+    if (name == "font export" && !vk::FontKindOf(files[1])) {
+      return UsageError(vk::cli::BadFontNameText(files[1]));
+    }
+    if (const std::string* input = InputReplacedBy(name, files, font)) {
       return UsageError(vk::cli::OutputIsInputText(files.back(), *input));
     }
     trouble = command.trouble;
     if (name == "export") return Export(files[0], files[1]);
     if (name == "import") return Import(files[0], files[1], files[2]);
+    if (name == "font export") return ExportFont(files[0], font, files[1]);
     if (name == "diff") return Diff(files[0], files[1], files.size() == 3 ? &files[2] : nullptr);
     if (name == "cells") {
       const std::optional<vk::cli::TCellRange> range = vk::cli::ReadCellRange(files[1]);

@@ -7,6 +7,7 @@
 #include "document/messages.h"
 #include "base/sys_file.h"
 #include "firmware/firm_store.h"
+#include "font/font_export.h"
 #include "strip/strip_codec.h"
 
 namespace vk::cli {
@@ -46,6 +47,8 @@ std::string UsageText() {
          "  vornakelpid-cli diff A.hex B.hex [DIFF.bmp]\n"
          "  vornakelpid-cli cells FIRMWARE.hex PREMIÈRE[-DERNIÈRE] IMAGE.bmp\n"
          "  vornakelpid-cli put FIRMWARE.hex IMAGE.bmp CELLULE SORTIE.hex\n"
+         "  vornakelpid-cli font export FIRMWARE.hex [--table TABLE.tbl] [--ascent N]\n"
+         "                  POLICE.bdf|POLICE.psf|POLICE.hex|POLICE.h\n"
          "  vornakelpid-cli -h | --help | --version\n";
 }
 
@@ -123,6 +126,21 @@ std::string HelpText() {
          " points de large par cellule, sans\n"
          "        dépasser la dernière cellule.\n"
          "\n"
+         "font export\n"
+         "        ouvre FIRMWARE.hex et écrit ses cellules, une police de " + cell + "\n"
+         "        points, dans POLICE, de la sorte que dit son nom : .bdf (BDF 2.1), .psf\n"
+         "        (console Linux, PSF2), .hex (GNU Unifont, jamais un firmware ici) ou .h\n"
+         "        (tableaux C). Un point noir est un point allumé.\n"
+         "        --table TABLE.tbl : le caractère de chaque cellule, une ligne\n"
+         "          NUMÉRO=CARACTÈRE par cellule, le numéro en hexadécimal (21=A,\n"
+         "          1A6=é), en UTF-8 ; lignes vides et lignes commençant par # ignorées.\n"
+         "          Seules les cellules qui ont un caractère sont écrites. Sans table,\n"
+         "          la cellule N est au point de code U+E000 + N.\n"
+         "        --ascent N : points au-dessus de la ligne de base, de 0 à " +
+         std::to_string(kGlyphSize) + " (" + std::to_string(kDefaultAscent) +
+         "\n"
+         "          par défaut) ; les autres sont en dessous.\n"
+         "\n"
          "Une image dont le nom finit par .png (en majuscules ou en minuscules) est un\n"
          "fichier PNG, toute autre un fichier BMP. Un PNG est lu sous toutes ses formes\n"
          "(gris, palette, couleurs, de 1 à 16 bits, avec transparence, entrelacé) : seul un\n"
@@ -138,8 +156,8 @@ std::string HelpText() {
          "  vornakelpid-cli: b.hex : Fichier introuvable.\n"
          "\n"
          "Code de sortie :\n"
-         "  export, import, cells, put : 0 travail fait, 1 échec, 2 ligne de commande\n"
-         "  incorrecte.\n"
+         "  export, import, cells, put, font export : 0 travail fait, 1 échec, 2 ligne de\n"
+         "  commande incorrecte.\n"
          "  check, diff : 0 aucune anomalie ou aucune différence, 1 anomalies ou\n"
          "  différences trouvées, 2 fichier illisible, sortie impossible à écrire ou ligne\n"
          "  de commande incorrecte.\n"
@@ -197,6 +215,33 @@ std::string BadCellRangeText(std::string_view text) {
 
 std::string BadCellText(std::string_view text) {
   return "cellule \"" + VisiblePath(text) + "\" incorrecte : un numéro de 0 à " + LastCell();
+}
+
+std::string MissingValueText(std::string_view option) {
+  return "l'option " + std::string(option) + " attend une valeur";
+}
+
+std::optional<int> ReadAscent(std::string_view text) {
+  if (text.empty() || text.size() > 2 ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const int n = std::stoi(std::string(text));
+  if (n > kGlyphSize) return std::nullopt;
+  return n;
+}
+
+std::string BadAscentText(std::string_view text) {
+  return "hauteur \"" + VisiblePath(text) + "\" incorrecte : un nombre de 0 à " +
+         std::to_string(kGlyphSize) + " (points au-dessus de la ligne de base)";
+}
+
+std::string BadFontNameText(std::string_view path) {
+  return "police \"" + VisiblePath(path) + "\" : le nom doit finir par .bdf, .psf, .hex ou .h";
+}
+
+std::string FontOptionElsewhereText(std::string_view option) {
+  return "l'option " + std::string(option) + " ne vaut que pour \"font export\"";
 }
 
 std::string UnknownCommandText(std::string_view command) {

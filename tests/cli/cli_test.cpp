@@ -29,6 +29,7 @@
 #include "support/bmp_writer.h"
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
+#include "support/font_readers.h"
 #include "support/png_writer.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -722,6 +723,136 @@ TEST(CliUsage, DoubleDashEndsTheOptions) {
   const Outcome run = RunCli(dir.Path().string(), {"export", "--", "-fw.hex", "-h"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(ReadBytes(dir.File("-h")) == FixtureBytes(Fixture::BmpDemo));
+}
+
+// --- font export ---
+
+// A firmware whose strip has these cells drawn, and a table that names some of them, in an
+// order unlike their characters' order.
+const std::vector<int> kFontDrawn = {3, 7, 0x21, 0x1A6};
+constexpr char kFontTable[] = "\xEF\xBB\xBF# drawn cells\r\n21=A\r\n3=!\r\n1A6=\xC3\xA9\r\n";
+
+test::TGlyphsRead TableGlyphs() {
+  return {{U'!', test::CellDrawing(3)}, {U'A', test::CellDrawing(0x21)},
+          {U'\u00E9', test::CellDrawing(0x1A6)}};
+}
+
+void PutFontFiles(const TempDir& dir) {
+  WriteBytes(dir.File("fw.hex"), FirmToBytes(demo::FirmwareFromStrip(test::StripWithCells(kFontDrawn))));
+  WriteBytes(dir.File("t.tbl"), kFontTable);
+}
+
+TEST(CliFont, EachKindHoldsTheTableCells) {
+  const struct {
+    const char* out;
+    std::function<test::TGlyphsRead(const std::string&)> read;
+  } kinds[] = {
+      {"police.bdf", [](const std::string& b) { return test::ReadBdf(b, 12); }},
+      {"police.PSF", [](const std::string& b) { return test::ReadPsf2(b); }},
+      {"police.hex", [](const std::string& b) { return test::ReadUnifont(b); }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.out);
+    TempDir dir;
+    PutFontFiles(dir);
+    const Outcome run = RunCli(dir.Path().string(), {"font", "export", "fw.hex", "--table",
+                                                     "t.tbl", "--ascent=12", kind.out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(kind.read(ReadBytes(dir.File(kind.out))), TableGlyphs());
+  }
+}
+
+TEST(CliFont, WithoutATableEveryCellIsInThePrivateArea) {
+  TempDir dir;
+  PutFontFiles(dir);
+  const Outcome run = RunCli(dir.Path().string(), {"font", "export", "fw.hex", "p.bdf"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const test::TGlyphsRead read = test::ReadBdf(ReadBytes(dir.File("p.bdf")), 14);
+  EXPECT_EQ(read.size(), 423u);
+  for (const int cell : kFontDrawn) EXPECT_EQ(read.at(0xE000 + cell), test::CellDrawing(cell));
+  EXPECT_EQ(read.at(0xE000 + 4), test::TGlyphPicture(16, std::string(16, '.')));
+}
+
+// What cannot be done is told with the file it is about; an existing output is left as it was.
+TEST(CliFont, FailedJobsTellTheFileAndKeepTheOldFont) {
+  const struct {
+    const char* table;  // the table's text; none for a missing file
+    std::string err;
+  } cases[] = {
+      {"21=A\n22=B\n# x\n23=A\n",
+       "vornakelpid-cli: t.tbl : Ligne 4 : le caractère « A » est déjà celui de la cellule 21.\n"},
+      {"21=\xE9\n", "vornakelpid-cli: t.tbl : Ligne 1 : texte qui n'est pas en UTF-8.\n"},
+      {"", "vornakelpid-cli: t.tbl : La table ne donne de caractère à aucune cellule.\n"},
+      {nullptr,
+       "vornakelpid-cli: t.tbl : Impossible d'ouvrir le fichier \"{dir}/t.tbl\". Le fichier "
+       "spécifié est introuvable.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    TempDir dir;
+    PutFontFiles(dir);
+    if (c.table == nullptr) {
+      std::filesystem::remove(dir.File("t.tbl"));
+    } else {
+      WriteBytes(dir.File("t.tbl"), c.table);
+    }
+    WriteBytes(dir.File("p.psf"), "old");
+    const std::string listing = dir.Listing();
+    const Outcome run =
+        RunCli(dir.Path().string(), {"font", "export", "fw.hex", "--table", "t.tbl", "p.psf"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, ShownWithDir(c.err, dir.Path()));
+    EXPECT_EQ(ReadBytes(dir.File("p.psf")), "old");
+    EXPECT_EQ(dir.Listing(), listing);
+  }
+}
+
+TEST(CliFont, WrongCommandLinesExitWithStatus2) {
+  const UsageCase cases[] = {
+      {{"font"}, "vornakelpid-cli: commande \"font\" incomplète : font export"},
+      {{"font", "import", "fw.hex", "p.bdf"}, "vornakelpid-cli: commande inconnue \"font import\""},
+      {{"font", "export", "fw.hex"}, "vornakelpid-cli: \"font export\" attend 2 fichiers, reçu 1"},
+      {{"font", "export", "fw.hex", "p.ttf"},
+       "vornakelpid-cli: police \"p.ttf\" : le nom doit finir par .bdf, .psf, .hex ou .h"},
+      {{"font", "export", "fw.hex", "p"},
+       "vornakelpid-cli: police \"p\" : le nom doit finir par .bdf, .psf, .hex ou .h"},
+      {{"font", "export", "fw.hex", "--ascent", "17", "p.bdf"},
+       "vornakelpid-cli: hauteur \"17\" incorrecte : un nombre de 0 à 16 (points au-dessus de la "
+       "ligne de base)"},
+      {{"font", "export", "fw.hex", "--ascent=-1", "p.bdf"},
+       "vornakelpid-cli: hauteur \"-1\" incorrecte : un nombre de 0 à 16 (points au-dessus de la "
+       "ligne de base)"},
+      {{"font", "export", "fw.hex", "p.bdf", "--table"},
+       "vornakelpid-cli: l'option --table attend une valeur"},
+      {{"export", "fw.hex", "--table", "t.tbl", "out.bmp"},
+       "vornakelpid-cli: l'option --table ne vaut que pour \"font export\""},
+      {{"--ascent", "3", "check", "fw.hex"},
+       "vornakelpid-cli: l'option --ascent ne vaut que pour \"font export\""},
+      {{"font", "export", "fw.hex", "fw.hex"},
+       "vornakelpid-cli: la sortie \"fw.hex\" est le même fichier que l'entrée \"fw.hex\" : elle "
+       "la remplacerait, rien n'est écrit"},
+      {{"font", "export", "fw.hex", "--table", "t.h", "./t.h"},
+       "vornakelpid-cli: la sortie \"./t.h\" est le même fichier que l'entrée \"t.h\" : elle la "
+       "remplacerait, rien n'est écrit"},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(c.firstLine);
+    TempDir dir;
+    PutFontFiles(dir);
+    WriteBytes(dir.File("t.h"), kFontTable);
+    const std::string listing = dir.Listing();
+    const std::string firmware = ReadBytes(dir.File("fw.hex"));
+    const Outcome run = RunCli(dir.Path().string(), c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+    EXPECT_NE(run.err.find("  vornakelpid-cli font export FIRMWARE.hex [--table TABLE.tbl]"),
+              std::string::npos);
+    EXPECT_EQ(dir.Listing(), listing);
+    EXPECT_EQ(ReadBytes(dir.File("fw.hex")), firmware);
+  }
 }
 
 // Output that cannot be written is a failed job for export and import, trouble for check and

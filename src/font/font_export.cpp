@@ -1,0 +1,214 @@
+#include "font/font_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "picture/picture_io.h"
+
+namespace vk {
+namespace {
+
+// PSF2: a 32-byte little-endian header, the glyphs, then a Unicode table of one code point in
+// UTF-8 a glyph, each ended by kPsf2Separator.
+constexpr std::uint32_t kPsf2Magic = 0x864AB572;
+constexpr std::uint32_t kPsf2HeaderSize = 32;
+constexpr std::uint32_t kPsf2HasUnicodeTable = 1;
+constexpr char kPsf2Separator = static_cast<char>(0xFF);
+constexpr int kBytesPerRow = kGlyphSize / 8;
+constexpr int kBytesPerGlyph = kBytesPerRow * kGlyphSize;
+
+// BDF at 75 dots per inch, where 16 pixels are 16 points: sizes in tenths.
+constexpr int kBdfResolution = 75;
+constexpr int kBdfPointSize = 10 * kGlyphSize;
+constexpr char kFontName[] = "-Vornakelpid-Firmware-Medium-R-Normal--16-160-75-75-C-160-ISO10646-1";
+constexpr char kCName[] = "vornakelpid_font";
+
+std::string Format(const char* format, unsigned value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// "0041" or "1F600", as Unifont and glyph names write code points.
+std::string CodePointHex(char32_t cp) { return Format(cp > 0xFFFF ? "%06X" : "%04X", cp); }
+
+std::string RowsHex(const TGlyphRows& rows, const char* separator) {
+  std::string text;
+  for (const std::uint16_t row : rows) text += Format("%04X", row) + separator;
+  return text;
+}
+
+void PutLittle32(std::string& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string BdfText(const std::vector<TGlyph>& glyphs, int ascent) {
+  const std::string size = std::to_string(kGlyphSize);
+  const std::string descent = std::to_string(kGlyphSize - ascent);
+  // The glyph's box starts `descent` rows below the baseline.
+  const std::string box = size + " " + size + " 0 " + std::to_string(ascent - kGlyphSize) + "\n";
+  std::string text = "STARTFONT 2.1\n";
+  text += std::string("FONT ") + kFontName + "\n";
+  text += "SIZE " + size + " " + std::to_string(kBdfResolution) + " " +
+          std::to_string(kBdfResolution) + "\n";
+  text += "FONTBOUNDINGBOX " + box;
+  const std::vector<std::string> properties = {
+      "PIXEL_SIZE " + size,
+      "POINT_SIZE " + std::to_string(kBdfPointSize),
+      "RESOLUTION_X " + std::to_string(kBdfResolution),
+      "RESOLUTION_Y " + std::to_string(kBdfResolution),
+      "SPACING \"C\"",
+      "AVERAGE_WIDTH " + std::to_string(10 * kGlyphSize),
+      "FONT_ASCENT " + std::to_string(ascent),
+      "FONT_DESCENT " + descent,
+      "CHARSET_REGISTRY \"ISO10646\"",
+      "CHARSET_ENCODING \"1\"",
+      "DEFAULT_CHAR " + std::to_string(glyphs.empty() ? 0 : glyphs.front().codePoint),
+  };
+  text += "STARTPROPERTIES " + std::to_string(properties.size()) + "\n";
+  for (const std::string& property : properties) text += property + "\n";
+  text += "ENDPROPERTIES\n";
+  text += "CHARS " + std::to_string(glyphs.size()) + "\n";
+  for (const TGlyph& glyph : glyphs) {
+    text += "STARTCHAR " + std::string(glyph.codePoint > 0xFFFF ? "u" : "uni") +
+            CodePointHex(glyph.codePoint) + "\n";
+    text += "ENCODING " + std::to_string(glyph.codePoint) + "\n";
+    text += "SWIDTH 1000 0\n";
+    text += "DWIDTH " + size + " 0\n";
+    text += "BBX " + box;
+    text += "BITMAP\n" + RowsHex(glyph.rows, "\n") + "ENDCHAR\n";
+  }
+  return text + "ENDFONT\n";
+}
+
+std::string PsfBytes(const std::vector<TGlyph>& glyphs) {
+  std::string out;
+  for (const std::uint32_t field :
+       {kPsf2Magic, std::uint32_t{0}, kPsf2HeaderSize, kPsf2HasUnicodeTable,
+        static_cast<std::uint32_t>(glyphs.size()), std::uint32_t{kBytesPerGlyph},
+        std::uint32_t{kGlyphSize}, std::uint32_t{kGlyphSize}}) {
+    PutLittle32(out, field);
+  }
+  for (const TGlyph& glyph : glyphs) {
+    for (const std::uint16_t row : glyph.rows) {
+      out += static_cast<char>(row >> 8);
+      out += static_cast<char>(row & 0xFF);
+    }
+  }
+  for (const TGlyph& glyph : glyphs) out += Utf8Of(glyph.codePoint) + kPsf2Separator;
+  return out;
+}
+
+std::string UnifontText(const std::vector<TGlyph>& glyphs) {
+  std::string text;
+  for (const TGlyph& glyph : glyphs) {
+    text += CodePointHex(glyph.codePoint) + ":" + RowsHex(glyph.rows, "") + "\n";
+  }
+  return text;
+}
+
+// The character itself in a comment where it prints on one line: never a control character.
+std::string Shown(char32_t cp) {
+  if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) return "";
+  return " " + Utf8Of(cp);
+}
+
+std::string CHeaderText(const std::vector<TGlyph>& glyphs) {
+  const std::string count = std::to_string(glyphs.size());
+  std::string text = "/* The cells of a Vornakelpid strip as a font: " + count + " glyphs of " +
+                     std::to_string(kGlyphSize) + " x " + std::to_string(kGlyphSize) +
+                     " points, rows from the top,\n"
+                     "   2 bytes a row, the leftmost point in the high bit of the first byte. */\n"
+                     "#include <stdint.h>\n\n";
+  text += std::string("static const uint8_t ") + kCName + "_glyphs[" + count + "][" +
+          std::to_string(kBytesPerGlyph) + "] = {\n";
+  for (const TGlyph& glyph : glyphs) {
+    text += "    /* cell " + std::to_string(glyph.cell) + ", U+" + CodePointHex(glyph.codePoint) +
+            Shown(glyph.codePoint) + " */\n    {";
+    for (int r = 0; r < kGlyphSize; ++r) {
+      const std::uint16_t row = glyph.rows[static_cast<std::size_t>(r)];
+      text += Format("0x%02X, ", row >> 8) + Format("0x%02X", row & 0xFF);
+      text += r + 1 < kGlyphSize ? (r % 4 == 3 ? ",\n     " : ", ") : "},\n";
+    }
+  }
+  text += "};\n\n";
+  text += std::string("static const uint32_t ") + kCName + "_codepoints[" + count + "] = {\n";
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    text += (i % 8 == 0 ? "    " : " ") + Format("0x%06X", glyphs[i].codePoint) + ",";
+    if (i % 8 == 7 || i + 1 == glyphs.size()) text += "\n";
+  }
+  return text + "};\n";
+}
+
+}  // namespace
+
+std::optional<TFontKind> FontKindOf(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "bdf") return TFontKind::Bdf;
+  if (extension == "psf") return TFontKind::Psf;
+  if (extension == "hex") return TFontKind::UnifontHex;
+  if (extension == "h") return TFontKind::CHeader;
+  return std::nullopt;
+}
+
+TGlyphRows GlyphRowsOf(const TBitmap& strip, int cell) {
+  TGlyphRows rows{};
+  const int left = FirstColumnOfCell(cell);
+  for (int y = 0; y < kGlyphSize; ++y) {
+    for (int x = 0; x < kGlyphSize; ++x) {
+      if (IsSetPixel(strip.Pixel(left + x, y))) {
+        rows[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(0x8000u >> x);
+      }
+    }
+  }
+  return rows;
+}
+
+std::vector<TGlyph> GlyphsOf(const TBitmap& strip, const TCharTable& table) {
+  std::vector<TGlyph> glyphs;
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    if (table.Has(cell)) glyphs.push_back({cell, table.CodePoint(cell), GlyphRowsOf(strip, cell)});
+  }
+  std::sort(glyphs.begin(), glyphs.end(),
+            [](const TGlyph& a, const TGlyph& b) { return a.codePoint < b.codePoint; });
+  return glyphs;
+}
+
+std::string FontText(const std::vector<TGlyph>& glyphs, TFontKind kind, int ascent) {
+  switch (kind) {
+    case TFontKind::Bdf:
+      return BdfText(glyphs, ascent);
+    case TFontKind::Psf:
+      return PsfBytes(glyphs);
+    case TFontKind::UnifontHex:
+      return UnifontText(glyphs);
+    case TFontKind::CHeader:
+      break;
+  }
+  return CHeaderText(glyphs);
+}
+
+void CheckFontTable(const TCharTable& table) {
+  if (table.Count() == 0) throw EFontError("La table ne donne de caractère à aucune cellule");
+}
+
+void SaveFont(const TBitmap& strip, const TCharTable& table, int ascent, const std::string& path) {
+  const std::optional<TFontKind> kind = FontKindOf(path);
+  if (!kind) {
+    throw EFontError("Le nom du fichier de police doit finir par .bdf, .psf, .hex ou .h");
+  }
+  if (ascent < 0 || ascent > kGlyphSize) {
+    throw EFontError("Hauteur au-dessus de la ligne de base incorrecte : " +
+                     std::to_string(ascent) + " (de 0 à " + std::to_string(kGlyphSize) + ")");
+  }
+  CheckFontTable(table);
+  const std::vector<TGlyph> glyphs = GlyphsOf(strip, table);
+  const std::string text = FontText(glyphs, *kind, ascent);
+  SavePictureAtomically(path, [&](TByteSink& sink) { sink.Write(text); });
+}
+
+}  // namespace vk
