@@ -16,6 +16,7 @@
 #include "support/bmp_writer.h"
 #include "support/error_text.h"
 #include "support/firm_edit.h"
+#include "support/picture_diff.h"
 #include "support/png_writer.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -648,17 +649,6 @@ bool Holds(const TRegion& outer, const TRegion& inner) {
   return inner.Empty() || Intersection(outer, inner) == inner;
 }
 
-// The smallest rectangle holding the pixels where two strips differ.
-TRegion DifferenceOf(const TBitmap& a, const TBitmap& b) {
-  TRegion r;
-  for (int y = 0; y < kStripHeight; ++y) {
-    for (int x = 0; x < kStripWidth; ++x) {
-      if (a.Pixel(x, y) != b.Pixel(x, y)) r = Union(r, {x, y, 1, 1});
-    }
-  }
-  return r;
-}
-
 // Each command of the document, run on the demo firmware with one change already done: the
 // listener hears of every pixel it changed, of the history, the file and the changed flag when
 // they may have changed, and of nothing when nothing changed.
@@ -706,7 +696,7 @@ TEST(DocumentListener, HearsWhatEachCommandTouched) {
     document.AddListener(heard);
     const TBitmap before = document.StripBitmap();
     c.command(document);
-    EXPECT_TRUE(Holds(heard.Pixels(), DifferenceOf(before, document.StripBitmap())))
+    EXPECT_TRUE(Holds(heard.Pixels(), test::DifferingRegion(before, document.StripBitmap())))
         << "every changed pixel is told";
     EXPECT_EQ(heard.Any(&TDocumentChange::history), c.history);
     EXPECT_EQ(heard.Any(&TDocumentChange::file), c.file);

@@ -11,6 +11,7 @@
 #include "edit/transforms.h"
 #include "picture/bmp_file.h"
 #include "strip/strip_codec.h"
+#include "support/picture_diff.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -45,17 +46,6 @@ TBitmap StripWith(const Art& art, TColor outside = kWhite) {
   return strip;
 }
 
-// The smallest rectangle holding the pixels where two strips differ.
-TRegion Difference(const TBitmap& a, const TBitmap& b) {
-  TRegion r;
-  for (int y = 0; y < kStripHeight; ++y) {
-    for (int x = 0; x < kStripWidth; ++x) {
-      if (a.Pixel(x, y) != b.Pixel(x, y)) r = Union(r, {x, y, 1, 1});
-    }
-  }
-  return r;
-}
-
 class EditTest : public testing::Test {
  protected:
   void SetUp() override { document.Open(kDemo); }
@@ -71,7 +61,7 @@ class EditTest : public testing::Test {
     ASSERT_TRUE(document.StripBitmap() == before);
     const TRegion changed = edit(document);
     EXPECT_TRUE(document.StripBitmap() == after) << "the strip after the edit";
-    EXPECT_EQ(changed, Difference(before, after)) << "the rectangle it answers";
+    EXPECT_EQ(changed, test::DifferingRegion(before, after)) << "the rectangle it answers";
     EXPECT_FALSE(document.CanRedo());
     document.Undo();
     if (before == after) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "picture/bitmap.h"
+#include "picture/region.h"
 
 namespace vk::test {
 
@@ -25,6 +26,18 @@ inline std::string Difference(const TBitmap& got, const TBitmap& want) {
     }
   }
   return "";
+}
+
+// The smallest rectangle holding the pixels where two pictures of one size differ; empty when
+// none.
+inline TRegion DifferingRegion(const TBitmap& a, const TBitmap& b) {
+  TRegion r;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Pixel(x, y) != b.Pixel(x, y)) r = Union(r, {x, y, 1, 1});
+    }
+  }
+  return r;
 }
 
 }  // namespace vk::test
