@@ -31,7 +31,6 @@ class TComparison {
   TComparison(TStripDocument first, const TStripDocument& second);
 
   const TStripDocument& First() const { return first_; }
-  const TStripDocument& Second() const { return second_; }
 
   // Counts the cells again, after the second changed in `cells`, or everywhere.
   void Recount(TCellRange cells);
