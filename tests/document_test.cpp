@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "demo_firmware.h"
+#include "document/cell_characters.h"
 #include "document/messages.h"
 #include "document/strip_document.h"
 #include "edit/transforms.h"
@@ -733,6 +734,84 @@ TEST(DocumentListener, ACopyHasNoListeners) {
   copy.Transform({0, 0, 16, 16}, TTransform::Invert);
   EXPECT_TRUE(heard.changes.empty());
   document.RemoveListener(heard);
+}
+
+// What the window's table parts hear: the cells whose character changed, and the file and the
+// changed flag when they change.
+struct TCharactersHeard : TCharactersListener {
+  std::vector<TCharactersChange> changes;
+  void CharactersChanged(const TCharactersChange& change) override { changes.push_back(change); }
+};
+
+TEST(CellCharacters, SetRefusesWhatTwoCellsCannotShare) {
+  TCellCharacters characters;
+  TCharactersHeard heard;
+  characters.AddListener(heard);
+  characters.Set(33, U'A');
+  characters.Set(34, U'é');
+  const struct {
+    int cell;
+    char32_t cp;
+    std::string problem;  // empty: taken
+  } cases[] = {
+      {40, U'A', "Le caractère « A » est déjà celui de la cellule 33."},
+      {40, U'\t', "Un caractère de contrôle (U+0009) ne peut pas être celui d'une cellule."},
+      {40, 0x85, "Un caractère de contrôle (U+0085) ne peut pas être celui d'une cellule."},
+      {33, U'A', ""},  // its own character again: nothing changes
+      {33, U'B', ""},
+      {40, U'A', ""},  // free again once 33 has another
+      {34, TCharTable::kNone, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    EXPECT_EQ(test::MessageOf<ETableError>([&] { characters.Set(c.cell, c.cp); }),
+              c.problem.empty() ? "(no error)" : c.problem);
+  }
+  EXPECT_EQ(characters.CodePoint(33), U'B');
+  EXPECT_EQ(characters.CellOf(U'A'), 40);
+  EXPECT_EQ(characters.CellOf(U'é'), -1);
+  EXPECT_TRUE(characters.Modified());
+  // Told once a change, of its cell; a refused or same character tells nothing.
+  ASSERT_EQ(heard.changes.size(), 5u);
+  EXPECT_EQ(heard.changes[2].cells, std::vector<int>{33});
+  EXPECT_EQ(heard.changes[4].cells, std::vector<int>{34});
+  EXPECT_TRUE(heard.changes[4].modified);
+  characters.RemoveListener(heard);
+}
+
+TEST(CellCharacters, OpenAndSaveKeepTheTableWhole) {
+  TempDir dir;
+  WriteBytes(dir.File("good.tbl"), "21=A\n1A6=é\n");
+  WriteBytes(dir.File("bad.tbl"), "21=A\n22=A\n");
+  TCellCharacters characters;
+  EXPECT_FALSE(characters.Any());
+  EXPECT_EQ(characters.ForFont(), TCharTable::Private());
+  characters.Open(dir.File("good.tbl"));
+  characters.Set(0, U'@');
+  TCharactersHeard heard;
+  characters.AddListener(heard);
+  // A table that cannot be read changes nothing: the edited one stays, with its changes.
+  EXPECT_EQ(test::MessageOf<ETableError>([&] { characters.Open(dir.File("bad.tbl")); }),
+            "Ligne 2 : le caractère « A » est déjà celui de la cellule 21");
+  EXPECT_EQ(characters.CodePoint(0), U'@');
+  EXPECT_TRUE(characters.Modified());
+  EXPECT_EQ(characters.FileName(), dir.File("good.tbl"));
+  EXPECT_TRUE(heard.changes.empty());
+  // A save that fails keeps the changes to save.
+  EXPECT_NE(test::MessageOf([&] { characters.Save(dir.File("no/such/folder.tbl")); }),
+            "(no error)");
+  EXPECT_TRUE(characters.Modified());
+  characters.Save(dir.File("out.tbl"));
+  EXPECT_EQ(ReadBytes(dir.File("out.tbl")), "0=@\n21=A\n1A6=é\n");
+  EXPECT_FALSE(characters.Modified());
+  EXPECT_EQ(characters.FileName(), dir.File("out.tbl"));
+  EXPECT_EQ(characters.ForFont(), characters.Table());
+  characters.Open(dir.File("good.tbl"));
+  EXPECT_EQ(characters.CodePoint(0), TCharTable::kNone);
+  ASSERT_EQ(heard.changes.size(), 2u);
+  EXPECT_TRUE(heard.changes[0].file && !heard.changes[0].cells.size());
+  EXPECT_EQ(heard.changes[1].cells.size(), static_cast<std::size_t>(kStripCells));
+  characters.RemoveListener(heard);
 }
 
 }  // namespace

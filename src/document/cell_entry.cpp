@@ -41,13 +41,39 @@ TCellEntry CellOfAddress(std::uint64_t address, const TStripDocument& document) 
   return {std::nullopt, AddressOutsideTheStripText(address)};
 }
 
+TCellEntry CellOfCharacter(char32_t cp, const TCharTable& table) {
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    if (table.CodePoint(cell) == cp) return {cell, {}};
+  }
+  return {std::nullopt, NoCellHasText(CharacterText(cp))};
+}
+
+// The one character between double quotes, or after "U+"; nothing for another entry.
+std::optional<char32_t> Character(std::string_view text) {
+  if (text.size() >= 3 && text.front() == '"' && text.back() == '"') {
+    const std::optional<std::vector<char32_t>> inside = DecodeUtf8(text.substr(1, text.size() - 2));
+    if (inside && inside->size() == 1) return inside->front();
+    return std::nullopt;
+  }
+  if (text.size() > 2 && (text[0] == 'U' || text[0] == 'u') && text[1] == '+' &&
+      text.size() <= 2 + 6) {
+    const std::optional<std::uint64_t> cp = Number(text.substr(2), 16);
+    if (cp && *cp <= kLastCodePoint && (*cp < 0xD800 || *cp > 0xDFFF)) {
+      return static_cast<char32_t>(*cp);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document) {
+TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document,
+                         const TCharTable& table) {
   const std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {std::nullopt, CellEntryHintText()};
   text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 
+  if (const std::optional<char32_t> cp = Character(text)) return CellOfCharacter(*cp, table);
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     if (const std::optional<std::uint64_t> address = Number(text.substr(2), 16)) {
       return CellOfAddress(*address, document);

@@ -1,5 +1,5 @@
-// What "Aller à la cellule…" takes: a cell number, the line of a band record, or an address
-// inside a band record.
+// What "Aller à la cellule…" takes: a cell number, the line of a band record, an address
+// inside a band record, or a cell's character.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/strip_document.h"
+#include "font/char_table.h"
 
 namespace vk {
 
@@ -17,7 +18,9 @@ struct TCellEntry {
 
 // Reads `text`: a decimal number 0 to 422 is a cell, the number of a band line is that line's
 // cell, "0x" and hexadecimal digits an address, which needs an open firmware: the cell whose
-// record holds it. Blanks around are ignored.
-TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document);
+// record holds it. A character in double quotes ("A", UTF-8) or a code point ("U+00E9") is the
+// cell that has it in `table`. Blanks around are ignored.
+TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document,
+                         const TCharTable& table = {});
 
 }  // namespace vk

@@ -71,14 +71,17 @@ inline std::string CellRange() { return "0 à " + std::to_string(kStripCells - 1
 
 inline std::string CellEntryHintText() {
   return "Entrez un numéro de cellule (" + detail::CellRange() + "), une ligne de l'image (" +
-         BandLinesText(" ou ") + ") ou une adresse (0x…).";
+         BandLinesText(" ou ") + "), une adresse (0x…) ou un caractère (\"A\" ou U+00E9).";
+}
+inline std::string NoCellHasText(const std::string& character) {
+  return "Aucune cellule n'a le caractère " + character + ".";
 }
 inline std::string NeitherCellNorLineText(const std::string& number) {
   return number + " n'est ni une cellule (" + detail::CellRange() + ") ni une ligne de l'image (" +
          BandLinesText(", ") + ").";
 }
 inline std::string NotACellEntryText(const std::string& text) {
-  return "\"" + text + "\" n'est ni un nombre ni une adresse (0x…).";
+  return "\"" + text + "\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\").";
 }
 inline std::string AddressOutsideTheStripText(std::uint64_t address) {
   return "Aucun enregistrement de l'image ne contient l'adresse " + AddressText(address) + ".";

@@ -21,8 +21,37 @@ std::string CellHex(long long cell) {
   return text;
 }
 
-// The code points of `bytes`, strict UTF-8 (no overlong form, no surrogate, none past
-// kLastCodePoint); nothing when it is not.
+std::optional<long long> ReadHex(std::string_view digits) {
+  if (digits.empty() || digits.size() > kMostCellDigits) return std::nullopt;
+  long long value = 0;
+  for (const char c : digits) {
+    int d;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      d = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      d = c - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+[[noreturn]] void Refuse(int line, const std::string& problem) {
+  throw ETableError("Ligne " + std::to_string(line) + " : " + problem);
+}
+
+std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+
+}  // namespace
+
 std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view bytes) {
   std::vector<char32_t> out;
   std::size_t i = 0;
@@ -54,42 +83,17 @@ std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view bytes) {
   return out;
 }
 
-std::optional<long long> ReadHex(std::string_view digits) {
-  if (digits.empty() || digits.size() > kMostCellDigits) return std::nullopt;
-  long long value = 0;
-  for (const char c : digits) {
-    int d;
-    if (c >= '0' && c <= '9') {
-      d = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      d = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      d = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * 16 + d;
-  }
-  return value;
-}
-
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-[[noreturn]] void Refuse(int line, const std::string& problem) {
-  throw ETableError("Ligne " + std::to_string(line) + " : " + problem);
-}
-
 std::string CodePointName(char32_t cp) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
   return text;
 }
 
-std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
-}  // namespace
+std::string CharacterText(char32_t cp) {
+  return IsControl(cp) || cp > kLastCodePoint ? CodePointName(cp) : Quoted(Utf8Of(cp));
+}
 
 TCharTable TCharTable::Private() {
   TCharTable table;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/errors.h"
 #include "strip/strip_codec.h"
@@ -62,5 +64,18 @@ std::string CharTableText(const TCharTable& table);
 
 // `cp` in UTF-8; cp <= kLastCodePoint.
 std::string Utf8Of(char32_t cp);
+
+// The code points of `bytes`, strict UTF-8 (no overlong form, no surrogate, none past
+// kLastCodePoint); nothing when it is not.
+std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view bytes);
+
+// "U+00E9", four hexadecimal digits at the least.
+std::string CodePointName(char32_t cp);
+
+// A control character (C0, DEL, C1): it has no glyph to show.
+bool IsControl(char32_t cp);
+
+// A character as messages show it: "« é »", or "U+0009" for one that cannot be seen.
+std::string CharacterText(char32_t cp);
 
 }  // namespace vk
