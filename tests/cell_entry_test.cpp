@@ -94,5 +94,34 @@ TEST(CellEntry, ACellALineOrAnAddress) {
   EXPECT_EQ(ReadCellEntry("1457", none).cell, 77);
 }
 
+TEST(CharacterEntry, OneCharacterACodePointOrNone) {
+  const std::string notOne = " » n'est pas un seul caractère (ni U+… suivi de son code).";
+  const struct {
+    std::string entry;
+    std::optional<char32_t> cp;
+    std::string problem;
+  } cases[] = {
+      {"A", U'A', ""},
+      {"é", U'é', ""},
+      {" ", U' ', ""},  // a blank alone is the blank's cell
+      {"  é ", U'é', ""},
+      {"\"é\"", U'é', ""},
+      {"\"", U'"', ""},
+      {"U+00E9", U'é', ""},
+      {"u+1f600", 0x1F600, ""},
+      {"", TCharTable::kNone, ""},
+      {"   ", TCharTable::kNone, ""},
+      {"AB", std::nullopt, "« AB" + notOne},
+      {"U+110000", std::nullopt, "« U+110000" + notOne},
+      {"\xC3", std::nullopt, "« Ã" + notOne},  // bad UTF-8, shown as Latin-1
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const TCharacterEntry read = ReadCharacterEntry(c.entry);
+    EXPECT_EQ(read.codePoint, c.cp);
+    EXPECT_EQ(read.problem, c.problem);
+  }
+}
+
 }  // namespace
 }  // namespace vk

@@ -29,9 +29,12 @@ class NullUi : public TFormUi {
   void ShowError(const QString&, QWidget*) override {}
   void ShowMessage(const QString&, QWidget*) override {}
   TSaveAnswer AskSave(const QString&, QWidget*) override { return TSaveAnswer::Discard; }
-  std::optional<QString> AskCell(const std::function<QString(const QString&)>&, QWidget*) override {
+  std::optional<QString> AskEntry(const TEntryRequest&, const std::function<QString(const QString&)>&,
+                                  QWidget*) override {
     return std::nullopt;
   }
+  std::optional<int> AskAscent(const QString&, int, QWidget*) override { return std::nullopt; }
+  bool AskFillFont(TTextRequest&, int, QWidget*) override { return false; }
   bool AskText(TTextRequest&, int, QWidget*) override { return false; }
 };
 

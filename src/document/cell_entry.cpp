@@ -92,3 +92,22 @@ TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document,
 }
 
 }  // namespace vk
+
+namespace vk {
+
+TCharacterEntry ReadCharacterEntry(std::string_view text) {
+  const std::optional<std::vector<char32_t>> decoded = DecodeUtf8(text);
+  if (!decoded) return {std::nullopt, NotOneCharacterText(VisiblePath(text))};
+  if (decoded->size() == 1) return {decoded->front(), {}};  // a blank too
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {TCharTable::kNone, {}};
+  text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  if (const std::optional<std::vector<char32_t>> trimmed = DecodeUtf8(text);
+      trimmed && trimmed->size() == 1) {
+    return {trimmed->front(), {}};
+  }
+  if (const std::optional<char32_t> cp = Character(text)) return {*cp, {}};
+  return {std::nullopt, NotOneCharacterText(VisiblePath(text))};
+}
+
+}  // namespace vk

@@ -23,4 +23,12 @@ struct TCellEntry {
 TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document,
                          const TCharTable& table = {});
 
+// What "Caractère de la cellule…" takes: one character, also in double quotes, or a code point
+// ("U+00E9"); nothing (blanks only) for no character, TCharTable::kNone.
+struct TCharacterEntry {
+  std::optional<char32_t> codePoint;
+  std::string problem;  // why the entry is no character, in French, when it is not
+};
+TCharacterEntry ReadCharacterEntry(std::string_view text);
+
 }  // namespace vk

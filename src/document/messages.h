@@ -73,6 +73,9 @@ inline std::string CellEntryHintText() {
   return "Entrez un numéro de cellule (" + detail::CellRange() + "), une ligne de l'image (" +
          BandLinesText(" ou ") + "), une adresse (0x…) ou un caractère (\"A\" ou U+00E9).";
 }
+inline std::string NotOneCharacterText(const std::string& text) {
+  return "« " + text + " » n'est pas un seul caractère (ni U+… suivi de son code).";
+}
 inline std::string NoCellHasText(const std::string& character) {
   return "Aucune cellule n'a le caractère " + character + ".";
 }

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFormLayout>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTranslator>
 #include <QTreeView>
@@ -172,13 +174,15 @@ TSaveAnswer TQtFormUi::AskSave(const QString& text, QWidget* parent) {
   }
 }
 
-std::optional<QString> TQtFormUi::AskCell(const std::function<QString(const QString&)>& problemWith,
-                                          QWidget* parent) {
+std::optional<QString> TQtFormUi::AskEntry(const TEntryRequest& request,
+                                           const std::function<QString(const QString&)>& problemWith,
+                                           QWidget* parent) {
   QDialog box(parent);
-  box.setWindowTitle(QString::fromUtf8(text::kGoToTitle));
+  box.setWindowTitle(request.title);
   auto* layout = new QVBoxLayout(&box);
-  auto* prompt = new QLabel(QString::fromStdString(text::GoToPromptText()), &box);
-  auto* entry = new QLineEdit(&box);
+  auto* prompt = new QLabel(request.prompt, &box);
+  auto* entry = new QLineEdit(request.entry, &box);
+  entry->selectAll();
   auto* problem = new QLabel(&box);
   problem->setWordWrap(true);
   problem->setStyleSheet(QStringLiteral("color: #B00000"));
@@ -206,8 +210,38 @@ std::optional<QString> TQtFormUi::AskCell(const std::function<QString(const QStr
   return entry->text();
 }
 
+std::optional<int> TQtFormUi::AskAscent(const QString& title, int ascent, QWidget* parent) {
+  QDialog box(parent);
+  box.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&box);
+  auto* fields = new QFormLayout;
+  auto* spin = new QSpinBox(&box);
+  spin->setRange(0, kStripHeight);
+  spin->setValue(ascent);
+  fields->addRow(QString::fromUtf8(text::kAscentLabel), spin);
+  auto* hint = new QLabel(QString::fromUtf8(text::kAscentHint), &box);
+  hint->setWordWrap(true);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+  layout->addLayout(fields);
+  layout->addWidget(hint);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  spin->selectAll();
+  spin->setFocus();
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return spin->value();
+}
+
 bool TQtFormUi::AskText(TTextRequest& request, int zoom, QWidget* parent) {
   TTextDialog box(request, zoom, parent);
+  if (box.exec() != QDialog::Accepted) return false;
+  request = box.Answers();
+  return true;
+}
+
+bool TQtFormUi::AskFillFont(TTextRequest& request, int zoom, QWidget* parent) {
+  TTextDialog box(request, zoom, parent, true);
   if (box.exec() != QDialog::Accepted) return false;
   request = box.Answers();
   return true;

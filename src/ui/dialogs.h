@@ -16,6 +16,14 @@ namespace vk {
 
 enum class TDialogKind { Open, Save };
 
+// What a one-line entry dialog shows: its title, the text above the entry, and the entry at
+// start.
+struct TEntryRequest {
+  QString title;
+  QString prompt;
+  QString entry;
+};
+
 // The answers to "Enregistrer les modifications ?": Oui, Non, Annuler.
 enum class TSaveAnswer { Save, Discard, Cancel };
 
@@ -56,13 +64,21 @@ class TFormUi {
   virtual void ShowMessage(const QString& text, QWidget* parent) = 0;
   // The question before changes are dropped: "Oui", "Non" and "Annuler".
   virtual TSaveAnswer AskSave(const QString& text, QWidget* parent) = 0;
-  // "Aller à la cellule…": an entry that `problemWith` answers with no problem, or nothing when
-  // the user cancels. A problem is shown in the dialog, which stays open.
-  virtual std::optional<QString> AskCell(const std::function<QString(const QString&)>& problemWith,
-                                         QWidget* parent) = 0;
+  // A one-line entry ("Aller à la cellule…", "Caractère de la cellule…"): an entry that
+  // `problemWith` answers with no problem, or nothing when the user cancels. A problem is shown
+  // in the dialog, which stays open.
+  virtual std::optional<QString> AskEntry(const TEntryRequest& request,
+                                          const std::function<QString(const QString&)>& problemWith,
+                                          QWidget* parent) = 0;
+  // The rows above the baseline of a font's glyphs, 0 to 16, for an export or an import; the
+  // dialog opens with `ascent`. Nothing when the user cancels.
+  virtual std::optional<int> AskAscent(const QString& title, int ascent, QWidget* parent) = 0;
   // "Insérer du texte…": the dialog opens with `request` (the last text asked) and a preview at
   // `zoom`; on OK stores the answers in `request` and answers true.
   virtual bool AskText(TTextRequest& request, int zoom, QWidget* parent) = 0;
+  // "Remplir depuis une police du système…": the text dialog for the font only, its text the
+  // table's characters, a letter a cell; on OK stores the answers in `request`.
+  virtual bool AskFillFont(TTextRequest& request, int zoom, QWidget* parent) = 0;
 };
 
 // The program's own: Qt's widget file dialogs (not the desktop's), Qt's own question before a
@@ -74,9 +90,12 @@ class TQtFormUi : public TFormUi {
   void ShowError(const QString& text, QWidget* parent) override;
   void ShowMessage(const QString& text, QWidget* parent) override;
   TSaveAnswer AskSave(const QString& text, QWidget* parent) override;
-  std::optional<QString> AskCell(const std::function<QString(const QString&)>& problemWith,
-                                 QWidget* parent) override;
+  std::optional<QString> AskEntry(const TEntryRequest& request,
+                                  const std::function<QString(const QString&)>& problemWith,
+                                  QWidget* parent) override;
+  std::optional<int> AskAscent(const QString& title, int ascent, QWidget* parent) override;
   bool AskText(TTextRequest& request, int zoom, QWidget* parent) override;
+  bool AskFillFont(TTextRequest& request, int zoom, QWidget* parent) override;
 };
 
 // What the file dialogs show of a file, from its name alone: they never read a file's content to

@@ -38,16 +38,19 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
       Image(new TStripView(Document)),
       ScrollBar1(new TScrollBar(Qt::Horizontal)),
       Overview(new TCellOverview(Document)),
+      Preview(new TTextPreview(Document, Characters)),
       Status(new TStatusLine(Document, this)),
       ToolBar1(new QToolBar(QString::fromUtf8(text::kToolBarTitle), this)),
-      context_{Document, Selection, *Image,      *ScrollBar1, *Overview, *Status, *ToolBar1,
-               ui,       *this,     OpenDialog1, SaveDialog1, false,     {},      {}},
+      context_{Document, Selection,  Characters,  *Image, *ScrollBar1, *Overview, *Preview,
+               *Status,  *ToolBar1, ui,          *this,  OpenDialog1, SaveDialog1, false,
+               {},       {}},
       Files(*new TFileController(context_)),
       Edits(*new TEditController(context_)),
       Views(*new TViewController(context_)),
       Comparing(*new TCompareController(context_)),
       Editor(*new TEditorController(context_)),
       ToolBox(*new TToolController(context_)),
+      Fonts(*new TFontController(context_)),
       Ouvrirfirmware1(Files.Ouvrirfirmware1),
       ExporterFirmware1(Files.ExporterFirmware1),
       ImporterBmp1(Files.ImporterBmp1),
@@ -73,6 +76,8 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   ScrollBar1->setPageStep(1);
   ScrollBar1->setFocusPolicy(Qt::StrongFocus);
   column->addWidget(ScrollBar1);
+  Preview->hide();
+  column->addWidget(Preview);
   Overview->hide();
   column->addWidget(Overview);
   setCentralWidget(client);
@@ -101,8 +106,8 @@ TForm1::~TForm1() {
   // What listens to the document and the selection goes before them.
   Document.RemoveListener(*this);
   context_.updateActions = nullptr;
-  for (QObject* controller : std::initializer_list<QObject*>{&ToolBox, &Editor, &Comparing, &Views,
-                                                             &Edits, &Files}) {
+  for (QObject* controller : std::initializer_list<QObject*>{&Fonts, &ToolBox, &Editor, &Comparing,
+                                                             &Views, &Edits, &Files}) {
     delete controller;
   }
   delete takeCentralWidget();
@@ -130,7 +135,13 @@ void TForm1::createMenus() {
   Fichier1->addActions({ImporterBmp1, SauverFirmware1});
   // Beyond the described items.
   N2 = Fichier1->addSeparator();
-  Fichier1->addActions({Editor.ModifierEditeur1, Files.Enregistrer1, Files.Quitter1});
+  Fichier1->addActions({Editor.ModifierEditeur1, Files.Enregistrer1});
+  Fichier1->addSeparator();
+  const TFontController& f = Fonts;
+  Fichier1->addActions({f.OuvrirTable, f.EnregistrerTable, f.ExporterPolice, f.ImporterPolice,
+                        f.RemplirPolice});
+  Fichier1->addSeparator();
+  Fichier1->addAction(Files.Quitter1);
 
   const TEditController& e = Edits;
   Edition1 = menu(text::kMenuEdition,
@@ -139,7 +150,8 @@ void TForm1::createMenus() {
                    e.RetournerV1});
   Edition1->addMenu(e.Decaler1);
   Edition1->addSeparator();
-  Edition1->addActions({e.SelectionnerCellules1, e.Deselectionner1, e.PoserPiece1, e.InsererTexte1});
+  Edition1->addActions({e.SelectionnerCellules1, e.Deselectionner1, e.PoserPiece1, e.InsererTexte1,
+                        f.CaractereCellule});
   Edition1->addSeparator();
   Edition1->addAction(Views.Grilledescellules1);
   // Not in a menu: the arrows that move a floating piece, and the transparent paste's key.
@@ -150,7 +162,8 @@ void TForm1::createMenus() {
   const TCompareController& c = Comparing;
   Affichage1 = menu(text::kMenuAffichage,
                     {v.ZoomAvant1, v.ZoomArriere1, v.TailleNormale1, nullptr, v.Apercudescellules1,
-                     v.GrilleDesPoints, v.BarreDOutils, nullptr, v.Allerlacellule1, v.CellulePrecedente1, v.CelluleSuivante1,
+                     v.CaracteresDesCellules, v.ApercuDuTexte, v.GrilleDesPoints, v.BarreDOutils,
+                     nullptr, v.Allerlacellule1, v.CellulePrecedente1, v.CelluleSuivante1,
                      v.PagePrecedente1, v.PageSuivante1, nullptr, c.Comparer1,
                      c.DifferenceSuivante1, c.DifferencePrecedente1, c.ReprendreCellule1,
                      c.ArreterComparaison1});
@@ -170,7 +183,7 @@ void TForm1::createMenus() {
 
 void TForm1::updateActions() {
   for (TController* controller : std::initializer_list<TController*>{
-           &Files, &Edits, &Views, &Comparing, &Editor, &ToolBox}) {
+           &Files, &Edits, &Views, &Comparing, &Editor, &ToolBox, &Fonts}) {
     controller->UpdateActions();
   }
 }
@@ -209,7 +222,7 @@ void TForm1::OpenGivenFirmware(const QString& path) { Files.OpenGiven(path); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   bool mayClose = false;
-  Guarded([&] { mayClose = Files.ChangesMayGo(); });
+  Guarded([&] { mayClose = Files.ChangesMayGo() && Fonts.TableMayGo(); });
   if (mayClose) {
     Editor.Stop();
     event->accept();

@@ -1,6 +1,7 @@
-// The main window: the zoomed strip view, its scroll bar, the overview of the cells and the
-// status bar, under the menus "Fichier", "Édition", "Affichage" and "Outils". It holds the
-// editing state (the document, the selection and its floating piece), lays the widgets out,
+// The main window: the zoomed strip view, its scroll bar, the text preview, the overview of the
+// cells and the status bar, under the menus "Fichier", "Édition", "Affichage" and "Outils". It
+// holds the editing state (the document, the selection and its floating piece, the character
+// table), lays the widgets out,
 // orders the menus and wires the controllers, each of which owns one concern: its actions,
 // their enabling and their handlers (see controllers/).
 #pragma once
@@ -12,6 +13,7 @@
 #include "controllers/edit_controller.h"
 #include "controllers/editor_controller.h"
 #include "controllers/file_controller.h"
+#include "controllers/font_controller.h"
 #include "controllers/tool_controller.h"
 #include "controllers/view_controller.h"
 #include "controllers/window_context.h"
@@ -22,6 +24,7 @@
 #include "widgets/scroll_bar.h"
 #include "widgets/status_line.h"
 #include "widgets/strip_view.h"
+#include "widgets/text_preview.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -65,6 +68,7 @@ class TForm1 : public QMainWindow, private TDocumentListener {
   // The editing state, which the widgets show and the controllers change.
   TStripDocument Document;
   TSelection Selection{Document};
+  TCellCharacters Characters;
 
   // The components, owned by the window.
   TFileDialog OpenDialog1{TDialogKind::Open};
@@ -72,6 +76,7 @@ class TForm1 : public QMainWindow, private TDocumentListener {
   TStripView* const Image;
   TScrollBar* const ScrollBar1;
   TCellOverview* const Overview;
+  TTextPreview* const Preview;  // "Aperçu du texte", hidden at start
   TStatusLine* const Status;
   // The tools and the colours of the mouse's buttons, hidden at start.
   QToolBar* const ToolBar1;
@@ -95,6 +100,7 @@ class TForm1 : public QMainWindow, private TDocumentListener {
   TCompareController& Comparing;
   TEditorController& Editor;
   TToolController& ToolBox;
+  TFontController& Fonts;
 
   // The described items of "Fichier", held by the files' controller.
   QAction* const Ouvrirfirmware1;
@@ -103,7 +109,7 @@ class TForm1 : public QMainWindow, private TDocumentListener {
   QAction* const SauverFirmware1;
 
  protected:
-  // With unsaved changes, asks whether to save them first.
+  // With unsaved changes to the firmware or the table, asks whether to save them first.
   void closeEvent(QCloseEvent* event) override;
   // A .hex file dropped on the window opens; a .bmp or .png file is imported.
   void dragEnterEvent(QDragEnterEvent* event) override;

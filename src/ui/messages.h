@@ -26,6 +26,51 @@ inline constexpr char kSauverFirmware[] = "&Sauver Firmware";
 inline constexpr char kEnregistrer[] = "E&nregistrer";
 inline constexpr char kQuitter[] = "&Quitter";
 
+// The character table and fonts, after the firmware's items.
+inline constexpr char kOuvrirTable[] = "Ouvrir une &table de caractères…";
+inline constexpr char kEnregistrerTable[] = "Enre&gistrer la table de caractères…";
+inline constexpr char kExporterPolice[] = "Exporter une &police…";
+inline constexpr char kImporterPolice[] = "Importer une po&lice…";
+inline constexpr char kRemplirPolice[] = "Remplir depuis une police du s&ystème…";
+inline constexpr char kCaractereCellule[] = "Caractère de la cell&ule…";
+inline constexpr char kCaracteresDesCellules[] = "Caractères des cell&ules";
+inline constexpr char kApercuDuTexte[] = "Aperçu du te&xte";
+
+inline constexpr char kTableFilter[] = "Table (*.tbl)";
+inline constexpr char kFontExportFilter[] =
+    "Police BDF (*.bdf);;Police de console PSF2 (*.psf);;Unifont (*.hex);;En-tête C (*.h)";
+inline constexpr char kFontImportFilter[] =
+    "Polices (*.bdf *.pcf *.pcf.gz *.psf *.hex);;Police BDF (*.bdf);;Police PCF (*.pcf "
+    "*.pcf.gz);;Police de console PSF2 (*.psf);;Unifont (*.hex)";
+inline constexpr char kExportFontTitle[] = "Exporter une police";
+inline constexpr char kImportFontTitle[] = "Importer une police";
+inline constexpr char kAscentLabel[] = "&Hauteur au-dessus de la ligne de base (points) :";
+inline constexpr char kAscentHint[] =
+    "Les rangées de la cellule au-dessus de la ligne de base ; les autres descendent sous elle.";
+inline constexpr char kCharacterTitle[] = "Caractère de la cellule";
+inline std::string CharacterPromptText(int cell) {
+  return "Caractère de la cellule " + std::to_string(cell) +
+         " (un caractère, ou U+00E9 ; vide : aucun) :";
+}
+inline constexpr char kTableModifiedQuestion[] =
+    "La table de caractères a été modifiée. Enregistrer les modifications ?";
+inline std::string TableOpenedText(const std::string& name, int count) {
+  return "Table " + name + " : " + CountText(count, "caractère");
+}
+inline std::string TableSavedText(const std::string& name) { return "Table enregistrée : " + name; }
+inline std::string FontExportedText(const std::string& name, int glyphs) {
+  return "Police " + name + " : " + CountText(glyphs, "glyphe");
+}
+inline std::string CellsFilledText(int cells) {
+  return "Remplies depuis la police : " + CountText(cells, "cellule");
+}
+inline constexpr char kNoCharacterToFill[] =
+    "Aucune cellule n'a de caractère : ouvrez d'abord une table de caractères.";
+// The characters of the preview that no cell has, in the status bar.
+inline std::string MissingCharactersText(int missing) {
+  return CountText(missing, "caractère") + " sans cellule";
+}
+
 // After the described items and a separator.
 inline constexpr char kModifierEditeur[] = "&Modifier dans un éditeur d'images";
 
@@ -119,7 +164,7 @@ inline constexpr char kNoDifference[] = "Aucune cellule ne diffère de l'autre f
 inline constexpr char kGoToTitle[] = "Aller à la cellule";
 inline std::string GoToPromptText() {
   return "Numéro de cellule (0 à " + std::to_string(kStripCells - 1) +
-         "), ligne de l'image ou adresse (0x…) :";
+         "), ligne de l'image, adresse (0x…) ou caractère (\"A\", U+00E9) :";
 }
 
 // Asked before closing or opening over changes not yet saved.
@@ -128,10 +173,13 @@ inline constexpr char kModifiedQuestion[] =
 
 // Where the mouse is, in the status bar: "Colonne 1234, rangée 5 — cellule 77, ligne 1457,
 // adresse 0x0800F6F0"; the address where the record's can be read.
+// The cell's character, where it has one, after its number: "cellule 33 « A »".
 inline std::string PointText(int column, int row, int cell, int line,
-                             std::optional<std::uint32_t> address) {
+                             std::optional<std::uint32_t> address,
+                             const std::string& character = {}) {
   std::string text = "Colonne " + std::to_string(column) + ", rangée " + std::to_string(row) +
-                     " — cellule " + std::to_string(cell) + ", ligne " + std::to_string(line);
+                     " — cellule " + std::to_string(cell) +
+                     (character.empty() ? "" : " " + character) + ", ligne " + std::to_string(line);
   if (address) text += ", adresse " + AddressText(*address);
   return text;
 }

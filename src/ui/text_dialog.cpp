@@ -26,9 +26,9 @@ namespace vk {
 
 // RenderText's picture, each pixel a zoom x zoom square; only the part on the screen is painted,
 // so that a strip-wide text at 32x costs no more than a short one.
-class TTextPreview : public QFrame {
+class TTextPicture : public QFrame {
  public:
-  TTextPreview(int zoom, QWidget* parent) : QFrame(parent), zoom_(std::max(1, zoom)) {
+  TTextPicture(int zoom, QWidget* parent) : QFrame(parent), zoom_(std::max(1, zoom)) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     SetPicture(TBitmap(0, kStripHeight), false);
@@ -90,7 +90,7 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-TTextDialog::TTextDialog(const TTextRequest& start, int zoom, QWidget* parent)
+TTextDialog::TTextDialog(const TTextRequest& start, int zoom, QWidget* parent, bool fillCells)
     : QDialog(parent),
       TextEdit(new QLineEdit(start.text, this)),
       FontBox(new QFontComboBox(this)),
@@ -98,8 +98,12 @@ TTextDialog::TTextDialog(const TTextRequest& start, int zoom, QWidget* parent)
       BoldBox(new QCheckBox(Text(text::kBold), this)),
       LetterPerCellBox(new QCheckBox(Text(text::kLetterPerCell), this)),
       Buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
-      preview_(new TTextPreview(zoom, this)) {
-  setWindowTitle(Text(text::kInsertTextTitle));
+      preview_(new TTextPicture(zoom, this)) {
+  setWindowTitle(Text(fillCells ? text::kFillFromFontTitle : text::kInsertTextTitle));
+  if (fillCells) {
+    TextEdit->setReadOnly(true);
+    LetterPerCellBox->setEnabled(false);
+  }
   Preview = preview_;
   FontBox->setCurrentFont(start.family.isEmpty() ? QFont() : QFont(start.family));
   SizeBox->setRange(kTextPixelSizeMin, kTextPixelSizeMax);
@@ -110,7 +114,7 @@ TTextDialog::TTextDialog(const TTextRequest& start, int zoom, QWidget* parent)
   Buttons->button(QDialogButtonBox::Cancel)->setText(Text(text::kCancel));
 
   auto* fields = new QFormLayout;
-  fields->addRow(Text(text::kTextLabel), TextEdit);
+  fields->addRow(Text(fillCells ? text::kCharactersLabel : text::kTextLabel), TextEdit);
   fields->addRow(Text(text::kFontLabel), FontBox);
   fields->addRow(Text(text::kSizeLabel), SizeBox);
   fields->addRow(BoldBox);
@@ -150,7 +154,11 @@ TTextDialog::TTextDialog(const TTextRequest& start, int zoom, QWidget* parent)
 
   // Typing replaces the last text.
   TextEdit->selectAll();
-  TextEdit->setFocus();
+  if (fillCells) {
+    FontBox->setFocus();
+  } else {
+    TextEdit->setFocus();
+  }
   Refresh();
 }
 

@@ -18,15 +18,18 @@ namespace vk {
 inline constexpr int kTextPixelSizeMin = 4;
 inline constexpr int kTextPixelSizeMax = 64;
 
-class TTextPreview;
+class TTextPicture;
 
 // The fields, a preview of RenderText's picture that follows them, and OK (only with a text) and
 // "Annuler".
 class TTextDialog : public QDialog {
  public:
   // The fields hold `start`; the preview shows each strip pixel as a `zoom` x `zoom` square, and
-  // opens wide enough for a text of kShownLetters letters, as far as the screen holds.
-  TTextDialog(const TTextRequest& start, int zoom, QWidget* parent = nullptr);
+  // opens wide enough for a text of kShownLetters letters, as far as the screen holds. With
+  // `fillCells` it asks only for the font with which every cell is drawn again from its
+  // character: the text (the table's characters) cannot be changed, and a letter a cell it is.
+  TTextDialog(const TTextRequest& start, int zoom, QWidget* parent = nullptr,
+              bool fillCells = false);
   static constexpr int kShownLetters = 30;
 
   // What the fields hold now; the family is the one the font box shows.
@@ -44,7 +47,7 @@ class TTextDialog : public QDialog {
   // Draws the preview again and enables OK from the fields.
   void Refresh();
 
-  TTextPreview* preview_;
+  TTextPicture* preview_;
 };
 
 }  // namespace vk

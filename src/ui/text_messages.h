@@ -5,6 +5,8 @@ namespace vk::text {
 
 inline constexpr char kInsertTextTitle[] = "Insérer du texte";
 inline constexpr char kTextLabel[] = "&Texte :";
+inline constexpr char kFillFromFontTitle[] = "Remplir depuis une police du système";
+inline constexpr char kCharactersLabel[] = "Caractères :";
 inline constexpr char kFontLabel[] = "&Police :";
 inline constexpr char kSizeLabel[] = "T&aille (pixels) :";
 inline constexpr char kBold[] = "&Gras";

@@ -95,7 +95,9 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   const std::vector<QAction*> named = {
       form.Ouvrirfirmware1, form.ExporterFirmware1, form.N1,           form.ImporterBmp1,
       form.SauverFirmware1, form.N2,                form.Editor.ModifierEditeur1, form.Files.Enregistrer1,
-      form.Files.Quitter1};
+      nullptr,              form.Fonts.OuvrirTable, form.Fonts.EnregistrerTable,
+      form.Fonts.ExporterPolice, form.Fonts.ImporterPolice, form.Fonts.RemplirPolice,
+      nullptr,              form.Files.Quitter1};
   const std::vector<const char*> texts = {"&Ouvrir Firmware",
                                           "&Exporter en Bmp",
                                           "",
@@ -104,6 +106,13 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
                                           "",
                                           "&Modifier dans un éditeur d'images",
                                           "E&nregistrer",
+                                          "",
+                                          "Ouvrir une &table de caractères…",
+                                          "Enre&gistrer la table de caractères…",
+                                          "Exporter une &police…",
+                                          "Importer une po&lice…",
+                                          "Remplir depuis une police du s&ystème…",
+                                          "",
                                           "&Quitter"};
   const std::vector<QList<QKeySequence>> keys = {{},
                                                  {},
@@ -113,13 +122,16 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
                                                  {},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_E)},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                                 {}, {}, {}, {}, {}, {}, {},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_Q)}};
-  ASSERT_EQ(items.size(), 9);
-  for (int i = 0; i < 9; ++i) {
+  ASSERT_EQ(static_cast<std::size_t>(items.size()), named.size());
+  for (int i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);
     const auto k = static_cast<std::size_t>(i);
-    EXPECT_EQ(items[i], named[k]);
-    EXPECT_EQ(items[i]->isSeparator(), i == 2 || i == 5);
+    if (named[k] != nullptr) {
+      EXPECT_EQ(items[i], named[k]);
+    }
+    EXPECT_EQ(items[i]->isSeparator(), texts[k][0] == '\0');
     EXPECT_EQ(items[i]->text(), QString::fromUtf8(texts[k]));
     EXPECT_EQ(items[i]->shortcuts(), keys[k]);
   }
@@ -159,6 +171,7 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
       {form.Edits.PoserPiece1, "P&oser la pièce",
        keys({QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)})},
       {form.Edits.InsererTexte1, "Insérer du &texte…", keys({QKeyCombination(Qt::Key_T)})},
+      {form.Fonts.CaractereCellule, "Caractère de la cell&ule…", keys({QKeyCombination(Qt::Key_F2)})},
       {nullptr, "", {}},
       {form.Views.Grilledescellules1, "&Grille des cellules", {}},
   };

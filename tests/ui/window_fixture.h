@@ -63,13 +63,16 @@ class FakeUi : public TFormUi {
     return answer;
   }
 
-  // "Aller à la cellule…": the entries typed, in turn, until one has no problem; the problems
-  // the dialog showed are kept. With no entry left the dialog is cancelled.
+  // An entry dialog ("Aller à la cellule…", "Caractère de la cellule…"): the entries typed, in
+  // turn, until one has no problem; the problems the dialog showed are kept, and what it opened
+  // with. With no entry left the dialog is cancelled.
   void AnswerCell(std::vector<QString> entries) {
     cellEntries_.insert(cellEntries_.end(), entries.begin(), entries.end());
   }
-  std::optional<QString> AskCell(const std::function<QString(const QString&)>& problemWith,
-                                 QWidget*) override {
+  std::optional<QString> AskEntry(const TEntryRequest& request,
+                                  const std::function<QString(const QString&)>& problemWith,
+                                  QWidget*) override {
+    entriesAsked.push_back(request);
     while (!cellEntries_.empty()) {
       const QString entry = cellEntries_.front();
       cellEntries_.pop_front();
@@ -97,7 +100,29 @@ class FakeUi : public TFormUi {
     return true;
   }
 
+  // The ascent dialog's next answer, or std::nullopt for cancel; one without a scripted answer
+  // fails the test and cancels.
+  void AnswerAscent(std::optional<int> ascent) { ascentAnswers_.push_back(ascent); }
+  std::optional<int> AskAscent(const QString& title, int ascent, QWidget*) override {
+    ascentsAsked.push_back({title, ascent});
+    if (ascentAnswers_.empty()) {
+      ADD_FAILURE() << "the ascent dialog opened without a scripted answer";
+      return std::nullopt;
+    }
+    const std::optional<int> answer = ascentAnswers_.front();
+    ascentAnswers_.pop_front();
+    return answer;
+  }
+  // "Remplir depuis une police du système…": as the text dialog, from the same answers.
+  bool AskFillFont(TTextRequest& request, int zoom, QWidget* parent) override {
+    fillsAsked.push_back(request);
+    return AskText(request, zoom, parent);
+  }
+
   std::vector<Shown> dialogs;
+  std::vector<TEntryRequest> entriesAsked;
+  std::vector<std::pair<QString, int>> ascentsAsked;
+  std::vector<TTextRequest> fillsAsked;
   std::vector<QString> cellProblems;
   std::vector<QString> errors;
   std::vector<QString> messages;
@@ -109,6 +134,7 @@ class FakeUi : public TFormUi {
   std::deque<std::optional<std::string>> answers_;
   std::deque<TSaveAnswer> questionAnswers_;
   std::deque<QString> cellEntries_;
+  std::deque<std::optional<int>> ascentAnswers_;
   std::deque<std::optional<TTextRequest>> textAnswers_;
 };
 

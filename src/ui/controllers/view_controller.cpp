@@ -55,8 +55,12 @@ TViewController::TViewController(TWindowContext& context)
                             [](int first, int shown) { return first + shown; })),
       Grilledescellules1(AddAction(text::kGrilleDesCellules, {}, [this] { ToggleGrid(); })),
       GrilleDesPoints(AddAction(text::kGrilleDesPoints, {}, [this] { TogglePointGrid(); })),
-      BarreDOutils(AddAction(text::kBarreDOutils, {}, [this] { ToggleToolBar(); })) {
-  for (QAction* toggle : {Apercudescellules1, Grilledescellules1, GrilleDesPoints, BarreDOutils}) {
+      BarreDOutils(AddAction(text::kBarreDOutils, {}, [this] { ToggleToolBar(); })),
+      CaracteresDesCellules(
+          AddAction(text::kCaracteresDesCellules, {}, [this] { ToggleCharacters(); })),
+      ApercuDuTexte(AddAction(text::kApercuDuTexte, {}, [this] { TogglePreview(); })) {
+  for (QAction* toggle : {Apercudescellules1, Grilledescellules1, GrilleDesPoints, BarreDOutils,
+                          CaracteresDesCellules, ApercuDuTexte}) {
     toggle->setCheckable(true);
   }
   // valueChanged fires only when the position really changes.
@@ -80,6 +84,13 @@ TViewController::TViewController(TWindowContext& context)
       if (ctx_.document.IsOpen()) ctx_.status.ShowPlace(QString());
     });
   });
+  // A letter of the preview brings its cell into view; its missing characters are counted in
+  // the status bar while it shows.
+  connect(&ctx_.preview, &TTextPreview::CellClicked, this, [this](int cell) {
+    ctx_.Guarded([&] { ctx_.KeepInView(RegionOfCells({cell, cell})); });
+  });
+  connect(&ctx_.preview, &TTextPreview::MissingChanged, this,
+          [this] { ctx_.Guarded([&] { ShowMissing(); }); });
   ctx_.document.AddListener(*this);
 }
 
@@ -87,6 +98,13 @@ TViewController::~TViewController() {
   ctx_.document.RemoveListener(*this);
   ctx_.view.disconnect(this);
   ctx_.scrollBar.disconnect(this);
+  ctx_.preview.disconnect(this);
+}
+
+void TViewController::ShowMissing() {
+  const int missing = ctx_.preview.isVisible() ? ctx_.preview.Missing() : 0;
+  ctx_.status.ShowMissing(missing > 0 ? QString::fromStdString(text::MissingCharactersText(missing))
+                                      : QString());
 }
 
 QAction* TViewController::AddStep(const char* caption, QKeySequence key,
@@ -111,8 +129,11 @@ void TViewController::DocumentChanged(const TDocumentChange& change) {
 QString TViewController::PointText(TPoint p) const {
   const int line = LineOfColumn(p.x);
   const auto at = static_cast<std::size_t>(line - 1);
-  return QString::fromStdString(text::PointText(
-      p.x, p.y, CellOfColumn(p.x), line, at < addresses_.size() ? addresses_[at] : std::nullopt));
+  const int cell = CellOfColumn(p.x);
+  const char32_t cp = ctx_.characters.CodePoint(cell);
+  return QString::fromStdString(
+      text::PointText(p.x, p.y, cell, line, at < addresses_.size() ? addresses_[at] : std::nullopt,
+                      cp == TCharTable::kNone ? std::string() : CharacterText(cp)));
 }
 
 void TViewController::ViewResized() {
@@ -169,6 +190,7 @@ void TViewController::ZoomTo(int zoom, double anchor) {
     const TGrowth was = Now();
     const int column = view.FirstColumn() + static_cast<int>(anchor) / view.Zoom();
     view.SetZoom(zoom);
+    ctx_.preview.SetZoom(zoom);
     {
       const QSignalBlocker quiet(ctx_.scrollBar);
       ctx_.scrollBar.setMaximum(kStripWidth - view.ColumnsShown());
@@ -267,12 +289,29 @@ void TViewController::ToggleToolBar() {
   ShowPart(ctx_.toolBar, BarreDOutils->isChecked(), toolBarGrowth_);
 }
 
+void TViewController::ToggleCharacters() {
+  ctx_.overview.SetCharacters(CaracteresDesCellules->isChecked() ? &ctx_.characters : nullptr);
+  if (!ctx_.overview.isVisible()) return;
+  // The overview's rows grow or shrink by a line of text.
+  SettleLayout();
+  KeepOnScreen();
+  ctx_.UpdateActions();
+}
+
+void TViewController::TogglePreview() {
+  ctx_.preview.SetZoom(ctx_.view.Zoom());
+  ShowPart(ctx_.preview, ApercuDuTexte->isChecked(), previewGrowth_);
+  if (ctx_.preview.isVisible()) ctx_.preview.Entry().setFocus();
+  ShowMissing();
+}
+
 void TViewController::GoToCell() {
   std::optional<int> chosen;
   // Runs inside the dialog's own event loop: an error is told there, as a wrong entry is.
   const auto problemWith = [this, &chosen](const QString& entry) {
     try {
-      const TCellEntry read = ReadCellEntry(entry.toStdString(), ctx_.document);
+      const TCellEntry read =
+          ReadCellEntry(entry.toStdString(), ctx_.document, ctx_.characters.Table());
       chosen = read.cell;
       return QString::fromStdString(read.problem);
     } catch (...) {
@@ -280,7 +319,9 @@ void TViewController::GoToCell() {
       return QString::fromStdString(ErrorBoxText(CurrentErrorText()));
     }
   };
-  if (!ctx_.ui.AskCell(problemWith, &ctx_.window) || !chosen) return;
+  const TEntryRequest request{QString::fromUtf8(text::kGoToTitle),
+                              QString::fromStdString(text::GoToPromptText()), QString()};
+  if (!ctx_.ui.AskEntry(request, problemWith, &ctx_.window) || !chosen) return;
   ctx_.ShowColumn(FirstColumnOfCell(*chosen));
 }
 

@@ -32,6 +32,8 @@ class TViewController : public TController, private TDocumentListener {
   void ZoomTo(int zoom, double anchor);
   void ToggleOverview();
   void ToggleToolBar();
+  void ToggleCharacters();
+  void TogglePreview();
   void GoToCell();
   void ToggleGrid();
   void TogglePointGrid();
@@ -50,9 +52,13 @@ class TViewController : public TController, private TDocumentListener {
   QAction* const Grilledescellules1;
   QAction* const GrilleDesPoints;
   QAction* const BarreDOutils;
+  QAction* const CaracteresDesCellules;
+  QAction* const ApercuDuTexte;
 
  private:
   void DocumentChanged(const TDocumentChange& change) override;
+  // The preview's characters without a cell, in the status bar while it shows.
+  void ShowMissing();
   // An action that brings another column to the view's left edge: `step` from the first column
   // shown and the number shown.
   QAction* AddStep(const char* caption, QKeySequence key, int (*step)(int first, int shown));
@@ -86,6 +92,7 @@ class TViewController : public TController, private TDocumentListener {
   std::vector<std::optional<std::uint32_t>> addresses_;
   TGrowth overviewGrowth_;
   TGrowth toolBarGrowth_;
+  TGrowth previewGrowth_;
   // The zooms that grew the window, from the least: each one's zoom before, and the growth;
   // a zoom back down to it gives the room back.
   std::vector<std::pair<int, TGrowth>> zoomGrowths_;

@@ -1,6 +1,7 @@
-// What the window's controllers share: the editing state, the widgets that show it, the boxes
-// and file dialogs, and the few moves that every room makes (bringing strip columns into view,
-// a note in the status bar, ending the mouse's gesture, a command guarded against errors).
+// What the window's controllers share: the editing state (the document, the selection, the
+// character table), the widgets that show it, the boxes and file dialogs, and the few moves
+// that every room makes (bringing strip columns into view, a note in the status bar, ending the
+// mouse's gesture, a command guarded against errors).
 #pragma once
 
 #include <QAction>
@@ -13,12 +14,14 @@
 #include <string>
 
 #include "dialogs.h"
+#include "document/cell_characters.h"
 #include "document/selection.h"
 #include "document/strip_document.h"
 #include "widgets/cell_overview.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/status_line.h"
 #include "widgets/strip_view.h"
+#include "widgets/text_preview.h"
 
 namespace vk {
 
@@ -26,9 +29,11 @@ class TWindowContext {
  public:
   TStripDocument& document;
   TSelection& selection;
+  TCellCharacters& characters;
   TStripView& view;
   TScrollBar& scrollBar;
   TCellOverview& overview;
+  TTextPreview& preview;
   TStatusLine& status;
   QToolBar& toolBar;
   TFormUi& ui;

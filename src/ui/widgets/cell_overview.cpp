@@ -23,11 +23,6 @@ constexpr int kCornerSide = 7;
 
 int Rows(int perRow) { return (kStripCells + perRow - 1) / perRow; }
 
-// The height that `perRow` cells to a row take.
-int HeightFor(int perRow) {
-  return 2 * TCellOverview::kMargin + Rows(perRow) * kPitch - TCellOverview::kGap;
-}
-
 }  // namespace
 
 TCellOverview::TCellOverview(const TStripDocument& document, QWidget* parent)
@@ -42,7 +37,34 @@ TCellOverview::TCellOverview(const TStripDocument& document, QWidget* parent)
   document_.AddListener(*this);
 }
 
-TCellOverview::~TCellOverview() { document_.RemoveListener(*this); }
+TCellOverview::~TCellOverview() {
+  SetCharacters(nullptr);
+  document_.RemoveListener(*this);
+}
+
+int TCellOverview::RowPitch() const {
+  return kPitch + (characters_ == nullptr ? 0 : fontMetrics().height());
+}
+
+int TCellOverview::HeightFor(int perRow) const {
+  return 2 * kMargin + Rows(perRow) * RowPitch() - kGap;
+}
+
+void TCellOverview::SetCharacters(const TCellCharacters* characters) {
+  if (characters == characters_) return;
+  if (characters_ != nullptr) characters_->RemoveListener(*this);
+  characters_ = characters;
+  if (characters_ != nullptr) characters_->AddListener(*this);
+  setFixedHeight(HeightFor(PerRow()));
+  if (isVisible()) RefreshAll();
+}
+
+void TCellOverview::CharactersChanged(const TCharactersChange& change) {
+  for (const int cell : change.cells) {
+    const QRect r = CellRect(cell);
+    update(r.left(), r.bottom(), r.width(), RowPitch() - kCellSide);
+  }
+}
 
 void TCellOverview::DocumentChanged(const TDocumentChange& change) {
   if (!isVisible()) return;  // drawn whole when shown
@@ -72,8 +94,8 @@ int TCellOverview::PerRow() const {
 
 QRect TCellOverview::CellRect(int cell) const {
   const int perRow = PerRow();
-  return {LabelWidth() + (cell % perRow) * kPitch, kMargin + (cell / perRow) * kPitch, kCellSide,
-          kCellSide};
+  return {LabelWidth() + (cell % perRow) * kPitch, kMargin + (cell / perRow) * RowPitch(),
+          kCellSide, kCellSide};
 }
 
 int TCellOverview::CellAt(QPoint at) const {
@@ -81,7 +103,7 @@ int TCellOverview::CellAt(QPoint at) const {
   const int y = at.y() - kMargin;
   if (x < 0 || y < 0) return -1;
   const int column = x / kPitch;
-  const int cell = (y / kPitch) * PerRow() + column;
+  const int cell = (y / RowPitch()) * PerRow() + column;
   if (column >= PerRow() || cell >= kStripCells) return -1;
   return cell;
 }
@@ -192,6 +214,16 @@ void TCellOverview::paintEvent(QPaintEvent* event) {
     const QRect label(0, r.top(), LabelWidth() - 4, r.height());
     if (label.intersects(event->rect())) {
       painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, QString::number(cell));
+    }
+  }
+  if (characters_ != nullptr) {
+    // Each cell's character under it, where the row leaves room.
+    for (int cell = 0; cell < kStripCells; ++cell) {
+      const char32_t cp = characters_->CodePoint(cell);
+      const QRect r = CellRect(cell);
+      const QRect under(r.left() - kGap, r.bottom() + 1, kPitch, RowPitch() - kCellSide);
+      if (cp == TCharTable::kNone || !under.intersects(event->rect())) continue;
+      painter.drawText(under, Qt::AlignHCenter | Qt::AlignTop, QString::fromUcs4(&cp, 1));
     }
   }
   painter.setPen(Qt::NoPen);

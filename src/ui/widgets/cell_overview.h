@@ -1,8 +1,9 @@
 // The whole strip in sight: its 423 cells at 2x, as many to a row as the width holds (24 at
 // the least), each row headed by the number of its first cell. The columns shown in the view are
 // outlined, and the selection framed with dashes; a cell whose bits differ from the firmware
-// opened or last saved has a coloured corner. A click or a drag on a cell asks for it. It reads
-// the document and draws again the cells that each change of it touched.
+// opened or last saved has a coloured corner; each cell's character can be written under it. A
+// click or a drag on a cell asks for it. It reads the document and draws again the cells that
+// each change of it touched.
 #pragma once
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/cell_characters.h"
 #include "document/strip_document.h"
 #include "picture/region.h"
 
@@ -20,7 +22,7 @@ class QShowEvent;
 
 namespace vk {
 
-class TCellOverview : public QWidget, private TDocumentListener {
+class TCellOverview : public QWidget, private TDocumentListener, private TCharactersListener {
   Q_OBJECT
 
  public:
@@ -40,6 +42,9 @@ class TCellOverview : public QWidget, private TDocumentListener {
   // Compares with another strip, which must outlive the comparison: the cells are drawn in the
   // colours of the differences' picture; none to end it.
   void SetComparison(const TBitmap* other);
+  // Writes each cell's character of `characters`, which must outlive the overview, under it;
+  // none to write none.
+  void SetCharacters(const TCellCharacters* characters);
   // Draws these cells again, and whether they have changed: after a stroke event.
   void RefreshCells(const std::vector<int>& cells);
   // Draws every cell again: after an open, an import, an undo, a save.
@@ -72,7 +77,11 @@ class TCellOverview : public QWidget, private TDocumentListener {
 
  private:
   void DocumentChanged(const TDocumentChange& change) override;
+  void CharactersChanged(const TCharactersChange& change) override;
   int LabelWidth() const { return labelWidth_; }
+  // From a row of cells to the next, and the height of `perRow` cells to a row.
+  int RowPitch() const;
+  int HeightFor(int perRow) const;
   // Draws one cell into the picture and notes whether it has changed.
   void RenderCell(int cell);
   // The outline of strip pixels, a rectangle a row of cells; drawn, the rectangles' lines lie
@@ -87,6 +96,7 @@ class TCellOverview : public QWidget, private TDocumentListener {
   int columnsShown_ = 0;
   std::optional<TRegion> selection_;
   const TBitmap* other_ = nullptr;
+  const TCellCharacters* characters_ = nullptr;
   int labelWidth_;  // room for the numbers that head the rows
 };
 

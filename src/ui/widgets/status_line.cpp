@@ -68,6 +68,8 @@ void TStatusLine::ShowComparison(const QString& text) { Set(comparison_, text); 
 
 void TStatusLine::ShowTool(const QString& text) { Set(tool_, text); }
 
+void TStatusLine::ShowMissing(const QString& text) { Set(missing_, text); }
+
 void TStatusLine::ShowZoom(int zoom) { Set(zoom_, QString::fromStdString(text::ZoomText(zoom))); }
 
 void TStatusLine::ShowFile(const QString& name, bool modified) {
@@ -110,14 +112,16 @@ std::vector<TStatusLine::TShownField> TStatusLine::ShownFields() const {
     room -= width + kGap;
   }
   // Then, from the right edge, as room is left: the file (a long name gives up its middle), the
-  // zoom, the comparison, the tool; a field of less importance gives way first.
+  // zoom, the comparison, the tool, the preview's missing characters; a field of less
+  // importance gives way first.
   const QString file = metrics.elidedText(file_, Qt::ElideMiddle, kFileWidth);
-  const QString* fields[] = {&tool_, &comparison_, &zoom_, &file};  // most important first
+  const QString* fields[] = {&missing_, &tool_, &comparison_, &zoom_, &file};  // most important first
+  constexpr std::size_t kCutFields = 3;  // those cut after a word; the others whole or not at all
   std::vector<QString> kept(std::size(fields));
   for (std::size_t i = 0; i < std::size(fields); ++i) {
     if (fields[i]->isEmpty() || room <= 0) continue;
     // A file's name and a zoom are shown whole or not at all.
-    kept[i] = i < 2 ? CutAfterAWord(*fields[i], metrics, room)
+    kept[i] = i < kCutFields ? CutAfterAWord(*fields[i], metrics, room)
                     : (metrics.horizontalAdvance(*fields[i]) <= room ? *fields[i] : QString());
     if (!kept[i].isEmpty()) room -= metrics.horizontalAdvance(kept[i]) + kGap;
   }

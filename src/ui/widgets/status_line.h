@@ -1,5 +1,6 @@
 // The status bar under the view: the pixel under the mouse (or, before any open, what to do; or
-// what a command did), the tool in use, what a comparison finds, the zoom, the firmware's file
+// what a command did), the characters of the text preview without a cell, the tool in use, what
+// a comparison finds, the zoom, the firmware's file
 // name and whether it has unsaved changes, as the document tells them. Where the width does not
 // hold them all, the fields give way in the reverse of that order: each is shown whole, or cut
 // after a whole word, or not at all; the place under the mouse stays. It draws its texts
@@ -34,6 +35,8 @@ class TStatusLine : public QStatusBar, private TDocumentListener {
   void ShowZoom(int zoom);
   // The tool in use and what the buttons do with it.
   void ShowTool(const QString& text);
+  // The characters of the text preview that no cell has; empty for none.
+  void ShowMissing(const QString& text);
   // What a comparison with another firmware finds, before the zoom; empty without one.
   void ShowComparison(const QString& text);
   // The firmware's file name, empty before an open, and "modifié" after it when it has changes.
@@ -45,6 +48,7 @@ class TStatusLine : public QStatusBar, private TDocumentListener {
   const QString& ComparisonText() const { return comparison_; }
   const QString& FileText() const { return file_; }
   const QString& ToolText() const { return tool_; }
+  const QString& MissingText() const { return missing_; }
 
   // A field as it is drawn: its text, whole or cut after a word, and where.
   struct TShownField {
@@ -75,6 +79,7 @@ class TStatusLine : public QStatusBar, private TDocumentListener {
   QString note_;
   QString comparison_;
   QString tool_;
+  QString missing_;
   QTimer noteTimer_;
 };
 

@@ -1,0 +1,311 @@
+// The character table in the window, the text preview drawn with the strip's cells, and the
+// strip as a font: out to a font file, in from one, and drawn again from a system font.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "font/font_export.h"
+#include "text_render.h"
+#include "window_fixture.h"
+
+namespace vk::test {
+namespace {
+
+class CharactersTest : public WindowTest {
+ protected:
+  // Opens the demo firmware and a table of `lines`.
+  void OpenWithTable(const std::string& lines) {
+    Choose(form.Ouvrirfirmware1, DemoPath());
+    WriteBytes(dir.File("chars.tbl"), lines);
+    Choose(form.Fonts.OuvrirTable, dir.File("chars.tbl"));
+  }
+  // The mouse over the view at strip column `column`, row 0.
+  void HoverColumn(int column) {
+    form.ScrollBar1->setValue(column);
+    const QPointF at(2, 2);
+    QMouseEvent move(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Image, &move);
+  }
+  void Leave() {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form.Image, &leave);
+  }
+  // Whether the pixels of `rect` in `picture` show cell `cell` of `strip`, each point a square
+  // of rect.width() / 16.
+  static bool ShowsCell(const QImage& picture, QRect rect, const TBitmap& strip, int cell) {
+    const int zoom = rect.width() / kCellWidth;
+    for (int y = 0; y < rect.height(); ++y) {
+      for (int x = 0; x < rect.width(); ++x) {
+        const bool black = (picture.pixel(rect.left() + x, rect.top() + y) & 0xFFFFFFu) == 0;
+        if (black != (strip.Pixel(FirstColumnOfCell(cell) + x / zoom, y / zoom) == kBlack)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+  const TBitmap& Strip() const { return form.Document.StripBitmap(); }
+};
+
+TEST_F(CharactersTest, TheTableNamesCellsAndIsAskedAboutAtClose) {
+  OpenWithTable("21=A\n22=é\n");
+  EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8("Table chars.tbl : 2 caractères"));
+  // The status bar names the character of the cell under the mouse.
+  HoverColumn(33 * 16);
+  EXPECT_TRUE(form.Status->PlaceText().contains(QString::fromUtf8("— cellule 33 « A », ligne")))
+      << form.Status->PlaceText().toStdString();
+  HoverColumn(35 * 16);
+  EXPECT_TRUE(form.Status->PlaceText().contains(QString::fromUtf8("— cellule 35, ligne")));
+  Leave();
+
+  // Ctrl+G takes a character in quotes or as a code point.
+  form.ScrollBar1->setValue(0);
+  ui.AnswerCell({QString::fromUtf8("\"ç\""), QStringLiteral("U+00E9")});
+  form.Views.Allerlacellule1->trigger();
+  EXPECT_EQ(ui.cellProblems,
+            std::vector<QString>{QString::fromUtf8("Aucune cellule n'a le caractère « ç ».")});
+  EXPECT_EQ(form.Image->FirstColumn(), 34 * 16);
+
+  // "Caractère de la cellule…" names the cell under the mouse; a character another cell has is
+  // refused in the dialog, which stays open.
+  HoverColumn(40 * 16);
+  ui.AnswerCell({QStringLiteral("A"), QStringLiteral("B")});
+  form.Fonts.CaractereCellule->trigger();
+  Leave();
+  ASSERT_EQ(ui.entriesAsked.size(), 2u);
+  EXPECT_EQ(ui.entriesAsked[1].prompt,
+            QString::fromUtf8("Caractère de la cellule 40 (un caractère, ou U+00E9 ; vide : aucun) :"));
+  EXPECT_EQ(ui.entriesAsked[1].entry, QString());
+  EXPECT_EQ(ui.cellProblems.back(),
+            QString::fromUtf8("Le caractère « A » est déjà celui de la cellule 33."));
+  EXPECT_EQ(form.Characters.CodePoint(40), U'B');
+  // Without the mouse over the view, the selection's first cell; an empty entry clears it.
+  form.Selection.Select(TRegion{35 * 16 + 3, 0, 40, 16});
+  ui.AnswerCell({QString::fromUtf8("é")});
+  form.Fonts.CaractereCellule->trigger();
+  EXPECT_EQ(ui.cellProblems.back(),
+            QString::fromUtf8("Le caractère « é » est déjà celui de la cellule 34."));
+  ui.AnswerCell({QStringLiteral(" ")});
+  form.Fonts.CaractereCellule->trigger();
+  EXPECT_EQ(form.Characters.CodePoint(35), U' ');
+  ui.AnswerCell({QString()});
+  form.Fonts.CaractereCellule->trigger();
+  EXPECT_EQ(form.Characters.CodePoint(35), TCharTable::kNone);
+
+  // The changed table is asked about at close, after the firmware.
+  ui.AnswerQuestion(TSaveAnswer::Cancel);
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(ui.questions.back(),
+            QString::fromUtf8("La table de caractères a été modifiée. Enregistrer les modifications ?"));
+  ui.AnswerQuestion(TSaveAnswer::Save);
+  ui.Answer(std::nullopt);  // the save dialog cancelled: the window stays
+  EXPECT_FALSE(form.close());
+  ui.AnswerQuestion(TSaveAnswer::Save);
+  ui.Answer(dir.File("saved.tbl"));
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(ReadBytes(dir.File("saved.tbl")), "21=A\n22=é\n28=B\n");
+  EXPECT_EQ(ui.dialogs.back().filter, QStringLiteral("Table (*.tbl)"));
+  EXPECT_EQ(ui.dialogs.back().fileName, QString::fromStdString(dir.File("chars.tbl")));
+}
+
+TEST_F(CharactersTest, TheOverviewWritesEachCellsCharacterUnderIt) {
+  OpenWithTable("21=W\n");
+  form.Views.Apercudescellules1->trigger();
+  const int plainHeight = form.Overview->height();
+  const QRect cell33 = form.Overview->CellRect(33);
+  const QRect cell34 = form.Overview->CellRect(34);
+  form.Views.CaracteresDesCellules->trigger();
+  EXPECT_GT(form.Overview->height(), plainHeight);
+  const QImage shown = form.Overview->grab().toImage();
+  // Ink under the cell with a character, none under the one without.
+  const auto inkUnder = [&](QRect r) {
+    const QRect next = form.Overview->CellRect(33 + form.Overview->PerRow());
+    int ink = 0;
+    for (int y = r.bottom() + 2; y < next.top() - 1; ++y) {
+      for (int x = r.left(); x <= r.right(); ++x) ink += qGray(shown.pixel(x, y)) < 128;
+    }
+    return ink;
+  };
+  EXPECT_GT(inkUnder(form.Overview->CellRect(33)), 0);
+  EXPECT_EQ(inkUnder(form.Overview->CellRect(34)), 0);
+  // A click on the character chooses its cell.
+  EXPECT_EQ(form.Overview->CellAt(form.Overview->CellRect(33).bottomLeft() + QPoint(2, 4)), 33);
+  form.Views.CaracteresDesCellules->trigger();
+  EXPECT_EQ(form.Overview->height(), plainHeight);
+  EXPECT_EQ(form.Overview->CellRect(33), cell33);
+  EXPECT_EQ(form.Overview->CellRect(34), cell34);
+}
+
+TEST_F(CharactersTest, ThePreviewDrawsTheTextWithTheCellsAndFollowsThem) {
+  OpenWithTable("21=A\n22=B\n");
+  EXPECT_FALSE(form.Preview->isVisible());
+  const int height = form.height();
+  form.Views.ApercuDuTexte->trigger();
+  ASSERT_TRUE(form.Preview->isVisible());
+  EXPECT_GT(form.height(), height);
+  form.Preview->Entry().setPlainText(QString::fromUtf8("AB ?\nBé"));
+  const std::vector<TTextPreview::TBox>& boxes = form.Preview->Boxes();
+  ASSERT_EQ(boxes.size(), 6u);
+  const int cells[] = {33, 34, -1, -1, 34, -1};
+  for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i].cell, cells[i]) << i;
+  EXPECT_EQ(boxes[0].rect.size(), QSize(80, 80));
+  EXPECT_GT(boxes[4].rect.top(), boxes[0].rect.bottom());  // the line break
+  EXPECT_EQ(boxes[4].rect.left(), boxes[0].rect.left());
+  // The blank is no missing character; "?" and "é" are.
+  EXPECT_EQ(form.Preview->Missing(), 2);
+  EXPECT_EQ(form.Status->MissingText(), QString::fromUtf8("2 caractères sans cellule"));
+
+  QImage drawn = form.Preview->Drawing().grab().toImage();
+  EXPECT_TRUE(ShowsCell(drawn, boxes[0].rect, Strip(), 33));
+  EXPECT_TRUE(ShowsCell(drawn, boxes[4].rect, Strip(), 34));
+  // The hatched box of a missing character: grey lines on white, no black; the blank's box is
+  // left empty.
+  const auto colours = [&drawn](QRect r) {
+    std::set<QRgb> seen;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      for (int x = r.left(); x <= r.right(); ++x) seen.insert(drawn.pixel(x, y) & 0xFFFFFFu);
+    }
+    return seen;
+  };
+  const std::set<QRgb> hatched = colours(boxes[3].rect);
+  EXPECT_EQ(hatched.size(), 2u);
+  EXPECT_TRUE(hatched.contains(0xFFFFFFu) && !hatched.contains(0));
+  EXPECT_EQ(colours(boxes[2].rect).size(), 1u);
+
+  // An edit of cell 33 shows at once, and its undo.
+  const TBitmap before = Strip();
+  form.Document.Draw({{33 * 16 + 8, 8}, {33 * 16 + 9, 8}}, kBlack);
+  form.Document.Draw({{33 * 16 + 8, 9}}, kWhite);
+  drawn = form.Preview->Drawing().grab().toImage();
+  EXPECT_FALSE(Strip() == before);
+  EXPECT_TRUE(ShowsCell(drawn, boxes[0].rect, Strip(), 33));
+  form.Edits.Annuler1->trigger();
+  form.Edits.Annuler1->trigger();
+  drawn = form.Preview->Drawing().grab().toImage();
+  EXPECT_TRUE(ShowsCell(drawn, boxes[0].rect, before, 33));
+
+  // The table changes: "é" gets a cell, and is drawn with it.
+  form.Characters.Set(200, U'é');
+  EXPECT_EQ(form.Preview->Boxes()[5].cell, 200);
+  EXPECT_EQ(form.Status->MissingText(), QString::fromUtf8("1 caractère sans cellule"));
+
+  // A click on a letter brings its cell into the view.
+  form.ScrollBar1->setValue(3000);
+  const QPoint letter = form.Preview->Boxes()[5].rect.center();
+  QMouseEvent press(QEvent::MouseButtonPress, letter, form.Preview->Drawing().mapToGlobal(letter),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form.Preview->Drawing(), &press);
+  const int first = form.Image->FirstColumn();
+  EXPECT_LE(first, 200 * 16);
+  EXPECT_GE(first + form.Image->ColumnsShown(), 201 * 16);
+
+  // The zoom of the view is the preview's.
+  form.Views.ZoomArriere1->trigger();
+  EXPECT_EQ(form.Preview->Boxes()[0].rect.width(), 16 * form.Image->Zoom());
+
+  // Hidden, it counts nothing in the status bar, and gives the room back.
+  form.Views.TailleNormale1->trigger();
+  form.Views.ApercuDuTexte->trigger();
+  EXPECT_FALSE(form.Preview->isVisible());
+  EXPECT_EQ(form.Status->MissingText(), QString());
+  EXPECT_EQ(form.height(), height);
+}
+
+TEST_F(CharactersTest, AFontIsExportedAtTheAscentAsked) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  // Without a table, every cell at its private code point; the name offered is the firmware's.
+  ui.AnswerAscent(14);
+  Choose(form.Fonts.ExporterPolice, dir.File("all.bdf"));
+  EXPECT_EQ(ui.dialogs.back().fileName, QString::fromStdString(dir.File("demo.bdf")));
+  EXPECT_EQ(ui.ascentsAsked.back(), std::make_pair(QStringLiteral("Exporter une police"), 14));
+  const std::string all = ReadBytes(dir.File("all.bdf"));
+  EXPECT_NE(all.find("CHARS 423\n"), std::string::npos);
+  EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8("Police all.bdf : 423 glyphes"));
+
+  WriteBytes(dir.File("chars.tbl"), "21=A\n");
+  Choose(form.Fonts.OuvrirTable, dir.File("chars.tbl"));
+  ui.AnswerAscent(12);
+  Choose(form.Fonts.ExporterPolice, dir.File("a.hex"));
+  EXPECT_EQ(ReadBytes(dir.File("a.hex")),
+            FontText(GlyphsOf(Strip(), form.Characters.Table()), TFontKind::UnifontHex, 12));
+  // The ascent last chosen is offered next; a cancel writes nothing.
+  ui.AnswerAscent(std::nullopt);
+  Choose(form.Fonts.ExporterPolice, dir.File("none.bdf"));
+  EXPECT_EQ(ui.ascentsAsked.back().second, 12);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("none.bdf")));
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(CharactersTest, FillingFromASystemFontNeedsATable) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  form.Fonts.RemplirPolice->trigger();
+  EXPECT_EQ(ui.messages, std::vector<QString>{QString::fromUtf8(
+                             "Aucune cellule n'a de caractère : ouvrez d'abord une table de "
+                             "caractères.")});
+  EXPECT_TRUE(ui.fillsAsked.empty());
+}
+
+// The commands that draw whole cells again: before, the command, after, then undo and redo. A
+// cell whose character the source has is drawn again, black where its glyph is; the others stay.
+TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
+  OpenWithTable("21=A\n22=B\n");
+  TTextRequest font;
+  font.pixelSize = 14;
+  font.bold = true;
+  font.letterPerCell = true;
+  // What a system font draws for one character, a cell wide.
+  const auto systemGlyph = [&font](char32_t cp) {
+    TTextRequest one = font;
+    one.text = QString::fromUcs4(&cp, 1);
+    return RenderText(one);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> command;
+    std::function<TBitmap(char32_t)> glyph;  // what cells 33 and 34 hold after
+    std::string note;
+  } cases[] = {
+      {"Remplir depuis une police du système",
+       [&] {
+         ui.AnswerText(font);
+         form.Fonts.RemplirPolice->trigger();
+       },
+       systemGlyph, "Remplies depuis la police : 2 cellules"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TBitmap before = Strip();
+    c.command();
+    const TBitmap after = Strip();
+    EXPECT_EQ(form.Status->NoteText().toStdString(), c.note);
+    for (int cell = 0; cell < kStripCells; ++cell) {
+      const char32_t cp = cell == 33 ? U'A' : cell == 34 ? U'B' : 0;
+      for (int y = 0; y < kStripHeight; ++y) {
+        for (int x = 0; x < kCellWidth; ++x) {
+          const int column = FirstColumnOfCell(cell) + x;
+          const TColor want = cp != 0 ? c.glyph(cp).Pixel(x, y) : before.Pixel(column, y);
+          ASSERT_EQ(after.Pixel(column, y), want) << cell << " " << x << "," << y;
+        }
+      }
+    }
+    ASSERT_FALSE(after == before);
+    form.Edits.Annuler1->trigger();
+    EXPECT_TRUE(Strip() == before);
+    form.Edits.Retablir1->trigger();
+    EXPECT_TRUE(Strip() == after);
+  }
+  // The dialog showed the table's characters, a letter a cell.
+  ASSERT_EQ(ui.fillsAsked.size(), 1u);
+  EXPECT_EQ(ui.fillsAsked[0].text, QStringLiteral("AB"));
+  EXPECT_TRUE(ui.fillsAsked[0].letterPerCell);
+}
+
+}  // namespace
+}  // namespace vk::test
