@@ -321,6 +321,41 @@ BENCHMARK(BM_BuildAndShowWindow)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The text preview of a 60-character line after one stroke event in a cell it shows: from the
+// stroke's point to the preview painted again.
+void BM_TextPreviewFollowsStroke(benchmark::State& state) {
+  DemoWindow window;
+  vk::TForm1& form = window.form;
+  for (int cell = 0; cell < 60; ++cell) form.Characters.Set(cell, U'0' + static_cast<char32_t>(cell));
+  form.Views.ApercuDuTexte->setChecked(true);
+  form.Views.TogglePreview();
+  QString line;
+  for (int i = 0; i < 60; ++i) line += QChar(u'0' + (i * 7) % 60);
+  form.Preview->Entry().setPlainText(line);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  PaintCounter counter(&form.Preview->Drawing());
+  form.Document.BeginStroke(vk::kBlack);
+  bool black = true;
+  int x = 0;
+  for (auto _ : state) {
+    if (++x == 16) {
+      state.PauseTiming();
+      x = 1;
+      black = !black;
+      form.Document.EndStroke();
+      form.Document.BeginStroke(black ? vk::kBlack : vk::kWhite);
+      state.ResumeTiming();
+    }
+    form.Document.StrokeTo({x, 7});
+    UntilPainted(counter);
+  }
+  form.Document.EndStroke();
+}
+BENCHMARK(BM_TextPreviewFollowsStroke)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -341,3 +376,4 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+

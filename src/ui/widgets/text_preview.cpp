@@ -88,11 +88,14 @@ void TTextPreview::SetZoom(int zoom) {
 void TTextPreview::DocumentChanged(const TDocumentChange& change) {
   if (change.pixels.Empty()) return;
   const TCellRange cells = CellsOf(change.pixels);
-  for (int cell = cells.first; cell <= cells.last; ++cell) {
-    if (drawn_[static_cast<std::size_t>(cell)]) {
-      drawing_->update();
-      return;
-    }
+  bool shown = false;
+  for (int cell = cells.first; cell <= cells.last && !shown; ++cell) {
+    shown = drawn_[static_cast<std::size_t>(cell)];
+  }
+  if (!shown) return;
+  // Only the letters of the cells touched: a stroke touches one cell at a time.
+  for (const TBox& box : boxes_) {
+    if (box.cell >= cells.first && box.cell <= cells.last) drawing_->update(box.rect);
   }
 }
 
