@@ -88,6 +88,23 @@ endfunction()
 function(vk_add_windows_zip)
   set(name vornakelpid-${PROJECT_VERSION}-win64)
   set(dir ${PROJECT_BINARY_DIR}/${name})
+  # FreeType's licence asks for a credit naming the year of the version shipped, which its
+  # header's copyright line ends with.
+  if(NOT VK_WINDOWS_FREETYPE)
+    message(FATAL_ERROR "VK_WINDOWS_FREETYPE vide : le zip porte FreeType et sa licence "
+                        "(-DVK_WINDOWS_FREETYPE=$(scripts/windows-freetype))")
+  endif()
+  file(READ ${VK_WINDOWS_FREETYPE}/include/freetype2/freetype/freetype.h freetype_h)
+  foreach(part MAJOR MINOR PATCH)
+    string(REGEX MATCH "#define FREETYPE_${part} +([0-9]+)" _ "${freetype_h}")
+    list(APPEND freetype_version ${CMAKE_MATCH_1})
+  endforeach()
+  list(JOIN freetype_version . VK_FREETYPE_VERSION)
+  string(REGEX MATCH "Copyright \\(C\\) [0-9]+-([0-9]+)" _ "${freetype_h}")
+  set(VK_FREETYPE_YEAR ${CMAKE_MATCH_1})
+  if(NOT VK_FREETYPE_YEAR)
+    message(FATAL_ERROR "année de FreeType introuvable dans ${VK_WINDOWS_FREETYPE}")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/docs/windows/LISEZMOI.txt.in ${dir}/LISEZMOI.txt
                  @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/docs/windows/LICENCES.txt.in ${dir}/LICENCES.txt
@@ -110,6 +127,12 @@ function(vk_add_windows_zip)
   foreach(licence LGPL-3.0-only GPL-3.0-only BSD-3-Clause MIT BSL-1.0 qtbase-copyright)
     list(APPEND qt_licences ${VK_WINDOWS_QT}/licences/${licence}.txt)
   endforeach()
+  # FreeType's: its two licences and the one chosen (the FTL), the BDF and PCF drivers' own
+  # notices, and where each of its files comes from.
+  set(freetype_licences)
+  foreach(licence LICENSE FTL bdf-README pcf-README copyright)
+    list(APPEND freetype_licences ${VK_WINDOWS_FREETYPE}/licences/freetype-${licence}.txt)
+  endforeach()
   add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/${name}.zip
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}/licences
@@ -120,6 +143,7 @@ function(vk_add_windows_zip)
     COMMAND ${CMAKE_COMMAND} -E copy ${ui_dir}/platforms/qwindows.dll ${dir}/platforms/
     COMMAND ${CMAKE_COMMAND} -E copy ${ui_dir}/styles/qwindowsvistastyle.dll ${dir}/styles/
     COMMAND ${CMAKE_COMMAND} -E copy ${qt_licences} ${dir}/licences/
+    COMMAND ${CMAKE_COMMAND} -E copy ${freetype_licences} ${dir}/licences/
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/third_party/spng/LICENSE
             ${dir}/licences/libspng-LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/gcc-mingw-w64-base/copyright
