@@ -30,10 +30,11 @@ vk_install_packages() {
 # What building and starting the program needs. The release preset configures the tests and
 # benchmarks too, so their libraries belong here; qt6-wayland lets the window open on a Wayland
 # desktop without X; the text tests and benchmark draw with the DejaVu fonts; libspng reads and
-# writes PNG files, and the tests' own PNG encoder compresses with zlib; xdg-open (xdg-utils)
-# opens a picture in the desktop's editor.
+# writes PNG files, and the tests' own PNG encoder compresses with zlib; FreeType reads BDF and
+# PCF fonts, and zlib uncompresses gzip'd ones; xdg-open (xdg-utils) opens a picture in the
+# desktop's editor.
 VK_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev qt6-wayland
-                   libspng-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+                   libspng-dev libfreetype-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
                    fonts-dejavu-core zlib1g-dev xdg-utils)
 # What the sanitizer run, the fuzzers and the manual pages' check need besides; ImageMagick and
 # Pillow write the PNG files of other programs that the tests read, and Pillow is the test's

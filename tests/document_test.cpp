@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "base/errors.h"
@@ -11,6 +12,7 @@
 #include "document/messages.h"
 #include "document/strip_document.h"
 #include "edit/transforms.h"
+#include "font/font_import.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_forms.h"
 #include "support/bmp_reader.h"
@@ -391,6 +393,52 @@ TEST_F(StripHistoryTest, PutCellsIsOneStepOfTheHistory) {
   }
 }
 
+// The glyph of "A", a frame round the top left 8 x 16 points; of "B", nothing.
+constexpr std::string_view kTwoGlyphs =
+    "0041:FF8181818181818181818181818181FF\n"
+    "0042:00000000000000000000000000000000\n";
+
+// A font imported is one step: the cells of its characters change, and only those; undo and
+// redo bring back each strip. The same font again changes no point and is no step.
+TEST_F(StripHistoryTest, AFontImportIsOneStepOfTheHistory) {
+  const TLoadedFont font = ReadUnifont(kTwoGlyphs);
+  TCharTable table;
+  table.Set(2, U'A');
+  table.Set(5, U'B');
+  table.Set(9, U'C');  // the font lacks it
+  const TBitmap before = document.StripBitmap();
+  TBitmap after = before;
+  for (const int cell : {2, 5}) {
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const bool frame = cell == 2 && x < 8 && (x == 0 || x == 7 || y == 0 || y == 15);
+        after.SetPixel(16 * cell + x, y, frame ? kBlack : kWhite);
+      }
+    }
+  }
+  ASSERT_FALSE(before == after) << "the demo's cells 2 and 5 are not these already";
+  const TFontPlacement placement = document.ImportFont(font, table, kDefaultAscent);
+  EXPECT_EQ(placement.cellsTaken, 2);
+  EXPECT_EQ(placement.missing, std::vector<char32_t>{U'C'});
+  EXPECT_TRUE(document.StripBitmap() == after);
+  document.Undo();
+  EXPECT_TRUE(document.StripBitmap() == before);
+  EXPECT_FALSE(document.CanUndo());
+  document.Redo();
+  EXPECT_TRUE(document.StripBitmap() == after);
+
+  document.ImportFont(font, table, kDefaultAscent);
+  document.Undo();
+  EXPECT_TRUE(document.StripBitmap() == before) << "the second import recorded no step";
+
+  document.Redo();
+  EXPECT_EQ(MessageOf<EFontError>([&] { document.ImportFont(font, table, 17); }),
+            "Hauteur au-dessus de la ligne de base incorrecte : 17 (de 0 à 16)");
+  EXPECT_TRUE(document.StripBitmap() == after);
+  document.Undo();
+  EXPECT_TRUE(document.StripBitmap() == before);
+}
+
 TEST_F(StripHistoryTest, AStrokePaintsTheLinesBetweenItsPoints) {
   const TBitmap white(kStripWidth, kStripHeight);
   // On a white strip every pixel of a black stroke changes.
@@ -667,9 +715,16 @@ TEST(DocumentListener, HearsWhatEachCommandTouched) {
     std::function<void(TStripDocument&)> command;
     bool history, file, opened, modified;
   } cases[] = {
-      {"an edit", [](TStripDocument& d) { d.Transform({100, 2, 7, 5}, TTransform::Invert); },
+      {"an edit",
+       [](TStripDocument& d) {
+         d.Transform({100, 2, 7, 5}, TTransform::Invert);
+       },
        true, false, false, true},
-      {"a fill", [](TStripDocument& d) { d.Fill({3000, 8}, kBlack); }, true, false, false, true},
+      {"a fill",
+       [](TStripDocument& d) {
+         d.Fill({3000, 8}, kBlack);
+       },
+       true, false, false, true},
       {"a stroke",
        [](TStripDocument& d) {
          d.BeginStroke(kBlack);
@@ -678,12 +733,28 @@ TEST(DocumentListener, HearsWhatEachCommandTouched) {
          d.EndStroke();
        },
        true, false, false, true},
-      {"a piece put down", [](TStripDocument& d) { d.Put(TBitmap(20, 20), {6750, 3}); }, true,
-       false, false, true},
+      {"a piece put down",
+       [](TStripDocument& d) {
+         d.Put(TBitmap(20, 20), {6750, 3});
+       },
+       true, false, false, true},
       {"undo", [](TStripDocument& d) { d.Undo(); }, true, false, false, true},
-      {"undo then redo", [](TStripDocument& d) { d.Undo(); d.Redo(); }, true, false, false, true},
-      {"cells put", [&](TStripDocument& d) { d.PutCells(cellsPicture, 200); }, true, false,
-       false, true},
+      {"undo then redo",
+       [](TStripDocument& d) {
+         d.Undo();
+         d.Redo();
+       },
+       true, false, false, true},
+      {"cells put", [&](TStripDocument& d) { d.PutCells(cellsPicture, 200); }, true, false, false,
+       true},
+      {"a font imported",
+       [](TStripDocument& d) {
+         d.ImportFont(ReadUnifont(kTwoGlyphs), TCharTable::Private(), kDefaultAscent);
+         TCharTable table;
+         table.Set(300, U'A');
+         d.ImportFont(ReadUnifont(kTwoGlyphs), table, kDefaultAscent);
+       },
+       true, false, false, true},
       {"a save", [&](TStripDocument& d) { d.Save(dir.File("saved.hex")); }, false, true, false,
        true},
       {"an open", [](TStripDocument& d) { d.Open(kDemo); }, true, true, true, true},

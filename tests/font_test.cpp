@@ -16,8 +16,14 @@
 namespace vk {
 namespace {
 
+using test::ExpectedGlyphs;
+using test::FontCells;
+using test::FontStrip;
+using test::FontTable;
+using test::Have;
 using test::MessageOf;
 using test::ReadBytes;
+using test::Runs;
 using test::TempDir;
 using test::WriteBytes;
 
@@ -130,35 +136,6 @@ TEST(CharTable, LoadsAFileOrTellsWhyNot) {
 
 // --- Fonts out ---
 
-// Cells in an order unlike their characters' order, one past the basic plane.
-const std::vector<std::pair<int, char32_t>> kFontCells = {
-    {0x21, U'A'}, {3, U'!'}, {0x1A6, U'é'}, {0x100, U'\U0001F600'}, {0x40, U'\u20AC'}};
-const std::vector<int> kBlankCells = {7, 0x22};  // drawn, but without a character
-
-TBitmap FontStrip() {
-  std::vector<int> cells = kBlankCells;
-  for (const auto& [cell, cp] : kFontCells) cells.push_back(cell);
-  return test::StripWithCells(cells);
-}
-
-TCharTable FontTable() {
-  TCharTable table;
-  for (const auto& [cell, cp] : kFontCells) table.Set(cell, cp);
-  return table;
-}
-
-test::TGlyphsRead ExpectedGlyphs() {
-  test::TGlyphsRead glyphs;
-  for (const auto& [cell, cp] : kFontCells) glyphs[cp] = test::CellDrawing(cell);
-  return glyphs;
-}
-
-bool Runs(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool Have(const char* program) { return Runs(std::string("command -v ") + program); }
-
 std::string Saved(const TempDir& dir, const std::string& name, int ascent = kDefaultAscent) {
   const std::string path = dir.File(name);
   SaveFont(FontStrip(), FontTable(), ascent, path);
@@ -196,19 +173,8 @@ TEST(FontExport, Bdf2psfMakesAConsoleFontOfTheSameGlyphs) {
   if (!Have("bdf2psf")) {
     VK_SKIP_MISSING("bdf2psf (Debian's bdf2psf)");
   }
-  // The console maps characters of the basic plane only, and bdf2psf with it.
-  std::string set;
-  for (const auto& [cell, cp] : kFontCells) {
-    if (cp > 0xFFFF) continue;
-    char line[16];
-    std::snprintf(line, sizeof line, "U+%04X\n", static_cast<unsigned>(cp));
-    set += line;
-  }
-  WriteBytes(dir.File("cells.set"), set);
-  WriteBytes(dir.File("none.equivalents"), "");
   const std::string psf = dir.File("console.psf");
-  ASSERT_TRUE(Runs("bdf2psf --fb '" + bdf + "' '" + dir.File("none.equivalents") + "' '" +
-                   dir.File("cells.set") + "' 512 '" + psf + "'"));
+  ASSERT_TRUE(test::Bdf2psf(bdf, psf));
   const test::TGlyphsRead read = test::ReadPsf2(ReadBytes(psf));
   for (const auto& [cp, picture] : ExpectedGlyphs()) {
     if (cp > 0xFFFF) continue;

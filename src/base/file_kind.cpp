@@ -4,9 +4,8 @@
 #include <cctype>
 
 namespace vk {
-namespace {
 
-bool EndsWith(std::string_view name, std::string_view suffix) {
+bool EndsWithNoCase(std::string_view name, std::string_view suffix) {
   if (name.size() < suffix.size()) return false;
   const std::string_view end = name.substr(name.size() - suffix.size());
   return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
@@ -14,12 +13,10 @@ bool EndsWith(std::string_view name, std::string_view suffix) {
   });
 }
 
-}  // namespace
-
 TFileKind FileKindOf(std::string_view name) {
-  if (EndsWith(name, ".hex")) return TFileKind::Firmware;
-  if (EndsWith(name, ".bmp")) return TFileKind::Bmp;
-  if (EndsWith(name, ".png")) return TFileKind::Png;
+  if (EndsWithNoCase(name, ".hex")) return TFileKind::Firmware;
+  if (EndsWithNoCase(name, ".bmp")) return TFileKind::Bmp;
+  if (EndsWithNoCase(name, ".png")) return TFileKind::Png;
   return TFileKind::Other;
 }
 

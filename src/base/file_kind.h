@@ -8,6 +8,9 @@ namespace vk {
 
 enum class TFileKind { Firmware, Bmp, Png, Other };
 
+// Whether `name` ends with `suffix`, given in lower case, in any case.
+bool EndsWithNoCase(std::string_view name, std::string_view suffix);
+
 // By the name's extension, in any case: ".hex" a firmware, ".bmp" and ".png" pictures.
 TFileKind FileKindOf(std::string_view name);
 

@@ -1,6 +1,7 @@
 // vornakelpid-cli: the window's file commands without a window, a checker for firmware files, and
 // a comparison of two firmwares.
-// Exit status: export, import, cells, put and font export: 0 done, 1 the job failed, 2 wrong usage.
+// Exit status: export, import, cells, put, font export and font import: 0 done, 1 the job failed,
+// 2 wrong usage.
 // check and diff, as cmp and diff have it: 0 nothing found, 1 findings or differences, 2 trouble or
 // wrong usage.
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "document/strip_document.h"
 #include "font/char_table.h"
 #include "font/font_export.h"
+#include "font/font_import.h"
 #include "picture/picture_file.h"
 
 namespace {
@@ -73,6 +75,15 @@ int Export(const std::string& firmwarePath, const std::string& picturePath) {
   return kExitDone;
 }
 
+// Opens the firmware that a job changes and saves, telling on standard error what the window
+// tells after the open: what a save will not write back. The job goes on.
+void OpenToSave(vk::TStripDocument& document, const std::string& firmwarePath) {
+  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  for (const std::string& line : vk::SaveLossTexts(document.SaveLosses())) {
+    Write(stderr, line + "\n");
+  }
+}
+
 // Opens the firmware, takes a picture into its strip with `take`, then saves it to `outPath`,
 // telling on standard error what the window tells in its boxes; nothing is written unless
 // every step succeeded.
@@ -80,11 +91,7 @@ template <class Take>
 int TakeAndSave(const std::string& firmwarePath, const std::string& picturePath,
                 const std::string& outPath, Take take) {
   vk::TStripDocument document;
-  On(firmwarePath, [&] { document.Open(firmwarePath); });
-  // The window tells these after the open and after the picture; the job goes on.
-  for (const std::string& line : vk::SaveLossTexts(document.SaveLosses())) {
-    Write(stderr, line + "\n");
-  }
+  OpenToSave(document, firmwarePath);
   const vk::TImportResult taken = On(picturePath, [&] { return take(document); });
   if (taken.outcome == vk::TImportOutcome::WrongSize) {
     // The window's message box text, shown as it is: no full stop added.
@@ -120,19 +127,15 @@ int Put(const std::string& firmwarePath, const std::string& picturePath, int cel
                      [&](vk::TStripDocument& d) { return d.PutCells(picturePath, cell); });
 }
 
-// The options of "font export".
+// The options of the font commands.
 struct TFontOptions {
   std::optional<std::string> table;
-  int ascent = vk::kDefaultAscent;
+  std::optional<int> ascent;
   std::string firstGiven;  // the first of them on the command line, to name when misplaced
 };
 
-// "font export": the firmware's cells as a font, at the characters of the table or, without
-// one, in the private use area.
-int ExportFont(const std::string& firmwarePath, const TFontOptions& options,
-               const std::string& fontPath) {
-  vk::TStripDocument document;
-  On(firmwarePath, [&] { document.Open(firmwarePath); });
+// The cells' characters: the table's, or without one each cell's in the private use area.
+vk::TCharTable FontTable(const TFontOptions& options) {
   vk::TCharTable table = vk::TCharTable::Private();
   if (options.table) {
     On(*options.table, [&] {
@@ -140,7 +143,33 @@ int ExportFont(const std::string& firmwarePath, const TFontOptions& options,
       vk::CheckFontTable(table);
     });
   }
-  On(fontPath, [&] { vk::SaveFont(document.StripBitmap(), table, options.ascent, fontPath); });
+  return table;
+}
+
+// "font export": the firmware's cells as a font, at the cells' characters.
+int ExportFont(const std::string& firmwarePath, const TFontOptions& options,
+               const std::string& fontPath) {
+  vk::TStripDocument document;
+  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  const vk::TCharTable table = FontTable(options);
+  const int ascent = options.ascent.value_or(vk::kDefaultAscent);
+  On(fontPath, [&] { vk::SaveFont(document.StripBitmap(), table, ascent, fontPath); });
+  return kExitDone;
+}
+
+// "font import": the font's glyphs of the cells' characters into the cells, at the font's own
+// ascent unless one is given, then the firmware saved as "import" saves it; what was taken and
+// what the font lacks is told once the firmware is written.
+int ImportFont(const std::string& firmwarePath, const TFontOptions& options,
+               const std::string& fontPath, const std::string& outPath) {
+  vk::TStripDocument document;
+  OpenToSave(document, firmwarePath);
+  const vk::TCharTable table = FontTable(options);
+  const vk::TLoadedFont font = On(fontPath, [&] { return vk::LoadFont(fontPath); });
+  const vk::TFontPlacement placement =
+      document.ImportFont(font, table, options.ascent.value_or(vk::DefaultAscentOf(font)));
+  On(outPath, [&] { document.Save(outPath); });
+  Write(stderr, vk::FontPlacementText(placement) + "\n");
   return kExitDone;
 }
 
@@ -189,7 +218,8 @@ const std::string* InputReplacedBy(const std::string& name, const std::vector<st
                                    const TFontOptions& font) {
   std::vector<const std::string*> inputs;
   if (name == "font export") inputs = {&files[0]};
-  if (name == "font export" && font.table) inputs.push_back(&*font.table);
+  if (name == "font import") inputs = {&files[1]};
+  if (name.starts_with("font ") && font.table) inputs.push_back(&*font.table);
   if (name == "export" || name == "cells") inputs = {&files[0]};
   if (name == "import" || name == "put") inputs = {&files[1]};
   if (name == "diff" && files.size() == 3) inputs = {&files[0], &files[1]};
@@ -207,9 +237,10 @@ struct Command {
   int trouble;
 };
 constexpr Command kCommands[] = {
-    {"export", 2, 2, kExitFailed},      {"import", 3, 3, kExitFailed}, {"cells", 3, 3, kExitFailed},
-    {"put", 4, 4, kExitFailed},         {"check", 1, 1, kExitTrouble}, {"diff", 2, 3, kExitTrouble},
-    {"font export", 2, 2, kExitFailed},
+    {"export", 2, 2, kExitFailed},      {"import", 3, 3, kExitFailed},
+    {"cells", 3, 3, kExitFailed},       {"put", 4, 4, kExitFailed},
+    {"check", 1, 1, kExitTrouble},      {"diff", 2, 3, kExitTrouble},
+    {"font export", 2, 2, kExitFailed}, {"font import", 3, 3, kExitFailed},
 };
 
 // Whether `arg` is `option`, alone or with "=VALUE".
@@ -273,7 +304,7 @@ int Run(const std::vector<std::string>& args, int& trouble) {
   }
   const std::vector<std::string> files(operands.begin() + static_cast<std::ptrdiff_t>(firstFile),
                                        operands.end());
-  if (!font.firstGiven.empty() && name != "font export") {
+  if (!font.firstGiven.empty() && name != "font export" && name != "font import") {
     return UsageError(vk::cli::FontOptionElsewhereText(font.firstGiven));
   }
   for (const Command& command : kCommands) {
@@ -285,6 +316,9 @@ int Run(const std::vector<std::string>& args, int& trouble) {
     if (name == "font export" && !vk::FontKindOf(files[1])) {
       return UsageError(vk::cli::BadFontNameText(files[1]));
     }
+    if (name == "font import" && !vk::FontSourceOf(files[1])) {
+      return UsageError(vk::cli::BadFontSourceText(files[1]));
+    }
     if (const std::string* input = InputReplacedBy(name, files, font)) {
       return UsageError(vk::cli::OutputIsInputText(files.back(), *input));
     }
@@ -292,6 +326,7 @@ int Run(const std::vector<std::string>& args, int& trouble) {
     if (name == "export") return Export(files[0], files[1]);
     if (name == "import") return Import(files[0], files[1], files[2]);
     if (name == "font export") return ExportFont(files[0], font, files[1]);
+    if (name == "font import") return ImportFont(files[0], font, files[1], files[2]);
     if (name == "diff") return Diff(files[0], files[1], files.size() == 3 ? &files[2] : nullptr);
     if (name == "cells") {
       const std::optional<vk::cli::TCellRange> range = vk::cli::ReadCellRange(files[1]);

@@ -49,6 +49,8 @@ std::string UsageText() {
          "  vornakelpid-cli put FIRMWARE.hex IMAGE.bmp CELLULE SORTIE.hex\n"
          "  vornakelpid-cli font export FIRMWARE.hex [--table TABLE.tbl] [--ascent N]\n"
          "                  POLICE.bdf|POLICE.psf|POLICE.hex|POLICE.h\n"
+         "  vornakelpid-cli font import FIRMWARE.hex [--table TABLE.tbl] [--ascent N]\n"
+         "                  POLICE.bdf|.pcf|.psf|.hex[.gz] SORTIE.hex\n"
          "  vornakelpid-cli -h | --help | --version\n";
 }
 
@@ -127,7 +129,9 @@ std::string HelpText() {
          "        dépasser la dernière cellule.\n"
          "\n"
          "font export\n"
-         "        ouvre FIRMWARE.hex et écrit ses cellules, une police de " + cell + "\n"
+         "        ouvre FIRMWARE.hex et écrit ses cellules, une police de " +
+         cell +
+         "\n"
          "        points, dans POLICE, de la sorte que dit son nom : .bdf (BDF 2.1), .psf\n"
          "        (console Linux, PSF2), .hex (GNU Unifont, jamais un firmware ici) ou .h\n"
          "        (tableaux C). Un point noir est un point allumé.\n"
@@ -140,6 +144,31 @@ std::string HelpText() {
          std::to_string(kGlyphSize) + " (" + std::to_string(kDefaultAscent) +
          "\n"
          "          par défaut) ; les autres sont en dessous.\n"
+         "\n"
+         "font import\n"
+         "        ouvre FIRMWARE.hex, donne à chaque cellule dont POLICE a le caractère\n"
+         "        le glyphe de ce caractère, puis écrit le firmware dans SORTIE.hex, qui\n"
+         "        peut être FIRMWARE.hex lui-même. POLICE est de la sorte que dit son nom,\n"
+         "        suivi ou non de .gz : .bdf, .pcf, .psf (PSF2 ou PSF1) ou .hex (GNU\n"
+         "        Unifont, jamais un firmware ici). Le glyphe est posé par sa boîte et sa\n"
+         "        ligne de base, coupé à " +
+         cell +
+         " points, noir où il est allumé et\n"
+         "        blanc ailleurs dans la cellule ; les autres cellules restent telles\n"
+         "        quelles. Les cellules prises et les caractères qui manquent à la\n"
+         "        police sont écrits sur la sortie d'erreur une fois le firmware écrit.\n"
+         "        --table TABLE.tbl : comme pour font export ; sans table, la cellule N\n"
+         "          prend le glyphe du point de code U+E000 + N.\n"
+         "        --ascent N : la ligne de base passe N points sous le haut des\n"
+         "          cellules, de 0 à " +
+         std::to_string(kGlyphSize) +
+         ". Par défaut, celle de la police (FONT_ASCENT\n"
+         "          d'une BDF ou d'une PCF, ramenée à 0 à " +
+         std::to_string(kGlyphSize) +
+         ") ; un fichier .psf ou\n"
+         "          .hex n'a pas de ligne de base : ses glyphes sont lus comme ceux\n"
+         "          d'Unifont, la ligne de base 2 points au-dessus du bas de 16, et\n"
+         "          posés haut contre haut par défaut.\n"
          "\n"
          "Une image dont le nom finit par .png (en majuscules ou en minuscules) est un\n"
          "fichier PNG, toute autre un fichier BMP. Un PNG est lu sous toutes ses formes\n"
@@ -156,8 +185,8 @@ std::string HelpText() {
          "  vornakelpid-cli: b.hex : Fichier introuvable.\n"
          "\n"
          "Code de sortie :\n"
-         "  export, import, cells, put, font export : 0 travail fait, 1 échec, 2 ligne de\n"
-         "  commande incorrecte.\n"
+         "  export, import, cells, put, font export, font import : 0 travail fait,\n"
+         "  1 échec, 2 ligne de commande incorrecte.\n"
          "  check, diff : 0 aucune anomalie ou aucune différence, 1 anomalies ou\n"
          "  différences trouvées, 2 fichier illisible, sortie impossible à écrire ou ligne\n"
          "  de commande incorrecte.\n"
@@ -240,8 +269,13 @@ std::string BadFontNameText(std::string_view path) {
   return "police \"" + VisiblePath(path) + "\" : le nom doit finir par .bdf, .psf, .hex ou .h";
 }
 
+std::string BadFontSourceText(std::string_view path) {
+  return "police \"" + VisiblePath(path) +
+         "\" : le nom doit finir par .bdf, .pcf, .psf ou .hex, suivi ou non de .gz";
+}
+
 std::string FontOptionElsewhereText(std::string_view option) {
-  return "l'option " + std::string(option) + " ne vaut que pour \"font export\"";
+  return "l'option " + std::string(option) + " ne vaut que pour \"font export\" et \"font import\"";
 }
 
 std::string UnknownCommandText(std::string_view command) {

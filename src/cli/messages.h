@@ -39,17 +39,18 @@ std::string OutputIsInputText(std::string_view output, std::string_view input);
 std::string OperandCountText(std::string_view command, std::size_t fewest, std::size_t most,
                              std::size_t given);
 
-// The options and names of "font export".
+// The options and names of the font commands.
 inline constexpr std::string_view kTableOption = "--table";
 inline constexpr std::string_view kAscentOption = "--ascent";
 inline constexpr std::string_view kMissingFontCommand =
-    "commande \"font\" incomplète : font export";
+    "commande \"font\" incomplète : font export ou font import";
 std::string MissingValueText(std::string_view option);
 // An ascent: 0 to 16, in decimal digits only.
 std::optional<int> ReadAscent(std::string_view text);
 std::string BadAscentText(std::string_view text);
 std::string BadFontNameText(std::string_view path);
-// An option of "font export" given to another command.
+std::string BadFontSourceText(std::string_view path);
+// An option of the font commands given to another command.
 std::string FontOptionElsewhereText(std::string_view option);
 
 // Cells on the command line: "N" or "N-M", 0 <= N <= M <= 422.

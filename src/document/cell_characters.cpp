@@ -47,7 +47,7 @@ void TCellCharacters::Save(const std::string& path) {
 void TCellCharacters::Set(int cell, char32_t cp) {
   if (table_.CodePoint(cell) == cp) return;
   if (cp != TCharTable::kNone) {
-    if (IsControl(cp)) throw ETableError("Un caractère de contrôle (" + CodePointName(cp) +
+    if (IsControl(cp)) throw ETableError("Un caractère de contrôle (" + CodePointText(cp) +
                                          ") ne peut pas être celui d'une cellule.");
     if (const int other = CellOf(cp); other >= 0) {
       throw ETableError("Le caractère " + CharacterText(cp) + " est déjà celui de la cellule " +

@@ -235,6 +235,14 @@ TRegion TStripDocument::Put(const TBitmap& piece, TPoint at, TPutMode mode) {
 
 TBitmap TStripDocument::Piece(TRegion region) const { return CopyRegion(StripBitmap(), region); }
 
+TFontPlacement TStripDocument::ImportFont(const TLoadedFont& font, const TCharTable& table,
+                                          int ascent) {
+  CheckAscent(ascent);
+  TFontPlacement placement;
+  Edit(kWholeStrip, [&](TBitmap& strip) { placement = PlaceFont(font, table, ascent, strip); });
+  return placement;
+}
+
 void TStripDocument::Undo() {
   EndStroke();
   if (!CanUndo()) return;

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "picture/region.h"
 #include "edit/transforms.h"
 #include "firmware/firm_store.h"
+#include "font/font_import.h"
 #include "picture/bitmap.h"
 #include "picture/picture_file.h"
+#include "picture/region.h"
 
 namespace vk {
 
@@ -129,6 +130,12 @@ class TStripDocument {
   TRegion Put(const TBitmap& piece, TPoint at, TPutMode mode = TPutMode::Opaque);
   // A copy of the strip's pixels in `region`, brought inside the strip.
   TBitmap Piece(TRegion region) const;
+
+  // "Importer une police…": each cell whose character in `table` the font has takes its glyph,
+  // the baseline `ascent` rows below the cell's top (PlaceFont): one change, which can be
+  // undone; nothing is recorded when no point changes. Needs an open firmware. Raises
+  // EFontError for an ascent outside 0 to kGlyphSize, with the document unchanged.
+  TFontPlacement ImportFont(const TLoadedFont& font, const TCharTable& table, int ascent);
 
   // The history: undo and redo a change. Nothing happens when there is nothing to undo or redo.
   bool CanUndo() const { return position_ > 0; }

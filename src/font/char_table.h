@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,20 +63,42 @@ TCharTable LoadCharTable(const std::string& path);
 // The table as a file: a line a cell with a character, by cell, the number in uppercase hex, LF.
 std::string CharTableText(const TCharTable& table);
 
+// Text files of lines, the table's and Unifont's: a UTF-8 BOM skipped, LF or CR LF.
+std::string_view WithoutBom(std::string_view text);
+// The first line of `text`, without its LF or CR LF, cut off `text`.
+std::string_view CutLine(std::string_view& text);
+// Whether `line` holds nothing but spaces and tabs.
+bool IsBlank(std::string_view line);
+
+// The value of a hexadecimal digit of either case; -1 for another character.
+int HexDigitValue(char c);
+
+// Numbers of the table and of Unifont files: at most 8 hexadecimal digits, which fit in 32 bits.
+inline constexpr std::size_t kMostHexDigits = 8;
+// 1 to kMostHexDigits hexadecimal digits of either case; none for anything else.
+std::optional<std::uint32_t> ReadHexNumber(std::string_view digits);
+
+// The code point of strict UTF-8 (no overlong form, no surrogate, none past kLastCodePoint) at
+// `at` < bytes.size(), moving `at` past it; none, `at` unmoved, where the bytes are not UTF-8.
+std::optional<char32_t> NextUtf8(std::string_view bytes, std::size_t& at);
+
 // `cp` in UTF-8; cp <= kLastCodePoint.
 std::string Utf8Of(char32_t cp);
 
-// The code points of `bytes`, strict UTF-8 (no overlong form, no surrogate, none past
-// kLastCodePoint); nothing when it is not.
+// The code points of `bytes`, strict UTF-8 as NextUtf8 reads it; nothing when it is not.
 std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view bytes);
 
-// "U+00E9", four hexadecimal digits at the least.
-std::string CodePointName(char32_t cp);
-
-// A control character (C0, DEL, C1): it has no glyph to show.
+// A control character (C0, DEL, C1): no cell can show it.
 bool IsControl(char32_t cp);
 
-// A character as messages show it: "« é »", or "U+0009" for one that cannot be seen.
+// "U+00E9": the code point in uppercase hexadecimal, at least 4 digits.
+std::string CodePointText(char32_t cp);
+
+// Whether `cp` shows nothing by itself: a control or format character, a space, a combining
+// mark, a variation selector, or a character of the private use areas, which fonts mostly lack.
+bool IsInvisible(char32_t cp);
+
+// A character as messages name it: "« é »", or "U+00A0" for one that IsInvisible.
 std::string CharacterText(char32_t cp);
 
 }  // namespace vk

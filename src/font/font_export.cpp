@@ -4,17 +4,13 @@
 #include <cctype>
 #include <cstdio>
 
+#include "font/font_formats.h"
 #include "picture/picture_io.h"
 
 namespace vk {
 namespace {
 
-// PSF2: a 32-byte little-endian header, the glyphs, then a Unicode table of one code point in
-// UTF-8 a glyph, each ended by kPsf2Separator.
-constexpr std::uint32_t kPsf2Magic = 0x864AB572;
-constexpr std::uint32_t kPsf2HeaderSize = 32;
-constexpr std::uint32_t kPsf2HasUnicodeTable = 1;
-constexpr char kPsf2Separator = static_cast<char>(0xFF);
+// The PSF2 written holds one code point a glyph in its Unicode table.
 constexpr int kBytesPerRow = kGlyphSize / 8;
 constexpr int kBytesPerGlyph = kBytesPerRow * kGlyphSize;
 
@@ -85,7 +81,7 @@ std::string BdfText(const std::vector<TGlyph>& glyphs, int ascent) {
 std::string PsfBytes(const std::vector<TGlyph>& glyphs) {
   std::string out;
   for (const std::uint32_t field :
-       {kPsf2Magic, std::uint32_t{0}, kPsf2HeaderSize, kPsf2HasUnicodeTable,
+       {kPsf2Magic, kPsf2Version, kPsf2HeaderSize, kPsf2HasUnicodeTable,
         static_cast<std::uint32_t>(glyphs.size()), std::uint32_t{kBytesPerGlyph},
         std::uint32_t{kGlyphSize}, std::uint32_t{kGlyphSize}}) {
     PutLittle32(out, field);
@@ -96,7 +92,8 @@ std::string PsfBytes(const std::vector<TGlyph>& glyphs) {
       out += static_cast<char>(row & 0xFF);
     }
   }
-  for (const TGlyph& glyph : glyphs) out += Utf8Of(glyph.codePoint) + kPsf2Separator;
+  for (const TGlyph& glyph : glyphs)
+    out += Utf8Of(glyph.codePoint) + static_cast<char>(kPsf2Separator);
   return out;
 }
 
@@ -196,15 +193,19 @@ void CheckFontTable(const TCharTable& table) {
   if (table.Count() == 0) throw EFontError("La table ne donne de caractère à aucune cellule");
 }
 
+void CheckAscent(int ascent) {
+  if (ascent < 0 || ascent > kGlyphSize) {
+    throw EFontError("Hauteur au-dessus de la ligne de base incorrecte : " +
+                     std::to_string(ascent) + " (de 0 à " + std::to_string(kGlyphSize) + ")");
+  }
+}
+
 void SaveFont(const TBitmap& strip, const TCharTable& table, int ascent, const std::string& path) {
   const std::optional<TFontKind> kind = FontKindOf(path);
   if (!kind) {
     throw EFontError("Le nom du fichier de police doit finir par .bdf, .psf, .hex ou .h");
   }
-  if (ascent < 0 || ascent > kGlyphSize) {
-    throw EFontError("Hauteur au-dessus de la ligne de base incorrecte : " +
-                     std::to_string(ascent) + " (de 0 à " + std::to_string(kGlyphSize) + ")");
-  }
+  CheckAscent(ascent);
   CheckFontTable(table);
   const std::vector<TGlyph> glyphs = GlyphsOf(strip, table);
   const std::string text = FontText(glyphs, *kind, ascent);

@@ -49,6 +49,9 @@ std::string FontText(const std::vector<TGlyph>& glyphs, TFontKind kind, int asce
 // Raises EFontError for a table that gives no cell a character: its font would be empty.
 void CheckFontTable(const TCharTable& table);
 
+// Raises EFontError for an ascent outside 0 to kGlyphSize.
+void CheckAscent(int ascent);
+
 // Writes the font of `strip` and `table` to `path` atomically, of the kind its name asks for.
 // Raises EFontError for a name of no known kind, an ascent outside 0 to kGlyphSize or a table
 // without any character, EFCreateError when the file cannot be made, EWriteError when it cannot

@@ -10,6 +10,15 @@ void RaiseReadFailure(const FileFailure& failure, const std::string& path) {
   throw EReadError();
 }
 
+TBytes LoadWholeFile(const std::string& path) {
+  try {
+    TInputFile file(path);
+    return file.ReadAll();
+  } catch (const FileFailure& failure) {
+    RaiseReadFailure(failure, path);
+  }
+}
+
 void SavePictureAtomically(const std::string& path,
                            const std::function<void(TByteSink&)>& produce) {
   try {

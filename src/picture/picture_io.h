@@ -14,6 +14,9 @@ namespace vk {
 // could not be opened, EInOutError(223) past kMaxReadBytes, EReadError otherwise.
 [[noreturn]] void RaiseReadFailure(const FileFailure& failure, const std::string& path);
 
+// The whole file `path`, read as a picture file is: RaiseReadFailure's errors.
+TBytes LoadWholeFile(const std::string& path);
+
 // A picture file open for reading through `Reader` (TBmpReader, TPngReader), its headers read
 // when it is made: the reader's errors, and EFOpenError when the file cannot be opened. Read()
 // raises EReadError when the file cannot be read, and EInOutError(223) for a device or a pipe

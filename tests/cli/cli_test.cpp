@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "base/sys_file.h"
 #include "demo_firmware.h"
 #include "firmware/firm_store.h"
+#include "font/char_table.h"
 #include "picture/bitmap.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
@@ -30,6 +32,7 @@
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
 #include "support/font_readers.h"
+#include "support/missing.h"
 #include "support/png_writer.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -699,7 +702,8 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
        {"vornakelpid-cli export FIRMWARE.hex IMAGE.bmp\n",
         "vornakelpid-cli import FIRMWARE.hex IMAGE.bmp SORTIE.hex\n",
         "vornakelpid-cli check FIRMWARE.hex\n", "vornakelpid-cli diff A.hex B.hex [DIFF.bmp]\n",
-        "\nexport  ", "\nimport  ", "\ncheck   ", "\ndiff    ", "  -h, --help  ", "  --  "}) {
+        "vornakelpid-cli font import FIRMWARE.hex [--table TABLE.tbl] [--ascent N]\n", "\nexport  ",
+        "\nimport  ", "\ncheck   ", "\ndiff    ", "\nfont import\n", "  -h, --help  ", "  --  "}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   for (const std::vector<std::string>& args :
@@ -811,8 +815,23 @@ TEST(CliFont, FailedJobsTellTheFileAndKeepTheOldFont) {
 
 TEST(CliFont, WrongCommandLinesExitWithStatus2) {
   const UsageCase cases[] = {
-      {{"font"}, "vornakelpid-cli: commande \"font\" incomplète : font export"},
-      {{"font", "import", "fw.hex", "p.bdf"}, "vornakelpid-cli: commande inconnue \"font import\""},
+      {{"font"}, "vornakelpid-cli: commande \"font\" incomplète : font export ou font import"},
+      {{"font", "imports", "fw.hex", "p.bdf", "o.hex"},
+       "vornakelpid-cli: commande inconnue \"font imports\""},
+      {{"font", "import", "fw.hex", "p.bdf"},
+       "vornakelpid-cli: \"font import\" attend 3 fichiers, reçu 2"},
+      {{"font", "import", "fw.hex", "p.ttf", "o.hex"},
+       "vornakelpid-cli: police \"p.ttf\" : le nom doit finir par .bdf, .pcf, .psf ou .hex, "
+       "suivi ou non de .gz"},
+      {{"font", "import", "fw.hex", "--ascent", "x", "p.hex", "o.hex"},
+       "vornakelpid-cli: hauteur \"x\" incorrecte : un nombre de 0 à 16 (points au-dessus de la "
+       "ligne de base)"},
+      {{"font", "import", "fw.hex", "p.hex", "./p.hex"},
+       "vornakelpid-cli: la sortie \"./p.hex\" est le même fichier que l'entrée \"p.hex\" : elle "
+       "la remplacerait, rien n'est écrit"},
+      {{"font", "import", "fw.hex", "--table=t.h", "p.hex", "t.h"},
+       "vornakelpid-cli: la sortie \"t.h\" est le même fichier que l'entrée \"t.h\" : elle la "
+       "remplacerait, rien n'est écrit"},
       {{"font", "export", "fw.hex"}, "vornakelpid-cli: \"font export\" attend 2 fichiers, reçu 1"},
       {{"font", "export", "fw.hex", "p.ttf"},
        "vornakelpid-cli: police \"p.ttf\" : le nom doit finir par .bdf, .psf, .hex ou .h"},
@@ -827,9 +846,9 @@ TEST(CliFont, WrongCommandLinesExitWithStatus2) {
       {{"font", "export", "fw.hex", "p.bdf", "--table"},
        "vornakelpid-cli: l'option --table attend une valeur"},
       {{"export", "fw.hex", "--table", "t.tbl", "out.bmp"},
-       "vornakelpid-cli: l'option --table ne vaut que pour \"font export\""},
+       "vornakelpid-cli: l'option --table ne vaut que pour \"font export\" et \"font import\""},
       {{"--ascent", "3", "check", "fw.hex"},
-       "vornakelpid-cli: l'option --ascent ne vaut que pour \"font export\""},
+       "vornakelpid-cli: l'option --ascent ne vaut que pour \"font export\" et \"font import\""},
       {{"font", "export", "fw.hex", "fw.hex"},
        "vornakelpid-cli: la sortie \"fw.hex\" est le même fichier que l'entrée \"fw.hex\" : elle "
        "la remplacerait, rien n'est écrit"},
@@ -842,6 +861,7 @@ TEST(CliFont, WrongCommandLinesExitWithStatus2) {
     TempDir dir;
     PutFontFiles(dir);
     WriteBytes(dir.File("t.h"), kFontTable);
+    WriteBytes(dir.File("p.hex"), "0041:" + std::string(32, '0'));
     const std::string listing = dir.Listing();
     const std::string firmware = ReadBytes(dir.File("fw.hex"));
     const Outcome run = RunCli(dir.Path().string(), c.args);
@@ -850,8 +870,163 @@ TEST(CliFont, WrongCommandLinesExitWithStatus2) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
     EXPECT_NE(run.err.find("  vornakelpid-cli font export FIRMWARE.hex [--table TABLE.tbl]"),
               std::string::npos);
+    EXPECT_NE(run.err.find("  vornakelpid-cli font import FIRMWARE.hex [--table TABLE.tbl]"),
+              std::string::npos);
     EXPECT_EQ(dir.Listing(), listing);
     EXPECT_EQ(ReadBytes(dir.File("fw.hex")), firmware);
+  }
+}
+
+// --- font import ---
+
+// Whether the companion under test reads BDF and PCF fonts: the Linux one does; the Windows one
+// where its build was given a FreeType (VK_WINDOWS_FREETYPE in its cache).
+bool ReadsBdf() {
+  if (WindowsBuild() == nullptr) return true;
+  const std::string cache = ReadBytes(std::string(WindowsBuild()) + "/CMakeCache.txt");
+  const std::string entry = "\nVK_WINDOWS_FREETYPE:PATH=";
+  const std::size_t at = cache.find(entry);
+  return at != std::string::npos && cache.size() > at + entry.size() &&
+         cache[at + entry.size()] != '\n';
+}
+
+// A table giving every cell a character, U+0100 + its number.
+std::string FullTable() {
+  std::string text;
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    char line[16];
+    std::snprintf(line, sizeof line, "%X=", static_cast<unsigned>(cell));
+    text += line + Utf8Of(static_cast<char32_t>(0x100 + cell)) + "\n";
+  }
+  return text;
+}
+
+// The demo firmware's cells exported as a font, then imported into a firmware whose strip is
+// another: the demo firmware back, byte for byte, into another file or in place.
+TEST(CliFont, ImportGivesTheExportedFirmwareBackByteForByte) {
+  const struct {
+    const char* font;
+    bool table;
+    const char* out;
+  } cases[] = {
+      {"d.bdf", false, "out.hex"},    {"d.bdf", true, "other.hex"}, {"d.psf", true, "out.hex"},
+      {"D.PSF", false, "other.hex"},  {"d.hex", false, "out.hex"},  {"d.hex", true, "other.hex"},
+      {"d.pcf.gz", false, "out.hex"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + (c.table ? " with a table" : "") + " into " + c.out);
+    const std::string font = c.font;
+    const bool freeType =
+        font.find(".bdf") != std::string::npos || font.find(".pcf") != std::string::npos;
+    if (freeType && !ReadsBdf()) continue;  // told in FailedImportsTellTheFileAndWriteNothing
+    TempDir dir;
+    WriteBytes(dir.File("demo.hex"), FixtureBytes(Fixture::FirmDemo));
+    WriteBytes(dir.File("other.hex"), FixtureBytes(Fixture::FirmOther));
+    WriteBytes(dir.File("t.tbl"), FullTable());
+    std::vector<std::string> options;
+    if (c.table) options = {"--table", "t.tbl"};
+    const auto run = [&](std::vector<std::string> args) {
+      args.insert(args.begin() + 3, options.begin(), options.end());
+      return RunCli(dir.Path().string(), args);
+    };
+    if (font == "d.pcf.gz") {
+      if (!test::Have("bdftopcf")) {
+        if (test::RequireAll()) ADD_FAILURE() << "missing: bdftopcf (VK_TEST_REQUIRE_ALL=1)";
+        continue;
+      }
+      ASSERT_EQ(run({"font", "export", "demo.hex", "d.bdf"}).status, 0);
+      ASSERT_TRUE(test::Runs("cd '" + dir.Path().string() +
+                             "' && bdftopcf -o d.pcf d.bdf && gzip -n d.pcf"));
+    } else {
+      const Outcome exported = run({"font", "export", "demo.hex", font});
+      ASSERT_EQ(exported.status, 0) << exported.err;
+    }
+    const Outcome imported = run({"font", "import", "other.hex", font, c.out});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "");
+    EXPECT_EQ(imported.err, "Police importée : 423 cellules prennent un glyphe\n");
+    EXPECT_TRUE(ReadBytes(dir.File(c.out)) == FixtureBytes(Fixture::FirmDemo));
+  }
+}
+
+// The cells of the table's characters that the font has take its glyphs at the ascent given;
+// what it lacks is told, and those cells stay.
+TEST(CliFont, ImportTellsWhatTheFontLacks) {
+  TempDir dir;
+  PutFontFiles(dir);
+  // "A" a bar 8 points wide on its rows 0 and 15; "!" nothing.
+  WriteBytes(dir.File("p.hex"),
+             "0021:" + std::string(32, '0') + "\r\n0041:FF" + std::string(28, '0') + "FF\r\n");
+  const std::string firmware = ReadBytes(dir.File("fw.hex"));
+  const Outcome run = RunCli(dir.Path().string(), {"font", "import", "--ascent=15", "fw.hex",
+                                                   "--table", "t.tbl", "p.hex", "out.hex"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "Police importée : 2 cellules prennent un glyphe ; 1 caractère manque à la police : "
+            "« é »\n");
+  // One row lower than top to top: the bar's row 0 on row 1, its row 15 past the cell.
+  TBitmap expected = test::StripWithCells(kFontDrawn);
+  for (const int cell : {3, 0x21}) {
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        expected.SetPixel(16 * cell + x, y, cell == 0x21 && y == 1 && x < 8 ? kBlack : kWhite);
+      }
+    }
+  }
+  EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == FirmToBytes(demo::FirmwareFromStrip(expected)));
+  EXPECT_EQ(ReadBytes(dir.File("fw.hex")), firmware);
+}
+
+// A font that cannot be read is told with its file, and nothing is written.
+TEST(CliFont, FailedImportsTellTheFileAndWriteNothing) {
+  const std::string psf2 = "\x72\xB5\x4A\x86";
+  const std::string zero(4, '\0');
+  const std::string bdfError = ReadsBdf()
+                                   ? "Police incorrecte : le fichier n'est pas une police BDF "
+                                     "lisible."
+                                   : "Les polices BDF et PCF ne sont pas lues par cette version.";
+  const struct {
+    const char* font;
+    const char* bytes;  // none: no such file
+    std::size_t size;
+    std::string err;
+  } cases[] = {
+      {"p.hex", "0041:0000000000000000000000000000000000000000000000000000000000000000\n0042:00\n",
+       0,
+       "p.hex : Police incorrecte, ligne 2 : glyphe de 2 chiffres au lieu de 32, 64, 96 ou "
+       "128."},
+      {"p.psf", "\x72\xB5\x4A\x86\0\0\0\0", 8, "p.psf : Police incorrecte : en-tête PSF2 tronqué."},
+      {"p.psf",
+       "\x72\xB5\x4A\x86\0\0\0\0\x20\0\0\0\0\0\0\0\xFF\xFF\xFF\xFF\x20\0\0\0\x10\0\0\0"
+       "\x10\0\0\0",
+       32,
+       "p.psf : Police incorrecte : le fichier s'arrête avant la fin de ses glyphes "
+       "(4294967295 annoncés)"},
+      {"p.bdf", "STARTFONT 2.1\n", 0, "p.bdf : " + bdfError},
+      {"p.psf.gz", "\x1F\x8B\x08\0\0\0\0\0", 8,
+       "p.psf.gz : Police incorrecte : données compressées tronquées."},
+      {"p.hex", nullptr, 0,
+       "p.hex : Impossible d'ouvrir le fichier \"{dir}/p.hex\". Le fichier spécifié est "
+       "introuvable."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    TempDir dir;
+    PutFontFiles(dir);
+    if (c.bytes != nullptr) {
+      WriteBytes(dir.File(c.font),
+                 std::string(c.bytes, c.size == 0 ? std::strlen(c.bytes) : c.size));
+    }
+    WriteBytes(dir.File("out.hex"), "old");
+    const std::string listing = dir.Listing();
+    const Outcome run = RunCli(dir.Path().string(),
+                               {"font", "import", "fw.hex", "--table", "t.tbl", c.font, "out.hex"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, ShownWithDir("vornakelpid-cli: " + c.err + "\n", dir.Path()));
+    EXPECT_EQ(ReadBytes(dir.File("out.hex")), "old");
+    EXPECT_EQ(dir.Listing(), listing);
   }
 }
 

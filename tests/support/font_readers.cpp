@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace vk::test {
@@ -66,6 +68,53 @@ TBitmap StripWithCells(const std::vector<int>& cells) {
     }
   }
   return strip;
+}
+
+const std::vector<std::pair<int, char32_t>>& FontCells() {
+  static const std::vector<std::pair<int, char32_t>> cells = {
+      {0x21, U'A'}, {3, U'!'}, {0x1A6, U'é'}, {0x100, U'\U0001F600'}, {0x40, U'\u20AC'}};
+  return cells;
+}
+
+TBitmap FontStrip() {
+  std::vector<int> cells = {7, 0x22};  // drawn, but without a character
+  for (const auto& [cell, cp] : FontCells()) cells.push_back(cell);
+  return StripWithCells(cells);
+}
+
+TCharTable FontTable() {
+  TCharTable table;
+  for (const auto& [cell, cp] : FontCells()) table.Set(cell, cp);
+  return table;
+}
+
+TGlyphsRead ExpectedGlyphs() {
+  TGlyphsRead glyphs;
+  for (const auto& [cell, cp] : FontCells()) glyphs[cp] = CellDrawing(cell);
+  return glyphs;
+}
+
+bool Runs(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool Have(const char* program) { return Runs(std::string("command -v ") + program); }
+
+bool Bdf2psf(const std::string& bdf, const std::string& psf) {
+  std::string set;
+  for (const auto& [cell, cp] : FontCells()) {
+    if (cp > 0xFFFF) continue;
+    char line[16];
+    std::snprintf(line, sizeof line, "U+%04X\n", static_cast<unsigned>(cp));
+    set += line;
+  }
+  const std::string setFile = psf + ".set", equivalents = psf + ".equivalents";
+  {
+    std::ofstream(setFile) << set;
+    std::ofstream{equivalents};
+  }
+  return Runs("bdf2psf --fb '" + bdf + "' '" + equivalents + "' '" + setFile + "' 512 '" + psf +
+              "'");
 }
 
 TGlyphsRead ReadBdf(std::string_view text, int ascent) {

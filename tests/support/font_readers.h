@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "font/char_table.h"
 #include "picture/bitmap.h"
 
 namespace vk::test {
@@ -22,6 +23,21 @@ using TGlyphsRead = std::map<char32_t, TGlyphPicture>;
 TGlyphPicture CellDrawing(int cell);
 // A white strip with the drawing of each of `cells` in it.
 TBitmap StripWithCells(const std::vector<int>& cells);
+
+// The cells of the font tests: drawn cells with a character, in an order unlike their
+// characters' order, one past the basic plane; FontStrip draws them and two cells without one.
+const std::vector<std::pair<int, char32_t>>& FontCells();
+TBitmap FontStrip();
+TCharTable FontTable();
+// The drawings of FontCells by their characters.
+TGlyphsRead ExpectedGlyphs();
+
+// Whether a shell command succeeds, its output dropped; whether a program is found.
+bool Runs(const std::string& command);
+bool Have(const char* program);
+// Makes the console font `psf` of the BDF file `bdf` with Debian's bdf2psf, the characters of
+// FontCells in the basic plane, which the console and bdf2psf are limited to; whether it did.
+bool Bdf2psf(const std::string& bdf, const std::string& psf);
 
 // The glyphs of a BDF file; an empty map after a failed expectation about its form, which the
 // reader reports itself. Checks the ascent `ascent` in the font's box, properties and glyphs.

@@ -6,10 +6,7 @@
 #include "core_path.h"
 #include "document/cell_entry.h"
 #include "font/font_export.h"
-#if __has_include("font/font_import.h")  // MERGE-TEMP
 #include "font/font_import.h"
-#define VK_FONT_IMPORT 1
-#endif
 #include "messages.h"
 
 namespace vk {
@@ -137,7 +134,6 @@ void TFontController::ExportFont() {
 }
 
 void TFontController::ImportFont() {
-#ifdef VK_FONT_IMPORT  // MERGE-TEMP
   if (!ctx_.document.IsOpen()) return;
   if (!ctx_.ui.Execute(importFont_, &ctx_.window)) return;
   const std::optional<int> ascent =
@@ -147,11 +143,8 @@ void TFontController::ImportFont() {
   const TLoadedFont font = LoadFont(CorePath(importFont_.FileName));
   ctx_.EndGestures();
   ctx_.selection.PutDown();
-  TBitmap strip = ctx_.document.StripBitmap();
-  const TFontPlacement placed = PlaceFont(font, ctx_.characters.ForFont(), ascent_, strip);
-  ReplaceStrip(strip);
+  const TFontPlacement placed = ctx_.document.ImportFont(font, ctx_.characters.ForFont(), ascent_);
   ctx_.ShowNote(FontPlacementText(placed));
-#endif
 }
 
 void TFontController::FillFromSystemFont() {
