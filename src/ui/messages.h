@@ -39,9 +39,10 @@ inline constexpr char kApercuDuTexte[] = "Aperçu du te&xte";
 inline constexpr char kTableFilter[] = "Table (*.tbl)";
 inline constexpr char kFontExportFilter[] =
     "Police BDF (*.bdf);;Police de console PSF2 (*.psf);;Unifont (*.hex);;En-tête C (*.h)";
-inline constexpr char kFontImportFilter[] =
-    "Polices (*.bdf *.pcf *.pcf.gz *.psf *.hex);;Police BDF (*.bdf);;Police PCF (*.pcf "
-    "*.pcf.gz);;Police de console PSF2 (*.psf);;Unifont (*.hex)";
+// After "Polices (…)", every name the import takes.
+inline constexpr char kFontImportKinds[] =
+    "Police BDF (*.bdf);;Police PCF (*.pcf *.pcf.gz);;Police de console PSF (*.psf *.psf.gz);;"
+    "Unifont (*.hex *.hex.gz)";
 inline constexpr char kExportFontTitle[] = "Exporter une police";
 inline constexpr char kImportFontTitle[] = "Importer une police";
 inline constexpr char kAscentLabel[] = "&Hauteur au-dessus de la ligne de base (points) :";

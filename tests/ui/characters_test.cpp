@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "font/font_export.h"
+#include "font/font_import.h"
 #include "text_render.h"
 #include "window_fixture.h"
 
@@ -266,12 +267,39 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
     one.text = QString::fromUcs4(&cp, 1);
     return RenderText(one);
   };
+  // A BDF font whose A and B are the strip's cells 33 and 34 inverted, and a Z it lacks.
+  TBitmap inverted = Strip();
+  for (int x = 33 * 16; x < 35 * 16; ++x) {
+    for (int y = 0; y < kStripHeight; ++y) {
+      inverted.SetPixel(x, y, inverted.Pixel(x, y) == kBlack ? kWhite : kBlack);
+    }
+  }
+  TCharTable fontTable;
+  fontTable.Set(33, U'A');
+  fontTable.Set(34, U'B');
+  fontTable.Set(35, U'Z');
+  WriteBytes(dir.File("font.bdf"), FontText(GlyphsOf(inverted, fontTable), TFontKind::Bdf, 14));
+  const auto fontGlyph = [&inverted](char32_t cp) {
+    TBitmap glyph(kCellWidth, kStripHeight);
+    for (int y = 0; y < kStripHeight; ++y) {
+      for (int x = 0; x < kCellWidth; ++x) {
+        glyph.SetPixel(x, y, inverted.Pixel((cp == U'A' ? 33 : 34) * 16 + x, y));
+      }
+    }
+    return glyph;
+  };
   const struct {
     const char* name;
     std::function<void()> command;
     std::function<TBitmap(char32_t)> glyph;  // what cells 33 and 34 hold after
     std::string note;
   } cases[] = {
+      {"Importer une police",
+       [&] {
+         ui.AnswerAscent(14);
+         Choose(form.Fonts.ImporterPolice, dir.File("font.bdf"));
+       },
+       fontGlyph, FontPlacementText({2, {}})},
       {"Remplir depuis une police du système",
        [&] {
          ui.AnswerText(font);
@@ -301,6 +329,10 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
     form.Edits.Retablir1->trigger();
     EXPECT_TRUE(Strip() == after);
   }
+  EXPECT_EQ(ui.dialogs[2].filter,
+            QString::fromUtf8("Polices (*.bdf *.pcf *.pcf.gz *.psf *.psf.gz *.hex *.hex.gz);;"
+                              "Police BDF (*.bdf);;Police PCF (*.pcf *.pcf.gz);;"
+                              "Police de console PSF (*.psf *.psf.gz);;Unifont (*.hex *.hex.gz)"));
   // The dialog showed the table's characters, a letter a cell.
   ASSERT_EQ(ui.fillsAsked.size(), 1u);
   EXPECT_EQ(ui.fillsAsked[0].text, QStringLiteral("AB"));

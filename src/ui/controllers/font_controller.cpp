@@ -41,7 +41,8 @@ TFontController::TFontController(TWindowContext& context)
       ascent_(kDefaultAscent) {
   openTable_.Filter = saveTable_.Filter = Text(text::kTableFilter);
   exportFont_.Filter = Text(text::kFontExportFilter);
-  importFont_.Filter = Text(text::kFontImportFilter);
+  importFont_.Filter = QStringLiteral("Polices (") + Text(std::string(kFontSourcePatterns)) +
+                       QStringLiteral(");;") + Text(text::kFontImportKinds);
   fillFont_.pixelSize = kFillPixelSize;
   fillFont_.letterPerCell = true;
 }
