@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <set>
@@ -224,7 +225,8 @@ TEST_F(CharactersTest, AFontIsExportedAtTheAscentAsked) {
   // Without a table, every cell at its private code point; the name offered is the firmware's.
   ui.AnswerAscent(14);
   Choose(form.Fonts.ExporterPolice, dir.File("all.bdf"));
-  EXPECT_EQ(ui.dialogs.back().fileName, QString::fromStdString(dir.File("demo.bdf")));
+  EXPECT_EQ(ui.dialogs.back().fileName,
+            QDir::fromNativeSeparators(QString::fromStdString(dir.File("demo.bdf"))));
   EXPECT_EQ(ui.ascentsAsked.back(), std::make_pair(QStringLiteral("Exporter une police"), 14));
   const std::string all = ReadBytes(dir.File("all.bdf"));
   EXPECT_NE(all.find("CHARS 423\n"), std::string::npos);
