@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <set>
 #include <string>
 #include <vector>
@@ -211,6 +212,22 @@ TEST_F(CharactersTest, ThePreviewDrawsTheTextWithTheCellsAndFollowsThem) {
   // The zoom of the view is the preview's.
   form.Views.ZoomArriere1->trigger();
   EXPECT_EQ(form.Preview->Boxes()[0].rect.width(), 16 * form.Image->Zoom());
+
+  // Typed in the entry, keys are the text's, not the window's: Enter breaks the line (no piece
+  // is put down), a letter is no tool's key, Ctrl+Z undoes the typing and not the strip.
+  form.Preview->Entry().clear();
+  form.Preview->Entry().setFocus();
+  const TBitmap strip = Strip();
+  form.Document.Draw({{0, 0}}, strip.Pixel(0, 0) == kBlack ? kWhite : kBlack);
+  QTest::keyClicks(&form.Preview->Entry(), QStringLiteral("AM"));
+  QTest::keyClick(&form.Preview->Entry(), Qt::Key_Return);
+  QTest::keyClick(&form.Preview->Entry(), Qt::Key_B);
+  EXPECT_EQ(form.Preview->Entry().toPlainText(), QStringLiteral("AM\nb"));
+  EXPECT_EQ(form.ToolBox.Kind(), TToolKind::Pencil);
+  QTest::keyClick(&form.Preview->Entry(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form.Preview->Entry().toPlainText(), QStringLiteral("AM\n"));
+  EXPECT_FALSE(Strip() == strip);
+  form.Edits.Annuler1->trigger();
 
   // Hidden, it counts nothing in the status bar, and gives the room back.
   form.Views.TailleNormale1->trigger();
