@@ -297,6 +297,34 @@ TEST(FontImport, GlyphsStandByTheirBoxAndBaselineCutToTheCell) {
   EXPECT_EQ(CellPicture(strip, 11), tall);
 }
 
+// A BDF of grey levels (2 or 8 bits a point): a point is set from half its levels up.
+TEST(FontImport, GreyPointsAreSetFromHalfTheirLevelsUp) {
+  const struct {
+    int bits;
+    const char* row;  // levels 0, 1, 2, 3 or 0, 127, 128, 255
+  } cases[] = {{2, "1B"}, {8, "007F80FF"}};
+  const TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    WriteBytes(dir.File("grey.bdf"),
+               "STARTFONT 2.1\nFONT -test-grey-medium-r-normal--4-40-75-75-c-40-iso10646-1\n"
+               "SIZE 4 75 75 " +
+                   std::to_string(c.bits) +
+                   "\nFONTBOUNDINGBOX 4 1 0 0\nSTARTPROPERTIES 4\nFONT_ASCENT 1\n"
+                   "FONT_DESCENT 0\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
+                   "ENDPROPERTIES\nCHARS 1\nSTARTCHAR g\nENCODING 103\nSWIDTH 1000 0\n"
+                   "DWIDTH 4 0\nBBX 4 1 0 0\nBITMAP\n" +
+                   c.row + "\nENDCHAR\nENDFONT\n");
+    TCharTable table;
+    table.Set(1, U'g');
+    TBitmap strip(kStripWidth, kStripHeight);
+    PlaceFont(LoadFont(dir.File("grey.bdf")), table, 1, strip);
+    TGlyphPicture expected(16, std::string(16, '.'));
+    expected[0] = "..##" + std::string(12, '.');
+    EXPECT_EQ(CellPicture(strip, 1), expected);
+  }
+}
+
 // Unifont's glyphs of every width stand top to top at the default ascent, their first 16
 // columns; another ascent moves them by the difference.
 TEST(FontImport, UnifontGlyphsOfEachWidth) {
