@@ -4,7 +4,6 @@
 #include "font/font_import.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "support/command_cases.h"
 #include "support/error_text.h"
 #include "support/font_readers.h"
+#include "support/gzip.h"
 #include "support/missing.h"
 #include "support/temp_dir.h"
 
@@ -28,28 +28,12 @@ namespace {
 
 using test::FontStrip;
 using test::FontTable;
+using test::Gzipped;
 using test::MessageOf;
 using test::ReadBytes;
 using test::TempDir;
 using test::TGlyphPicture;
 using test::WriteBytes;
-
-// `bytes` as one gzip member, by zlib as gzip(1) writes it.
-std::string Gzipped(std::string_view bytes) {
-  z_stream stream{};
-  EXPECT_EQ(
-      deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
-      Z_OK);
-  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 // The cell of `strip` as 16 rows of '#' (black), '.' (white) or '?' (another colour).
 TGlyphPicture CellPicture(const TBitmap& strip, int cell) {
