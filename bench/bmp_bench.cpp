@@ -1,12 +1,12 @@
 // BMP and PNG files of the strip: reading 24-bit and 1-bit BMP files, and 1-bit and RGB PNG files,
 // from memory and from disk; writing the strip's 32-bit BMP and 1-bit PNG to memory and to disk.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
 #include <string>
 
+#include "bench_folder.h"
 #include "demo_firmware.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
@@ -58,24 +58,6 @@ std::string StripBmp(int bits) {
   return out;
 }
 
-// A folder of its own for the files of one benchmark, removed afterwards.
-class BenchFolder {
- public:
-  BenchFolder() {
-    if (::mkdtemp(path_.data()) == nullptr) path_.clear();
-  }
-  ~BenchFolder() {
-    if (path_.empty()) return;
-    ::unlink(File().c_str());
-    ::rmdir(path_.c_str());
-  }
-  bool Ok() const { return !path_.empty(); }
-  std::string File() const { return path_ + "/bande.bmp"; }
-
- private:
-  std::string path_ = "/tmp/vk-bench-XXXXXX";
-};
-
 void BM_DecodeBmp(benchmark::State& state) {
   const std::string bytes = StripBmp(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(vk::DecodeBmp(bytes));
@@ -86,7 +68,7 @@ BENCHMARK(BM_DecodeBmp)->Arg(24)->Arg(1)->ArgName("bits")->Unit(benchmark::kMicr
 // Loads `bytes` from a file with `load`, again and again.
 void LoadFromDisk(benchmark::State& state, const std::string& bytes,
                   vk::TBitmap (*load)(const std::string&)) {
-  BenchFolder folder;
+  vk::bench::BenchFolder folder("bande.bmp");
   if (!folder.Ok()) {
     state.SkipWithError("mkdtemp");
     return;
@@ -99,7 +81,7 @@ void LoadFromDisk(benchmark::State& state, const std::string& bytes,
 // Saves the demo strip with `save`, again and again.
 template <class Save>
 void SaveToDisk(benchmark::State& state, Save save) {
-  BenchFolder folder;
+  vk::bench::BenchFolder folder("bande.bmp");
   if (!folder.Ok()) {
     state.SkipWithError("mkdtemp");
     return;

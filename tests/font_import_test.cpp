@@ -4,7 +4,6 @@
 #include "font/font_import.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "support/command_cases.h"
 #include "support/error_text.h"
 #include "support/font_readers.h"
+#include "support/gzip.h"
 #include "support/missing.h"
 #include "support/temp_dir.h"
 
@@ -28,28 +28,12 @@ namespace {
 
 using test::FontStrip;
 using test::FontTable;
+using test::Gzipped;
 using test::MessageOf;
 using test::ReadBytes;
 using test::TempDir;
 using test::TGlyphPicture;
 using test::WriteBytes;
-
-// `bytes` as one gzip member, by zlib as gzip(1) writes it.
-std::string Gzipped(std::string_view bytes) {
-  z_stream stream{};
-  EXPECT_EQ(
-      deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
-      Z_OK);
-  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 // The cell of `strip` as 16 rows of '#' (black), '.' (white) or '?' (another colour).
 TGlyphPicture CellPicture(const TBitmap& strip, int cell) {
@@ -295,6 +279,34 @@ TEST(FontImport, GlyphsStandByTheirBoxAndBaselineCutToTheCell) {
   TGlyphPicture tall;
   for (int j = 5; j <= 20; ++j) tall.push_back(".." + CountingRow(j) + std::string(9, '.'));
   EXPECT_EQ(CellPicture(strip, 11), tall);
+}
+
+// A BDF of grey levels (2 or 8 bits a point): a point is set from half its levels up.
+TEST(FontImport, GreyPointsAreSetFromHalfTheirLevelsUp) {
+  const struct {
+    int bits;
+    const char* row;  // levels 0, 1, 2, 3 or 0, 127, 128, 255
+  } cases[] = {{2, "1B"}, {8, "007F80FF"}};
+  const TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    WriteBytes(dir.File("grey.bdf"),
+               "STARTFONT 2.1\nFONT -test-grey-medium-r-normal--4-40-75-75-c-40-iso10646-1\n"
+               "SIZE 4 75 75 " +
+                   std::to_string(c.bits) +
+                   "\nFONTBOUNDINGBOX 4 1 0 0\nSTARTPROPERTIES 4\nFONT_ASCENT 1\n"
+                   "FONT_DESCENT 0\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
+                   "ENDPROPERTIES\nCHARS 1\nSTARTCHAR g\nENCODING 103\nSWIDTH 1000 0\n"
+                   "DWIDTH 4 0\nBBX 4 1 0 0\nBITMAP\n" +
+                   c.row + "\nENDCHAR\nENDFONT\n");
+    TCharTable table;
+    table.Set(1, U'g');
+    TBitmap strip(kStripWidth, kStripHeight);
+    PlaceFont(LoadFont(dir.File("grey.bdf")), table, 1, strip);
+    TGlyphPicture expected(16, std::string(16, '.'));
+    expected[0] = "..##" + std::string(12, '.');
+    EXPECT_EQ(CellPicture(strip, 1), expected);
+  }
 }
 
 // Unifont's glyphs of every width stand top to top at the default ascent, their first 16

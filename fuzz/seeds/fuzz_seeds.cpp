@@ -1,6 +1,6 @@
 // Writes the seed corpus of the fuzz targets: small BMP files of each kind the reader takes
-// (from the tests' own encoder), small PNG files of each form (from the program's own writer)
-// and small firmware files. Usage: fuzz_seeds CORPUS_DIR
+// (from the tests' own encoder), small PNG files of each form (from the program's own writer),
+// small firmware files, character tables and fonts. Usage: fuzz_seeds CORPUS_DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo_firmware.h"
+#include "font/font_export.h"
 #include "picture/png_file.h"
 #include "strip/strip_codec.h"
 #include "support/bmp_writer.h"
@@ -172,5 +173,27 @@ int main(int argc, char** argv) {
   Write(root / "font_table_fuzz" / "table.tbl",
         "\xEF\xBB\xBF# chiffres\r\n10=0\r\n11=1\r\n\r\n21=A\r\n1A6=\xC3\xA9\r\n5=\xF0\x9F\x98\x80\r\n");
   Write(root / "font_table_fuzz" / "twice.tbl", "21=A\n22=A\n");
+
+  // Fonts as the export writes them, of the demo's first cells, and of the forms it does not
+  // write: Unifont glyphs of 8 and 32 points wide, a PSF1 with a Unicode table and a sequence.
+  std::filesystem::create_directories(root / "unifont_fuzz");
+  std::filesystem::create_directories(root / "psf_fuzz");
+  vk::TCharTable table;
+  for (int cell = 0; cell < 6; ++cell) table.Set(cell, U'A' + static_cast<char32_t>(cell));
+  table.Set(6, U'\u00E9');
+  table.Set(7, U'\U0001F600');
+  const std::vector<vk::TGlyph> glyphs = vk::GlyphsOf(vk::demo::DemoStrip(), table);
+  Write(root / "unifont_fuzz" / "export.hex",
+        vk::FontText(glyphs, vk::TFontKind::UnifontHex, vk::kDefaultAscent));
+  Write(root / "unifont_fuzz" / "widths.hex",
+        "0030:00003C4242464A52626242423C000000\r\n"
+        "4E00:" +
+            std::string(32, '0') + std::string(64, 'F') + std::string(32, '0') + "\r\n");
+  Write(root / "psf_fuzz" / "export.psf",
+        vk::FontText(glyphs, vk::TFontKind::Psf, vk::kDefaultAscent));
+  std::string psf1 = std::string("\x36\x04\x02\x02", 4) + std::string(2 * 256, '\x5A');
+  psf1 += std::string("\x41\x00\xFF\xFF\xE9\x00\xFE\xFF\x65\x00\x01\x03\xFF\xFF", 14);
+  for (int g = 2; g < 256; ++g) psf1 += "\xFF\xFF";
+  Write(root / "psf_fuzz" / "psf1.psf", psf1);
   return 0;
 }

@@ -20,19 +20,34 @@ constexpr int kBdfPointSize = 10 * kGlyphSize;
 constexpr char kFontName[] = "-Vornakelpid-Firmware-Medium-R-Normal--16-160-75-75-C-160-ISO10646-1";
 constexpr char kCName[] = "vornakelpid_font";
 
-std::string Format(const char* format, unsigned value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
+// `value` in `digits` uppercase hexadecimal digits, appended to `text`; a font of 423 glyphs
+// writes thousands of them.
+void AppendHex(std::string& text, unsigned value, int digits) {
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+    text += "0123456789ABCDEF"[(value >> shift) & 0xF];
+  }
+}
+
+// "0041" or "01F600", as Unifont and glyph names write code points.
+std::string CodePointHex(char32_t cp) {
+  std::string text;
+  AppendHex(text, cp, cp > 0xFFFF ? 6 : 4);
   return text;
 }
 
-// "0041" or "1F600", as Unifont and glyph names write code points.
-std::string CodePointHex(char32_t cp) { return Format(cp > 0xFFFF ? "%06X" : "%04X", cp); }
-
 std::string RowsHex(const TGlyphRows& rows, const char* separator) {
   std::string text;
-  for (const std::uint16_t row : rows) text += Format("%04X", row) + separator;
+  for (const std::uint16_t row : rows) {
+    AppendHex(text, row, 4);
+    text += separator;
+  }
   return text;
+}
+
+// "0xAB".
+void AppendByte(std::string& text, unsigned byte) {
+  text += "0x";
+  AppendHex(text, byte, 2);
 }
 
 void PutLittle32(std::string& out, std::uint32_t value) {
@@ -125,14 +140,18 @@ std::string CHeaderText(const std::vector<TGlyph>& glyphs) {
             Shown(glyph.codePoint) + " */\n    {";
     for (int r = 0; r < kGlyphSize; ++r) {
       const std::uint16_t row = glyph.rows[static_cast<std::size_t>(r)];
-      text += Format("0x%02X, ", row >> 8) + Format("0x%02X", row & 0xFF);
+      AppendByte(text, row >> 8);
+      text += ", ";
+      AppendByte(text, row & 0xFF);
       text += r + 1 < kGlyphSize ? (r % 4 == 3 ? ",\n     " : ", ") : "},\n";
     }
   }
   text += "};\n\n";
   text += std::string("static const uint32_t ") + kCName + "_codepoints[" + count + "] = {\n";
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    text += (i % 8 == 0 ? "    " : " ") + Format("0x%06X", glyphs[i].codePoint) + ",";
+    text += i % 8 == 0 ? "    0x" : " 0x";
+    AppendHex(text, glyphs[i].codePoint, 6);
+    text += ",";
     if (i % 8 == 7 || i + 1 == glyphs.size()) text += "\n";
   }
   return text + "};\n";

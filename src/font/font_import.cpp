@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string>
 
 #if VK_HAVE_FREETYPE
 #include <ft2build.h>
@@ -26,9 +28,7 @@ namespace vk {
 // Makes a TLoadedFont: a reader adds glyphs, gives code points their glyphs, then finishes.
 class TFontBuilder {
  public:
-  explicit TFontBuilder(std::optional<int> ascent = std::nullopt) : given_(kLastCodePoint + 1) {
-    font_.ascent_ = ascent;
-  }
+  explicit TFontBuilder(std::optional<int> ascent = std::nullopt) { font_.ascent_ = ascent; }
 
   // Adds the glyph of `width` x `height` points whose rows lie `pitch` bytes apart from
   // `topRow`, the leftmost point of a row in the high bit of its first byte, its top row `top`
@@ -45,15 +45,16 @@ class TFontBuilder {
       placed.left = static_cast<std::int8_t>(left + firstColumn);
       placed.top = static_cast<std::int8_t>(top - firstRow);
       placed.count = static_cast<std::uint8_t>(endRow - firstRow);
+      // At most 16 columns kept: the 1 to 3 bytes that hold them, their first column moved to
+      // the high bit of 32, the others cleared.
+      const long long firstByte = firstColumn / 8, lastByte = (endColumn - 1) / 8;
+      const int shift = static_cast<int>(32 - 8 * (lastByte - firstByte + 1) + firstColumn % 8);
+      const std::uint32_t kept = ~std::uint32_t{0} << (32 - (endColumn - firstColumn));
       for (long long y = firstRow; y < endRow; ++y) {
         const unsigned char* row = topRow + y * pitch;
-        std::uint16_t bits = 0;
-        for (long long x = firstColumn; x < endColumn; ++x) {
-          if ((row[x >> 3] >> (7 - (x & 7))) & 1) {
-            bits |= static_cast<std::uint16_t>(0x8000u >> (x - firstColumn));
-          }
-        }
-        font_.rows_.push_back(bits);
+        std::uint32_t bits = 0;
+        for (long long b = firstByte; b <= lastByte; ++b) bits = bits << 8 | row[b];
+        font_.rows_.push_back(static_cast<std::uint16_t>(((bits << shift) & kept) >> 16));
       }
     }
     font_.glyphs_.push_back(placed);
@@ -61,11 +62,15 @@ class TFontBuilder {
   }
 
   // Whether `cp` has a glyph already.
-  bool Has(char32_t cp) const { return given_[cp]; }
+  bool Has(char32_t cp) const { return cp < given_.size() && given_[cp]; }
 
   // Gives `cp` (<= kLastCodePoint) the glyph numbered `glyph`, unless it has one already.
   void AddCode(char32_t cp, std::uint32_t glyph) {
-    if (given_[cp]) return;
+    if (Has(cp)) return;
+    // As far as the code points go: most fonts stay in the basic plane.
+    if (cp >= given_.size()) {
+      given_.resize(std::clamp<std::size_t>(2 * given_.size(), cp + 1, kLastCodePoint + 1));
+    }
     given_[cp] = true;
     font_.codes_.push_back({cp, glyph});
   }
@@ -80,7 +85,7 @@ class TFontBuilder {
 
  private:
   TLoadedFont font_;
-  std::vector<bool> given_;  // by code point
+  std::vector<bool> given_;  // by code point, as far as the highest given
 };
 
 namespace {
@@ -375,7 +380,7 @@ TMonoRows MonoRows(FT_Library library, const FT_Bitmap& bitmap) {
   const unsigned char* top = topOf(levels.buffer, levels.pitch);
   for (unsigned y = 0; y < levels.rows; ++y) {
     for (unsigned x = 0; x < levels.width; ++x) {
-      if (2 * top[y * levels.pitch + x] >= levels.num_grays) {
+      if (2 * top[static_cast<std::ptrdiff_t>(y) * levels.pitch + x] >= levels.num_grays) {
         mono.made[y * rowBytes + x / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
       }
     }
@@ -439,6 +444,13 @@ std::optional<TFontGlyph> TLoadedFont::Glyph(char32_t cp) const {
   const TPlacedRows& glyph = glyphs_[at->glyph];
   return TFontGlyph{glyph.left, glyph.top,
                     std::span<const std::uint16_t>(rows_.data() + glyph.first, glyph.count)};
+}
+
+std::vector<char32_t> TLoadedFont::CodePoints() const {
+  std::vector<char32_t> cps;
+  cps.reserve(codes_.size());
+  for (const TCode& code : codes_) cps.push_back(code.cp);
+  return cps;
 }
 
 std::optional<TFontSource> FontSourceOf(const std::string& path) {

@@ -55,6 +55,8 @@ class TLoadedFont {
   std::size_t Size() const { return codes_.size(); }
   // The glyph of `cp`, valid while the font lives; none when the font lacks it.
   std::optional<TFontGlyph> Glyph(char32_t cp) const;
+  // The code points that have a glyph, in order.
+  std::vector<char32_t> CodePoints() const;
 
  private:
   friend class TFontBuilder;

@@ -32,6 +32,7 @@
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
 #include "support/font_readers.h"
+#include "support/gzip.h"
 #include "support/missing.h"
 #include "support/png_writer.h"
 #include "support/temp_dir.h"
@@ -316,6 +317,15 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
     ASSERT_EQ(::symlink(device, dir.File(std::string(device).substr(5) + ".png").c_str()), 0);
   }
   ASSERT_EQ(::symlink("sparse", dir.File("sparse.png").c_str()), 0);
+  // Fonts: the same inputs under font names, a PSF header claiming 2^32 - 1 glyphs, and 16 MiB
+  // of text and a byte more in a small gzip file.
+  ASSERT_EQ(::symlink("/dev/zero", dir.File("zero.hex").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/urandom", dir.File("urandom.psf").c_str()), 0);
+  ASSERT_EQ(::symlink("sparse", dir.File("sparse.bdf").c_str()), 0);
+  WriteBytes(dir.File("huge.psf"), std::string("\x72\xB5\x4A\x86\0\0\0\0\x20\0\0\0\0\0\0\0"
+                                               "\xFF\xFF\xFF\xFF\x20\0\0\0\x10\0\0\0\x10\0\0\0",
+                                               32));
+  WriteBytes(dir.File("bomb.hex.gz"), test::Gzipped(std::string(kMaxReadBytes + 1, '0')));
 
   const std::string tooLarge = "Fichier trop volumineux.\n";
   const std::string invalid = "Image bitmap incorrecte.\n";
@@ -347,13 +357,22 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
       {{"put", "fw.hex", "urandom.png", "0", "out"}, 1, any},
       {{"diff", "/dev/zero", "fw.hex"}, 2, tooLarge},
       {{"diff", "fw.hex", "sparse"}, 2, tooLarge},
+      {{"font", "import", "fw.hex", "zero.hex", "out"}, 1, tooLarge},
+      {{"font", "import", "fw.hex", "urandom.psf", "out"}, 1, tooLarge},
+      {{"font", "import", "fw.hex", "sparse.bdf", "out"}, 1, tooLarge},
+      {{"font", "import", "fw.hex", "huge.psf", "out"},
+       1,
+       "Police incorrecte : le fichier s'arrête avant la fin de ses glyphes (4294967295 "
+       "annoncés)\n"},
+      {{"font", "import", "fw.hex", "bomb.hex.gz", "out"}, 1, tooLarge},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2 % c.args.size()]);
     const Outcome run = RunCli(dir.Path().string(), c.args);
     EXPECT_EQ(run.status, c.status);
     // The file the message is about: the first that is not fw.hex.
-    const std::string& about = c.args[1] != "fw.hex" ? c.args[1] : c.args[2];
+    const std::size_t first = c.args[0] == "font" ? 2 : 1;
+    const std::string& about = c.args[first] != "fw.hex" ? c.args[first] : c.args[first + 1];
     if (c.err && c.err->empty()) {
       EXPECT_EQ(run.err, "");
     } else if (c.err) {
