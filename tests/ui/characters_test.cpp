@@ -272,6 +272,18 @@ TEST_F(CharactersTest, FillingFromASystemFontNeedsATable) {
   EXPECT_TRUE(ui.fillsAsked.empty());
 }
 
+TEST_F(CharactersTest, AFontThatCannotBeReadIsToldBeforeAnyQuestion) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  WriteBytes(dir.File("bad.psf"), "pas une police");
+  const TBitmap before = Strip();
+  Choose(form.Fonts.ImporterPolice, dir.File("bad.psf"));
+  EXPECT_EQ(ui.errors, std::vector<QString>{QString::fromUtf8(
+                           "Police incorrecte : le fichier n'est pas une police PSF.")});
+  EXPECT_TRUE(ui.ascentsAsked.empty());
+  EXPECT_TRUE(Strip() == before);
+  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
+}
+
 // The commands that draw whole cells again: before, the command, after, then undo and redo. A
 // cell whose character the source has is drawn again, black where its glyph is; the others stay.
 TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
@@ -297,7 +309,8 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
   fontTable.Set(33, U'A');
   fontTable.Set(34, U'B');
   fontTable.Set(35, U'Z');
-  WriteBytes(dir.File("font.bdf"), FontText(GlyphsOf(inverted, fontTable), TFontKind::Bdf, 14));
+  // Drawn at ascent 12: the import offers the font's own, at which it comes back whole.
+  WriteBytes(dir.File("font.bdf"), FontText(GlyphsOf(inverted, fontTable), TFontKind::Bdf, 12));
   const auto fontGlyph = [&inverted](char32_t cp) {
     TBitmap glyph(kCellWidth, kStripHeight);
     for (int y = 0; y < kStripHeight; ++y) {
@@ -315,8 +328,9 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
   } cases[] = {
       {"Importer une police",
        [&] {
-         ui.AnswerAscent(14);
+         ui.AnswerAscent(12);
          Choose(form.Fonts.ImporterPolice, dir.File("font.bdf"));
+         EXPECT_EQ(ui.ascentsAsked.back(), std::make_pair(QStringLiteral("Importer une police"), 12));
        },
        fontGlyph, FontPlacementText({2, {}})},
       {"Remplir depuis une police du système",

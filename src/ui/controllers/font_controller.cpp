@@ -137,14 +137,15 @@ void TFontController::ExportFont() {
 void TFontController::ImportFont() {
   if (!ctx_.document.IsOpen()) return;
   if (!ctx_.ui.Execute(importFont_, &ctx_.window)) return;
-  const std::optional<int> ascent =
-      ctx_.ui.AskAscent(Text(text::kImportFontTitle), ascent_, &ctx_.window);
-  if (!ascent) return;
-  ascent_ = *ascent;
+  // Read first: a file that is no font is told before any question, and the font's own ascent
+  // is offered, at which it comes back as it was drawn.
   const TLoadedFont font = LoadFont(CorePath(importFont_.FileName));
+  const std::optional<int> ascent =
+      ctx_.ui.AskAscent(Text(text::kImportFontTitle), DefaultAscentOf(font), &ctx_.window);
+  if (!ascent) return;
   ctx_.EndGestures();
   ctx_.selection.PutDown();
-  const TFontPlacement placed = ctx_.document.ImportFont(font, ctx_.characters.ForFont(), ascent_);
+  const TFontPlacement placed = ctx_.document.ImportFont(font, ctx_.characters.ForFont(), *ascent);
   ctx_.ShowNote(FontPlacementText(placed));
 }
 

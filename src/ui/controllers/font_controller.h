@@ -45,7 +45,7 @@ class TFontController : public TController {
   TFileDialog saveTable_{TDialogKind::Save};
   TFileDialog exportFont_{TDialogKind::Save};
   TFileDialog importFont_{TDialogKind::Open};
-  int ascent_;
+  int ascent_;  // the last chosen for an export
   TTextRequest fillFont_;
 };
 
