@@ -237,6 +237,32 @@ TEST_F(CharactersTest, ThePreviewDrawsTheTextWithTheCellsAndFollowsThem) {
   EXPECT_EQ(form.height(), height);
 }
 
+// The window grows with the preview's rows and gives the room back as they go, unless the user
+// resized it meanwhile; the view keeps its 80 pixels.
+TEST_F(CharactersTest, TheWindowFollowsThePreviewsRows) {
+  form.Views.ApercuDuTexte->trigger();
+  const int oneRow = form.height();
+  const int rowHeight = 16 * 5 + TTextPreview::kMargin;
+  form.Preview->Entry().setPlainText(QStringLiteral("a\nb\nc"));
+  EXPECT_EQ(form.height(), oneRow + 2 * rowHeight);
+  form.Preview->Entry().setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf"));
+  EXPECT_EQ(form.height(), oneRow + 3 * rowHeight);  // 4 rows at the most
+  form.Preview->Entry().setPlainText(QStringLiteral("a"));
+  EXPECT_EQ(form.height(), oneRow);
+  EXPECT_EQ(form.Image->height(), 80);
+  // Zooms in and back: the preview's letters with the view's, and the same window after.
+  const QRect place = form.geometry();
+  for (int i = 0; i < 3; ++i) form.Views.ZoomAvant1->trigger();
+  EXPECT_EQ(form.Preview->Boxes()[0].rect.height(), 16 * form.Image->Zoom());
+  EXPECT_GE(form.height(), oneRow + 2 * 16 * (form.Image->Zoom() - 5));
+  form.Views.TailleNormale1->trigger();
+  EXPECT_EQ(form.geometry(), place);
+  form.resize(form.width(), oneRow + 200);
+  form.Preview->Entry().setPlainText(QStringLiteral("a\nb"));
+  form.Preview->Entry().setPlainText(QStringLiteral("a"));
+  EXPECT_EQ(form.height(), oneRow + 200);
+}
+
 TEST_F(CharactersTest, AFontIsExportedAtTheAscentAsked) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   // Without a table, every cell at its private code point; the name offered is the firmware's.

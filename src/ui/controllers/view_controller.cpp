@@ -91,6 +91,8 @@ TViewController::TViewController(TWindowContext& context)
   });
   connect(&ctx_.preview, &TTextPreview::MissingChanged, this,
           [this] { ctx_.Guarded([&] { ShowMissing(); }); });
+  connect(&ctx_.preview, &TTextPreview::HeightChanged, this,
+          [this](int change) { ctx_.Guarded([&] { PreviewResized(change); }); });
   ctx_.document.AddListener(*this);
 }
 
@@ -190,7 +192,9 @@ void TViewController::ZoomTo(int zoom, double anchor) {
     const TGrowth was = Now();
     const int column = view.FirstColumn() + static_cast<int>(anchor) / view.Zoom();
     view.SetZoom(zoom);
+    zooming_ = true;
     ctx_.preview.SetZoom(zoom);
+    zooming_ = false;
     {
       const QSignalBlocker quiet(ctx_.scrollBar);
       ctx_.scrollBar.setMaximum(kStripWidth - view.ColumnsShown());
@@ -287,6 +291,19 @@ void TViewController::ToggleOverview() {
 
 void TViewController::ToggleToolBar() {
   ShowPart(ctx_.toolBar, BarreDOutils->isChecked(), toolBarGrowth_);
+}
+
+void TViewController::PreviewResized(int change) {
+  QMainWindow& window = ctx_.window;
+  // A window whose view has no room to spare is as the parts left it: it follows the rows.
+  const bool fitted = ctx_.view.height() == kStripHeight * ctx_.view.Zoom();
+  const QSize before = window.size();
+  SettleLayout();
+  // A zoom grows the window and gives the room back itself, the preview's with the view's.
+  if (zooming_ || !fitted || window.isMaximized() || window.isFullScreen()) return;
+  window.resize(window.width(), before.height() + change);
+  KeepOnScreen();
+  if (previewGrowth_.grown == before) previewGrowth_.grown = window.size();
 }
 
 void TViewController::ToggleCharacters() {

@@ -59,6 +59,8 @@ class TViewController : public TController, private TDocumentListener {
   void DocumentChanged(const TDocumentChange& change) override;
   // The preview's characters without a cell, in the status bar while it shows.
   void ShowMissing();
+  // The preview took `change` pixels more or less: a window as the preview left it follows.
+  void PreviewResized(int change);
   // An action that brings another column to the view's left edge: `step` from the first column
   // shown and the number shown.
   QAction* AddStep(const char* caption, QKeySequence key, int (*step)(int first, int shown));
@@ -93,6 +95,7 @@ class TViewController : public TController, private TDocumentListener {
   TGrowth overviewGrowth_;
   TGrowth toolBarGrowth_;
   TGrowth previewGrowth_;
+  bool zooming_ = false;  // the preview follows a zoom
   // The zooms that grew the window, from the least: each one's zoom before, and the growth;
   // a zoom back down to it gives the room back.
   std::vector<std::pair<int, TGrowth>> zoomGrowths_;

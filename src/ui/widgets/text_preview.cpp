@@ -139,8 +139,14 @@ void TTextPreview::Relayout() {
     ++at;
   }
   const int rows = std::clamp(row + 1, 1, kMostRows);
-  drawing_->setFixedHeight(kMargin + rows * (side + kMargin));
+  const int before = drawing_->height();
+  const int height = kMargin + rows * (side + kMargin);
+  drawing_->setFixedHeight(height);
   drawing_->update();
+  if (height != before && isVisible()) {
+    layout()->activate();  // the preview's own height follows before the window's does
+    Q_EMIT HeightChanged(height - before);
+  }
   if (missing != missing_) {
     missing_ = missing;
     Q_EMIT MissingChanged(missing_);

@@ -53,6 +53,8 @@ class TTextPreview : public QWidget, private TDocumentListener, private TCharact
   void CellClicked(int cell);
   // The count of characters without a cell changed.
   void MissingChanged(int missing);
+  // The drawing took another number of rows: the preview is `change` pixels higher.
+  void HeightChanged(int change);
 
  private:
   class TDrawing;
