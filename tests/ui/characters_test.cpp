@@ -102,20 +102,38 @@ TEST_F(CharactersTest, TheTableNamesCellsAndIsAskedAboutAtClose) {
   form.Fonts.CaractereCellule->trigger();
   EXPECT_EQ(form.Characters.CodePoint(35), TCharTable::kNone);
 
-  // The changed table is asked about at close, after the firmware.
+  // "Enregistrer la table de caractères…" asks where, offering the table's name.
+  Choose(form.Fonts.EnregistrerTable, dir.File("saved.tbl"));
+  EXPECT_EQ(ReadBytes(dir.File("saved.tbl")), "21=A\n22=é\n28=B\n");
+  EXPECT_EQ(ui.dialogs.back().filter, QStringLiteral("Table (*.tbl)"));
+  EXPECT_EQ(ui.dialogs.back().fileName, QString::fromStdString(dir.File("chars.tbl")));
+  EXPECT_FALSE(form.Characters.Modified());
+
+  // A changed table is asked about at close, after the firmware; "Oui" saves it where it was
+  // last saved, without a dialog.
+  form.Characters.Set(36, U'C');
   ui.AnswerQuestion(TSaveAnswer::Cancel);
   EXPECT_FALSE(form.close());
   EXPECT_EQ(ui.questions.back(),
             QString::fromUtf8("La table de caractères a été modifiée. Enregistrer les modifications ?"));
+  const std::size_t dialogs = ui.dialogs.size();
   ui.AnswerQuestion(TSaveAnswer::Save);
-  ui.Answer(std::nullopt);  // the save dialog cancelled: the window stays
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(ReadBytes(dir.File("saved.tbl")), "21=A\n22=é\n24=C\n28=B\n");
+  EXPECT_EQ(ui.dialogs.size(), dialogs);
+}
+
+// A table made in the window and never saved is asked where to go; a cancel keeps the window.
+TEST_F(CharactersTest, ATableWithoutAFileIsAskedWhereAtClose) {
+  Choose(form.Ouvrirfirmware1, DemoPath());
+  form.Characters.Set(33, U'A');
+  ui.AnswerQuestion(TSaveAnswer::Save);
+  ui.Answer(std::nullopt);
   EXPECT_FALSE(form.close());
   ui.AnswerQuestion(TSaveAnswer::Save);
-  ui.Answer(dir.File("saved.tbl"));
+  ui.Answer(dir.File("new.tbl"));
   EXPECT_TRUE(form.close());
-  EXPECT_EQ(ReadBytes(dir.File("saved.tbl")), "21=A\n22=é\n28=B\n");
-  EXPECT_EQ(ui.dialogs.back().filter, QStringLiteral("Table (*.tbl)"));
-  EXPECT_EQ(ui.dialogs.back().fileName, QString::fromStdString(dir.File("chars.tbl")));
+  EXPECT_EQ(ReadBytes(dir.File("new.tbl")), "21=A\n");
 }
 
 TEST_F(CharactersTest, TheOverviewWritesEachCellsCharacterUnderIt) {

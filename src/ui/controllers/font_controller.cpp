@@ -66,12 +66,16 @@ void TFontController::OpenTable() {
 
 bool TFontController::SaveTable() {
   if (!ctx_.ui.Execute(saveTable_, &ctx_.window)) return false;
+  return SaveTableTo(CorePath(saveTable_.FileName));
+}
+
+bool TFontController::SaveTableTo(const std::string& path) {
   bool saved = false;
   ctx_.Guarded([&] {
-    ctx_.characters.Save(CorePath(saveTable_.FileName));
+    ctx_.characters.Save(path);
     saved = true;
   });
-  if (saved) ctx_.ShowNote(text::TableSavedText(FileNameOf(saveTable_.FileName)));
+  if (saved) ctx_.ShowNote(text::TableSavedText(FileNameOf(FromCorePath(path))));
   return saved;
 }
 
@@ -79,7 +83,9 @@ bool TFontController::TableMayGo() {
   if (!ctx_.characters.Modified()) return true;
   switch (ctx_.ui.AskSave(Text(text::kTableModifiedQuestion), &ctx_.window)) {
     case TSaveAnswer::Save:
-      return SaveTable();
+      // Where it was opened or last saved, as the firmware's question saves; else asked.
+      return ctx_.characters.FileName().empty() ? SaveTable()
+                                                : SaveTableTo(ctx_.characters.FileName());
     case TSaveAnswer::Discard:
       return true;
     case TSaveAnswer::Cancel:

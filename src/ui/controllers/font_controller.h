@@ -25,7 +25,8 @@ class TFontController : public TController {
   void ImportFont();
   void FillFromSystemFont();
   // With table changes not saved, asks whether to save them; true when the caller may go on:
-  // they were saved, or are to be dropped.
+  // they were saved (where the table was opened or last saved, or else where the user says),
+  // or are to be dropped.
   bool TableMayGo();
   // The cell "Caractère de la cellule…" would name now.
   int CellInHand() const;
@@ -38,6 +39,8 @@ class TFontController : public TController {
   QAction* const CaractereCellule;
 
  private:
+  // Writes the table to `path`; true once it is, else the error box has told why.
+  bool SaveTableTo(const std::string& path);
   // The strip as `strip` now is, as one step of the history: nothing when no point changed.
   void ReplaceStrip(const TBitmap& strip);
 
