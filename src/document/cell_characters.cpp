@@ -20,13 +20,6 @@ void TCellCharacters::Tell(const TCharactersChange& change) const {
   for (TCharactersListener* listener : std::vector(listeners_)) listener->CharactersChanged(change);
 }
 
-int TCellCharacters::CellOf(char32_t cp) const {
-  for (int cell = 0; cell < kStripCells; ++cell) {
-    if (table_.CodePoint(cell) == cp) return cell;
-  }
-  return -1;
-}
-
 void TCellCharacters::Open(const std::string& path) {
   table_ = LoadCharTable(path);
   fileName_ = path;

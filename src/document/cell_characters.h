@@ -38,7 +38,7 @@ class TCellCharacters {
   const TCharTable& Table() const { return table_; }
   char32_t CodePoint(int cell) const { return table_.CodePoint(cell); }
   // The cell that has `cp`; -1 for none.
-  int CellOf(char32_t cp) const;
+  int CellOf(char32_t cp) const { return table_.CellOf(cp); }
   // Whether any cell has a character.
   bool Any() const { return table_.Count() > 0; }
   // The table for a font: this one, or without any character every cell in the private use

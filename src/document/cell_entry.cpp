@@ -42,9 +42,7 @@ TCellEntry CellOfAddress(std::uint64_t address, const TStripDocument& document) 
 }
 
 TCellEntry CellOfCharacter(char32_t cp, const TCharTable& table) {
-  for (int cell = 0; cell < kStripCells; ++cell) {
-    if (table.CodePoint(cell) == cp) return {cell, {}};
-  }
+  if (const int cell = table.CellOf(cp); cell >= 0) return {cell, {}};
   return {std::nullopt, NoCellHasText(CharacterText(cp))};
 }
 

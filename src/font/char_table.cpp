@@ -100,6 +100,13 @@ int TCharTable::Count() const {
   return count;
 }
 
+int TCharTable::CellOf(char32_t cp) const {
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    if (CodePoint(cell) == cp) return cell;
+  }
+  return -1;
+}
+
 std::string Utf8Of(char32_t cp) {
   std::string out;
   if (cp < 0x80) {

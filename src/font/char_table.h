@@ -38,6 +38,8 @@ class TCharTable {
   // Gives `cell` the character `cp`, or none for kNone; the caller keeps characters unique.
   void Set(int cell, char32_t cp) { cells_[static_cast<std::size_t>(cell)] = cp; }
   int Count() const;
+  // The cell that has `cp`; -1 for none.
+  int CellOf(char32_t cp) const;
 
   friend bool operator==(const TCharTable&, const TCharTable&) = default;
 

@@ -36,13 +36,6 @@ inline constexpr char kCaractereCellule[] = "Caractère de la cell&ule…";
 inline constexpr char kCaracteresDesCellules[] = "Caractères des cell&ules";
 inline constexpr char kApercuDuTexte[] = "Aperçu du te&xte";
 
-inline constexpr char kTableFilter[] = "Table (*.tbl)";
-inline constexpr char kFontExportFilter[] =
-    "Police BDF (*.bdf);;Police de console PSF2 (*.psf);;Unifont (*.hex);;En-tête C (*.h)";
-// After "Polices (…)", every name the import takes.
-inline constexpr char kFontImportKinds[] =
-    "Police BDF (*.bdf);;Police PCF (*.pcf *.pcf.gz);;Police de console PSF (*.psf *.psf.gz);;"
-    "Unifont (*.hex *.hex.gz)";
 inline constexpr char kExportFontTitle[] = "Exporter une police";
 inline constexpr char kImportFontTitle[] = "Importer une police";
 inline constexpr char kAscentLabel[] = "&Hauteur au-dessus de la ligne de base (points) :";
@@ -214,6 +207,13 @@ inline constexpr char kOneFileOnly[] =
 inline constexpr char kFirmwareFilter[] = "Firmware (*.hex)";
 inline constexpr char kBmpFilter[] = "Bmp (*.bmp)";
 inline constexpr char kPngFilter[] = "Png (*.png)";  // offered after kBmpFilter for pictures
+inline constexpr char kTableFilter[] = "Table (*.tbl)";
+inline constexpr char kFontExportFilter[] =
+    "Police BDF (*.bdf);;Police de console PSF2 (*.psf);;Unifont (*.hex);;En-tête C (*.h)";
+// After "Polices (…)", every name the import takes.
+inline constexpr char kFontImportKinds[] =
+    "Police BDF (*.bdf);;Police PCF (*.pcf *.pcf.gz);;Police de console PSF (*.psf *.psf.gz);;"
+    "Unifont (*.hex *.hex.gz)";
 
 // The file dialogs' type column, from the name alone.
 struct TFileTypeTexts {

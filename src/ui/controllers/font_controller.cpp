@@ -186,13 +186,9 @@ void TFontController::FillFromSystemFont() {
     }
     ++filled;
   }
-  ReplaceStrip(strip);
+  // One step of the history, none when no point changed.
+  if (!(strip == ctx_.document.StripBitmap())) ctx_.document.Put(strip, {0, 0});
   ctx_.ShowNote(text::CellsFilledText(filled));
-}
-
-void TFontController::ReplaceStrip(const TBitmap& strip) {
-  if (strip == ctx_.document.StripBitmap()) return;
-  ctx_.document.Put(strip, {0, 0});
 }
 
 }  // namespace vk

@@ -41,8 +41,6 @@ class TFontController : public TController {
  private:
   // Writes the table to `path`; true once it is, else the error box has told why.
   bool SaveTableTo(const std::string& path);
-  // The strip as `strip` now is, as one step of the history: nothing when no point changed.
-  void ReplaceStrip(const TBitmap& strip);
 
   TFileDialog openTable_{TDialogKind::Open};
   TFileDialog saveTable_{TDialogKind::Save};

@@ -62,14 +62,9 @@ TTextPreview::TTextPreview(const TStripDocument& document, const TCellCharacters
   column->addWidget(entry_);
   column->addWidget(drawing_);
   connect(entry_, &QPlainTextEdit::textChanged, this, [this] { Relayout(); });
-  for (int cell = 0; cell < kStripCells; ++cell) {
-    if (characters_.CodePoint(cell) != TCharTable::kNone) {
-      cellOf_[characters_.CodePoint(cell)] = cell;
-    }
-  }
   document_.AddListener(*this);
   characters_.AddListener(*this);
-  Relayout();
+  ReadTable();
 }
 
 QWidget& TTextPreview::Drawing() const { return *drawing_; }
@@ -100,7 +95,10 @@ void TTextPreview::DocumentChanged(const TDocumentChange& change) {
 }
 
 void TTextPreview::CharactersChanged(const TCharactersChange& change) {
-  if (change.cells.empty()) return;
+  if (!change.cells.empty()) ReadTable();
+}
+
+void TTextPreview::ReadTable() {
   cellOf_.clear();
   for (int cell = 0; cell < kStripCells; ++cell) {
     if (characters_.CodePoint(cell) != TCharTable::kNone) {

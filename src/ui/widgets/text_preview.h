@@ -62,6 +62,8 @@ class TTextPreview : public QWidget, private TDocumentListener, private TCharact
 
   void DocumentChanged(const TDocumentChange& change) override;
   void CharactersChanged(const TCharactersChange& change) override;
+  // Takes each character's cell from the table, then lays the text out again.
+  void ReadTable();
   // Lays the text out again at the drawing's width, and draws it.
   void Relayout();
   void Paint(QPaintEvent* event);
