@@ -75,6 +75,13 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   ScrollBar1->setSingleStep(1);
   ScrollBar1->setPageStep(1);
   ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+  // A click on the strip, in the view or the overview, gives the keyboard back to the strip from
+  // the preview's entry: the window's keys (Ctrl+Z, the tools' letters, the arrows) act on it, and
+  // the arrows scroll as they did at start.
+  for (QWidget* strip : {static_cast<QWidget*>(Image), static_cast<QWidget*>(Overview)}) {
+    strip->setFocusPolicy(Qt::ClickFocus);
+    strip->setFocusProxy(ScrollBar1);
+  }
   column->addWidget(ScrollBar1);
   Preview->hide();
   column->addWidget(Preview);

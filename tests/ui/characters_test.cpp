@@ -87,14 +87,14 @@ TEST_F(CharactersTest, TheTableNamesCellsAndIsAskedAboutAtClose) {
             QString::fromUtf8("Caractère de la cellule 40 (un caractère, ou U+00E9 ; vide : aucun) :"));
   EXPECT_EQ(ui.entriesAsked[1].entry, QString());
   EXPECT_EQ(ui.cellProblems.back(),
-            QString::fromUtf8("Le caractère « A » est déjà celui de la cellule 33."));
+            QString::fromUtf8("Le caractère « A » est déjà celui de la cellule 33 (21 dans la table)."));
   EXPECT_EQ(form.Characters.CodePoint(40), U'B');
   // Without the mouse over the view, the selection's first cell; an empty entry clears it.
   form.Selection.Select(TRegion{35 * 16 + 3, 0, 40, 16});
   ui.AnswerCell({QString::fromUtf8("é")});
   form.Fonts.CaractereCellule->trigger();
   EXPECT_EQ(ui.cellProblems.back(),
-            QString::fromUtf8("Le caractère « é » est déjà celui de la cellule 34."));
+            QString::fromUtf8("Le caractère « é » est déjà celui de la cellule 34 (22 dans la table)."));
   ui.AnswerCell({QStringLiteral(" ")});
   form.Fonts.CaractereCellule->trigger();
   EXPECT_EQ(form.Characters.CodePoint(35), U' ');
@@ -119,7 +119,8 @@ TEST_F(CharactersTest, TheTableNamesCellsAndIsAskedAboutAtClose) {
   const std::size_t dialogs = ui.dialogs.size();
   ui.AnswerQuestion(TSaveAnswer::Save);
   EXPECT_TRUE(form.close());
-  EXPECT_EQ(ReadBytes(dir.File("saved.tbl")), "21=A\n22=é\n24=C\n28=B\n");
+  // As it was written, the new cell at the end.
+  EXPECT_EQ(ReadBytes(dir.File("saved.tbl")), "21=A\n22=é\n28=B\n24=C\n");
   EXPECT_EQ(ui.dialogs.size(), dialogs);
 }
 
@@ -246,6 +247,28 @@ TEST_F(CharactersTest, ThePreviewDrawsTheTextWithTheCellsAndFollowsThem) {
   EXPECT_EQ(form.Preview->Entry().toPlainText(), QStringLiteral("AM\n"));
   EXPECT_FALSE(Strip() == strip);
   form.Edits.Annuler1->trigger();
+
+  // A click on the strip gives the keyboard back to it: a stroke drawn after typing, then
+  // Ctrl+Z and a tool's letter, act on the strip and leave the text as it is.
+  const TBitmap typed = Strip();
+  const QPoint block(5 * 3 + 2, form.Image->Top() + 5 * 3 + 2);
+  const Qt::MouseButton paint = typed.Pixel(3, 3) == kBlack ? Qt::RightButton : Qt::LeftButton;
+  QTest::mouseClick(form.Image, paint, Qt::NoModifier, block);
+  ASSERT_FALSE(Strip() == typed);
+  ASSERT_NE(form.focusWidget(), &form.Preview->Entry());
+  QApplication::setActiveWindow(&form);
+  QTest::keyClick(form.focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Strip() == typed);
+  QTest::keyClick(form.focusWidget(), Qt::Key_L);
+  EXPECT_EQ(form.ToolBox.Kind(), TToolKind::Line);
+  EXPECT_EQ(form.Preview->Entry().toPlainText(), QStringLiteral("AM\n"));
+  // So does a click on the overview.
+  form.Preview->Entry().setFocus();
+  form.Views.Apercudescellules1->trigger();
+  QTest::mouseClick(form.Overview, Qt::LeftButton, Qt::NoModifier, form.Overview->CellRect(2).center());
+  EXPECT_NE(form.focusWidget(), &form.Preview->Entry());
+  form.Views.Apercudescellules1->trigger();
+  form.ToolBox.Action(TToolKind::Pencil)->trigger();
 
   // Hidden, it counts nothing in the status bar, and gives the room back.
   form.Views.TailleNormale1->trigger();
