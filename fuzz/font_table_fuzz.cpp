@@ -1,5 +1,6 @@
-// The character table reader on any bytes: a bad table is refused with its line, a good one
-// writes back to the same table, and each font kind is made from it.
+// The character table reader on any bytes: a bad table is refused with its line, quoted short;
+// a good one writes back to the same table, and to the same bytes, and each font kind is made
+// from it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,14 +19,19 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  vk::TCharTable table;
+  vk::TReadTable read;
   try {
-    table = vk::ReadCharTable(text);
+    read = vk::ReadCharTableFile(text);
   } catch (const vk::ETableError& e) {
     Check(e.Message().rfind("Ligne ", 0) == 0);
+    // A bad line is quoted short, whatever its length.
+    Check(e.Message().size() < 1024);
     return 0;
   }
+  const vk::TCharTable& table = read.table;
   Check(vk::ReadCharTable(vk::CharTableText(table)) == table);
+  // Written back unchanged, a table file is the very bytes it was read from.
+  Check(vk::CharTableText(table, read.file) == text);
   const vk::TBitmap strip(vk::kStripWidth, vk::kStripHeight);
   const std::vector<vk::TGlyph> glyphs = vk::GlyphsOf(strip, table);
   Check(static_cast<int>(glyphs.size()) == table.Count());

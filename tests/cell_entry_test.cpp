@@ -30,6 +30,7 @@ TEST(CellEntry, ACellALineOrAnAddress) {
   std::snprintf(past, sizeof past, "0X%X", at + 32);
   std::snprintf(first, sizeof first, "0x%X", at - 77 * 32 + 31);
   const std::string range = "(1380 à 1528, 1531 à 1804)";
+  const std::string notAnEntry = " n'est ni un nombre, ni une adresse (0x…), ni un seul caractère.";
   TCharTable table;
   table.Set(33, U'A');
   table.Set(300, U'é');
@@ -56,10 +57,10 @@ TEST(CellEntry, ACellALineOrAnAddress) {
       {"99999999999999999999", -1,
        "99999999999999999999 n'est ni une cellule (0 à 422) ni une ligne de l'image " + range +
            "."},
-      {"-3", -1, "\"-3\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\")."},
-      {"12a", -1, "\"12a\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\")."},
-      {"0x", -1, "\"0x\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\")."},
-      {"0xG1", -1, "\"0xG1\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\")."},
+      {"-3", -1, "\"-3\"" + notAnEntry},
+      {"12a", -1, "\"12a\"" + notAnEntry},
+      {"0x", -1, "\"0x\"" + notAnEntry},
+      {"0xG1", -1, "\"0xG1\"" + notAnEntry},
       // A cell's character, in quotes or as a code point.
       {"\"A\"", 33, ""},
       {" \"é\" ", 300, ""},
@@ -68,18 +69,25 @@ TEST(CellEntry, ACellALineOrAnAddress) {
       {"u+e9", 300, ""},
       {"U+41", 33, ""},
       {"\"B\"", -1, "Aucune cellule n'a le caractère « B »."},
+      // One character alone that is no digit stands for itself; a digit is a cell's number.
+      {"A", 33, ""},
+      {" é ", 300, ""},
+      {"\"", 301, ""},
+      {"B", -1, "Aucune cellule n'a le caractère « B »."},
+      {"7", 7, ""},
+      {"\"7\"", -1, "Aucune cellule n'a le caractère « 7 »."},
       {"U+0009", -1, "Aucune cellule n'a le caractère U+0009."},
-      {"\"AB\"", -1, "\"\"AB\"\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\")."},
-      {"\"\"", -1, "\"\"\"\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\")."},
-      {"U+110000", -1, "\"U+110000\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\")."},
-      {"U+D800", -1, "\"U+D800\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\")."},
+      {"\"AB\"", -1, "\"\"AB\"\"" + notAnEntry},
+      {"\"\"", -1, "\"\"\"\"" + notAnEntry},
+      {"U+110000", -1, "\"U+110000\"" + notAnEntry},
+      {"U+D800", -1, "\"U+D800\"" + notAnEntry},
       {"0x10", -1, "Aucun enregistrement de l'image ne contient l'adresse 0x00000010."},
       {"", -1,
        "Entrez un numéro de cellule (0 à 422), une ligne de l'image (1380 à 1528 ou 1531 à 1804"
-       "), une adresse (0x…) ou un caractère (\"A\" ou U+00E9)."},
+       "), une adresse (0x…) ou un caractère (A, \"7\" ou U+00E9)."},
       {"  ", -1,
        "Entrez un numéro de cellule (0 à 422), une ligne de l'image (1380 à 1528 ou 1531 à 1804"
-       "), une adresse (0x…) ou un caractère (\"A\" ou U+00E9)."},
+       "), une adresse (0x…) ou un caractère (A, \"7\" ou U+00E9)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);

@@ -825,9 +825,10 @@ TEST(CellCharacters, SetRefusesWhatTwoCellsCannotShare) {
     char32_t cp;
     std::string problem;  // empty: taken
   } cases[] = {
-      {40, U'A', "Le caractère « A » est déjà celui de la cellule 33."},
+      {40, U'A', "Le caractère « A » est déjà celui de la cellule 33 (21 dans la table)."},
       {40, U'\t', "Un caractère de contrôle (U+0009) ne peut pas être celui d'une cellule."},
       {40, 0x85, "Un caractère de contrôle (U+0085) ne peut pas être celui d'une cellule."},
+      {40, 0xFFFF, "U+FFFF n'est pas un caractère : il ne peut pas être celui d'une cellule."},
       {33, U'A', ""},  // its own character again: nothing changes
       {33, U'B', ""},
       {40, U'A', ""},  // free again once 33 has another
@@ -852,7 +853,7 @@ TEST(CellCharacters, SetRefusesWhatTwoCellsCannotShare) {
 
 TEST(CellCharacters, OpenAndSaveKeepTheTableWhole) {
   TempDir dir;
-  WriteBytes(dir.File("good.tbl"), "21=A\n1A6=é\n");
+  WriteBytes(dir.File("good.tbl"), "# ma table\r\n21=A\r\n1A6=é\r\n");
   WriteBytes(dir.File("bad.tbl"), "21=A\n22=A\n");
   TCellCharacters characters;
   EXPECT_FALSE(characters.Any());
@@ -863,7 +864,7 @@ TEST(CellCharacters, OpenAndSaveKeepTheTableWhole) {
   characters.AddListener(heard);
   // A table that cannot be read changes nothing: the edited one stays, with its changes.
   EXPECT_EQ(test::MessageOf<ETableError>([&] { characters.Open(dir.File("bad.tbl")); }),
-            "Ligne 2 : le caractère « A » est déjà celui de la cellule 21");
+            "Ligne 2 : le caractère « A » est déjà celui de la cellule 33 (21 dans la table)");
   EXPECT_EQ(characters.CodePoint(0), U'@');
   EXPECT_TRUE(characters.Modified());
   EXPECT_EQ(characters.FileName(), dir.File("good.tbl"));
@@ -872,16 +873,23 @@ TEST(CellCharacters, OpenAndSaveKeepTheTableWhole) {
   EXPECT_NE(test::MessageOf([&] { characters.Save(dir.File("no/such/folder.tbl")); }),
             "(no error)");
   EXPECT_TRUE(characters.Modified());
+  // Saved as it was read: the comment and the line ends kept, the new cell at the end; and so
+  // again at the next save.
   characters.Save(dir.File("out.tbl"));
-  EXPECT_EQ(ReadBytes(dir.File("out.tbl")), "0=@\n21=A\n1A6=é\n");
+  EXPECT_EQ(ReadBytes(dir.File("out.tbl")), "# ma table\r\n21=A\r\n1A6=é\r\n0=@\r\n");
+  characters.Set(0x21, TCharTable::kNone);
+  characters.Set(1, U'!');
+  characters.Save(dir.File("out.tbl"));
+  EXPECT_EQ(ReadBytes(dir.File("out.tbl")), "# ma table\r\n1A6=é\r\n0=@\r\n1=!\r\n");
   EXPECT_FALSE(characters.Modified());
   EXPECT_EQ(characters.FileName(), dir.File("out.tbl"));
   EXPECT_EQ(characters.ForFont(), characters.Table());
   characters.Open(dir.File("good.tbl"));
   EXPECT_EQ(characters.CodePoint(0), TCharTable::kNone);
-  ASSERT_EQ(heard.changes.size(), 2u);
+  // A save, two cells, a save, the open.
+  ASSERT_EQ(heard.changes.size(), 5u);
   EXPECT_TRUE(heard.changes[0].file && !heard.changes[0].cells.size());
-  EXPECT_EQ(heard.changes[1].cells.size(), static_cast<std::size_t>(kStripCells));
+  EXPECT_EQ(heard.changes[4].cells.size(), static_cast<std::size_t>(kStripCells));
   characters.RemoveListener(heard);
 }
 

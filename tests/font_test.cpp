@@ -62,12 +62,14 @@ struct BadTableCase {
 
 const BadTableCase kBadTables[] = {
     {"character_twice", "21=A\n\n# x\n22=A\n",
-     "Ligne 4 : le caractère « A » est déjà celui de la cellule 21"},
-    {"cell_twice", "21=A\n21=B\n", "Ligne 2 : la cellule 21 a déjà le caractère « A »"},
+     "Ligne 4 : le caractère « A » est déjà celui de la cellule 33 (21 dans la table)"},
+    {"cell_twice", "21=A\n21=B\n", "Ligne 2 : la cellule 33 (21 dans la table) a déjà le caractère « A »"},
     {"cell_past_the_last", "1A7=x\n",
-     "Ligne 1 : la cellule 1A7 n'existe pas (la dernière est la 1A6)"},
+     "Ligne 1 : la cellule 1A7 de la table n'existe pas ; la dernière est la cellule 422 (1A6 "
+     "dans la table)"},
     {"huge_cell", "FFFFFFFF=x\n",
-     "Ligne 1 : la cellule FFFFFFFF n'existe pas (la dernière est la 1A6)"},
+     "Ligne 1 : la cellule FFFFFFFF de la table n'existe pas ; la dernière est la cellule 422 "
+     "(1A6 dans la table)"},
     {"no_equals", "21 A\n",
      "Ligne 1 : « 21 A » n'est pas de la forme NUMÉRO=CARACTÈRE, le numéro de la cellule en "
      "hexadécimal"},
@@ -86,6 +88,22 @@ const BadTableCase kBadTables[] = {
     {"carriage_return", "21=A\r\n1=\r\r\n", "Ligne 2 : caractère de contrôle U+000D"},
     {"tab", "1=\t\n", "Ligne 1 : caractère de contrôle U+0009"},
     {"delete", "1=\x7F\n", "Ligne 1 : caractère de contrôle U+007F"},
+    // What the window refuses a cell, the table refuses too.
+    {"c1_control", "21=A\n22=\xC2\x85\n", "Ligne 2 : caractère de contrôle U+0085"},
+    {"noncharacter_fffe", "1=\xEF\xBF\xBE\n", "Ligne 1 : U+FFFE n'est pas un caractère"},
+    {"noncharacter_ffff", "1=\xEF\xBF\xBF\n", "Ligne 1 : U+FFFF n'est pas un caractère"},
+    // A line is quoted with its control bytes escaped, and cut: a terminal told of it is safe.
+    {"terminal_escapes", "\x1B]0;titre\x07\x1B[2J\n",
+     "Ligne 1 : « \\x1B]0;titre\\x07\\x1B[2J » n'est pas de la forme NUMÉRO=CARACTÈRE, le "
+     "numéro de la cellule en hexadécimal"},
+    {"c1_in_a_line", "x\xC2\x9B" "31m\n",
+     "Ligne 1 : « x\\xC2\\x9B" "31m » n'est pas de la forme NUMÉRO=CARACTÈRE, le numéro de la "
+     "cellule en hexadécimal"},
+    {"long_line", std::string(100000, 'y') + "\n",
+     "Ligne 1 : « " + std::string(60, 'y') + "… » n'est pas de la forme NUMÉRO=CARACTÈRE, le "
+     "numéro de la cellule en hexadécimal"},
+    {"long_character", "21=" + std::string(100000, 'z'),
+     "Ligne 1 : « " + std::string(60, 'z') + "… » n'est pas un seul caractère"},
     {"latin1_byte", "21=A\n22=\xE9\n", "Ligne 2 : texte qui n'est pas en UTF-8"},
     {"overlong", "21=\xC1\x81\n", "Ligne 1 : texte qui n'est pas en UTF-8"},
     {"surrogate", "21=\xED\xA0\x80\n", "Ligne 1 : texte qui n'est pas en UTF-8"},
@@ -114,6 +132,39 @@ TEST(CharTable, WritesSortedUppercaseAndReadsItBack) {
   const std::string text = CharTableText(table);
   EXPECT_EQ(text, "A=\xF0\x9F\x98\x80\n21=A\n1A6=é\n");
   EXPECT_EQ(ReadCharTable(text), table);
+}
+
+// A table is written back as it was read: its comments, blank lines, order, numbers as spelt,
+// line ends and BOM; a changed cell changes its line, a cleared one loses it, a new one is added
+// at the end with the file's line end.
+TEST(CharTable, IsWrittenBackAsItWasRead) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::pair<int, char32_t>> changes;  // kNone clears
+    std::string written;
+  } cases[] = {
+      {"unchanged", "\xEF\xBB\xBF# ma table\r\n\r\n1a5=\xC3\xA9\r\n  \r\n021=A\r\n# fin",
+       {}, "\xEF\xBB\xBF# ma table\r\n\r\n1a5=\xC3\xA9\r\n  \r\n021=A\r\n# fin"},
+      {"changed_in_place", "# ma table\n21=A\n# chiffres\n10=0\n", {{0x21, U'B'}},
+       "# ma table\n21=B\n# chiffres\n10=0\n"},
+      {"number_spelt_as_read", "# x\r\n1a5=a\r\n", {{0x1A5, U'\u00e9'}},
+       "# x\r\n1a5=\xC3\xA9\r\n"},
+      {"cleared_line_goes", "# x\n21=A\n22=B\n", {{0x21, TCharTable::kNone}}, "# x\n22=B\n"},
+      {"added_at_the_end", "# x\r\n22=B\r\n", {{0x1A6, U'z'}, {0x3, U'c'}},
+       "# x\r\n22=B\r\n3=c\r\n1A6=z\r\n"},
+      {"added_after_a_last_line_without_end", "22=B", {{0x3, U'c'}}, "22=B\n3=c\n"},
+      {"crlf_last_line_without_end", "# x\r\n22=B", {{0x3, U'c'}}, "# x\r\n22=B\r\n3=c\r\n"},
+      {"moved_character", "21=A\n22=B\n", {{0x21, TCharTable::kNone}, {0x22, U'A'}}, "22=A\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TReadTable read = ReadCharTableFile(c.text);
+    for (const auto& [cell, cp] : c.changes) read.table.Set(cell, cp);
+    const std::string written = CharTableText(read.table, read.file);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(ReadCharTable(written), read.table);
+  }
 }
 
 TEST(CharTable, WithoutATableCellsStandInThePrivateArea) {

@@ -88,7 +88,7 @@ TEST(VisibleText, HighBytesAsWindows1252AndControlBytesEscaped) {
 TEST(VisiblePath, KeepsUtf8NamesAndShowsOtherBytes) {
   const struct {
     std::string path;
-    const char* shown;
+    std::string shown;
   } cases[] = {
       {"/tmp/bande.bmp", "/tmp/bande.bmp"},
       {"/tmp/été/bande.bmp", "/tmp/été/bande.bmp"},
@@ -98,8 +98,32 @@ TEST(VisiblePath, KeepsUtf8NamesAndShowsOtherBytes) {
       {"\xc0\xaf", "À¯"},                        // an overlong form is no UTF-8
       {"\xed\xa0\x80", "í\u00a0€"},              // nor is a surrogate
       {"\xe2\x82", "â‚"},                        // a sequence cut short
+      {"/tmp/a\xc2\x85.bmp", "/tmp/a\\xC2\\x85.bmp"},  // U+0085, a C1 control
+      {std::string(300, 'p'), std::string(300, 'p')},  // a path is never cut
   };
   for (const auto& c : cases) EXPECT_EQ(VisiblePath(c.path), c.shown) << c.shown;
+}
+
+// What a message quotes of a file or an entry: nothing that a terminal takes for a command, and
+// no more than kMostQuoted characters.
+TEST(QuotedText, EscapesControlsAndCutsLongText) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"21=A", "21=A"},
+      {"\x1b]0;titre\x07\x1b[2J", "\\x1B]0;titre\\x07\\x1B[2J"},
+      {"\x7f", "\\x7F"},
+      {"a\xc2\x9b" "31m", "a\\xC2\\x9B" "31m"},  // U+009B, the C1 form of ESC [
+      {"\xc2\xa0\xc3\xa9", "\u00a0é"},            // U+00A0 is no control
+      {"\x9b", "›"},                               // a byte alone is no UTF-8: Windows-1252
+      {std::string(60, 'x'), std::string(60, 'x')},
+      {std::string(61, 'x'), std::string(60, 'x') + "…"},
+      {std::string(16 << 20, 'x'), std::string(60, 'x') + "…"},
+      {std::string(59, 'x') + "\x1b\x1b", std::string(59, 'x') + "\\x1B…"},
+      {std::string(59, 'x') + "é", std::string(59, 'x') + "é"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedText(c.bytes), c.shown) << c.shown.substr(0, 80);
 }
 
 }  // namespace

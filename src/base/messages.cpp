@@ -1,5 +1,6 @@
 #include "base/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <exception>
@@ -31,13 +32,17 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+void AppendEscaped(std::string& out, unsigned char byte) {
+  char escaped[5];
+  std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+  out += escaped;
+}
+
 void AppendVisible(std::string& out, unsigned char byte) {
   char32_t c = byte;
   if (byte >= 0x80 && byte < 0xA0) c = kCp1252High[byte - 0x80];
   if (c < 0x20 || c == 0x7F || c == 0) {
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-    out += escaped;
+    AppendEscaped(out, byte);
   } else {
     AppendUtf8(out, c);
   }
@@ -145,22 +150,34 @@ std::string VisibleText(std::string_view bytes) {
   return out;
 }
 
-std::string VisiblePath(std::string_view path) {
+std::string QuotedText(std::string_view bytes, std::size_t most) {
   std::string out;
-  out.reserve(path.size());
-  while (!path.empty()) {
-    const auto lead = static_cast<unsigned char>(path.front());
-    const std::size_t length = lead < 0x80 ? 0 : Utf8SequenceLength(path);
-    if (length > 0) {
-      out.append(path.substr(0, length));
-      path.remove_prefix(length);
+  out.reserve(std::min(bytes.size(), most));
+  for (std::size_t shown = 0; !bytes.empty(); ++shown) {
+    if (shown == most) {
+      out += "…";
+      break;
+    }
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    const std::size_t length = lead < 0x80 ? 0 : Utf8SequenceLength(bytes);
+    // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+    const bool control = length == 2 && lead == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0;
+    if (length > 0 && !control) {
+      out.append(bytes.substr(0, length));
+      bytes.remove_prefix(length);
+    } else if (control) {
+      AppendEscaped(out, lead);
+      AppendEscaped(out, static_cast<unsigned char>(bytes[1]));
+      bytes.remove_prefix(2);
     } else {
       AppendVisible(out, lead);
-      path.remove_prefix(1);
+      bytes.remove_prefix(1);
     }
   }
   return out;
 }
+
+std::string VisiblePath(std::string_view path) { return QuotedText(path, std::string_view::npos); }
 
 std::string CurrentErrorText() {
   try {

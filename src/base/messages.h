@@ -2,6 +2,7 @@
 // the window and on the command line. Every text here is UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,16 @@ inline constexpr std::string_view kUnexpectedErrorText = "Erreur inattendue";
 // the five codes Windows-1252 leaves undefined as \xNN.
 std::string VisibleText(std::string_view bytes);
 
-// A path as it is shown: a valid UTF-8 name as it is, other bytes as VisibleText shows them.
+// At most this many characters of a bad entry or line are quoted in a message, then "…".
+inline constexpr std::size_t kMostQuoted = 60;
+
+// Bytes from a file, a name or a command line as every message quotes them, in UTF-8: valid
+// UTF-8 as it is, but control characters (C0, DEL, C1) as \xNN, a byte each; bytes that are not
+// UTF-8 as VisibleText shows them. At most `most` characters, then "…": a hostile line of a file
+// makes a short message.
+std::string QuotedText(std::string_view bytes, std::size_t most = kMostQuoted);
+
+// A path as it is shown: QuotedText's rule, the whole path.
 std::string VisiblePath(std::string_view path);
 
 // The message of the exception being handled, whatever its kind: the core's own message, the

@@ -238,12 +238,12 @@ std::optional<TCellRange> ReadCellRange(std::string_view text) {
 }
 
 std::string BadCellRangeText(std::string_view text) {
-  return "cellules \"" + VisiblePath(text) +
+  return "cellules \"" + QuotedText(text) +
          "\" incorrectes : PREMIÈRE ou PREMIÈRE-DERNIÈRE, de 0 à " + LastCell();
 }
 
 std::string BadCellText(std::string_view text) {
-  return "cellule \"" + VisiblePath(text) + "\" incorrecte : un numéro de 0 à " + LastCell();
+  return "cellule \"" + QuotedText(text) + "\" incorrecte : un numéro de 0 à " + LastCell();
 }
 
 std::string MissingValueText(std::string_view option) {
@@ -261,7 +261,7 @@ std::optional<int> ReadAscent(std::string_view text) {
 }
 
 std::string BadAscentText(std::string_view text) {
-  return "hauteur \"" + VisiblePath(text) + "\" incorrecte : un nombre de 0 à " +
+  return "hauteur \"" + QuotedText(text) + "\" incorrecte : un nombre de 0 à " +
          std::to_string(kGlyphSize) + " (points au-dessus de la ligne de base)";
 }
 
@@ -279,11 +279,11 @@ std::string FontOptionElsewhereText(std::string_view option) {
 }
 
 std::string UnknownCommandText(std::string_view command) {
-  return "commande inconnue \"" + VisiblePath(command) + "\"";
+  return "commande inconnue \"" + QuotedText(command) + "\"";
 }
 
 std::string UnknownOptionText(std::string_view option) {
-  return "option inconnue \"" + VisiblePath(option) + "\"";
+  return "option inconnue \"" + QuotedText(option) + "\"";
 }
 
 std::string OutputIsInputText(std::string_view output, std::string_view input) {

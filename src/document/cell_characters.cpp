@@ -21,7 +21,9 @@ void TCellCharacters::Tell(const TCharactersChange& change) const {
 }
 
 void TCellCharacters::Open(const std::string& path) {
-  table_ = LoadCharTable(path);
+  TReadTable read = LoadCharTableFile(path);
+  table_ = read.table;
+  file_ = std::move(read.file);
   fileName_ = path;
   modified_ = false;
   TCharactersChange change{std::vector<int>(kStripCells), true, true};
@@ -30,8 +32,10 @@ void TCellCharacters::Open(const std::string& path) {
 }
 
 void TCellCharacters::Save(const std::string& path) {
-  const std::string text = CharTableText(table_);
+  // Written back as it was read: comments, order and line ends kept.
+  const std::string text = CharTableText(table_, file_);
   SavePictureAtomically(path, [&text](TByteSink& sink) { sink.Write(text); });
+  file_ = ReadCharTableFile(text).file;
   fileName_ = path;
   modified_ = false;
   Tell({{}, true, true});
@@ -40,11 +44,17 @@ void TCellCharacters::Save(const std::string& path) {
 void TCellCharacters::Set(int cell, char32_t cp) {
   if (table_.CodePoint(cell) == cp) return;
   if (cp != TCharTable::kNone) {
-    if (IsControl(cp)) throw ETableError("Un caractère de contrôle (" + CodePointText(cp) +
-                                         ") ne peut pas être celui d'une cellule.");
+    if (!IsCellCharacter(cp)) {
+      throw ETableError(IsControlCharacter(cp)
+                            ? "Un caractère de contrôle (" + CodePointText(cp) +
+                                  ") ne peut pas être celui d'une cellule."
+                            : CodePointText(cp) +
+                                  " n'est pas un caractère : il ne peut pas être celui d'une "
+                                  "cellule.");
+    }
     if (const int other = CellOf(cp); other >= 0) {
-      throw ETableError("Le caractère " + CharacterText(cp) + " est déjà celui de la cellule " +
-                        std::to_string(other) + ".");
+      throw ETableError("Le caractère " + CharacterText(cp) + " est déjà celui de la " +
+                        CellNameText(other) + ".");
     }
   }
   table_.Set(cell, cp);

@@ -61,6 +61,7 @@ class TCellCharacters {
   void Tell(const TCharactersChange& change) const;
 
   TCharTable table_;
+  TTableFile file_;  // as the table file was read or last written
   std::string fileName_;
   bool modified_ = false;
   mutable std::vector<TCharactersListener*> listeners_;

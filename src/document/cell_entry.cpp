@@ -72,6 +72,11 @@ TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document,
   text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 
   if (const std::optional<char32_t> cp = Character(text)) return CellOfCharacter(*cp, table);
+  // One character that is not a digit stands for itself; a digit alone is a cell's number.
+  if (const std::optional<std::vector<char32_t>> one = DecodeUtf8(text);
+      one && one->size() == 1 && (one->front() < U'0' || one->front() > U'9')) {
+    return CellOfCharacter(one->front(), table);
+  }
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     if (const std::optional<std::uint64_t> address = Number(text.substr(2), 16)) {
       return CellOfAddress(*address, document);
@@ -86,7 +91,7 @@ TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document,
   } else if (text.find_first_not_of("0123456789") == std::string_view::npos) {
     return {std::nullopt, NeitherCellNorLineText(std::string(text))};  // too large a number
   }
-  return {std::nullopt, NotACellEntryText(VisiblePath(text))};
+  return {std::nullopt, NotACellEntryText(QuotedText(text))};
 }
 
 }  // namespace vk
@@ -95,7 +100,7 @@ namespace vk {
 
 TCharacterEntry ReadCharacterEntry(std::string_view text) {
   const std::optional<std::vector<char32_t>> decoded = DecodeUtf8(text);
-  if (!decoded) return {std::nullopt, NotOneCharacterText(VisiblePath(text))};
+  if (!decoded) return {std::nullopt, NotOneCharacterText(QuotedText(text))};
   if (decoded->size() == 1) return {decoded->front(), {}};  // a blank too
   const std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {TCharTable::kNone, {}};
@@ -105,7 +110,7 @@ TCharacterEntry ReadCharacterEntry(std::string_view text) {
     return {trimmed->front(), {}};
   }
   if (const std::optional<char32_t> cp = Character(text)) return {*cp, {}};
-  return {std::nullopt, NotOneCharacterText(VisiblePath(text))};
+  return {std::nullopt, NotOneCharacterText(QuotedText(text))};
 }
 
 }  // namespace vk

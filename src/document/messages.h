@@ -71,7 +71,7 @@ inline std::string CellRange() { return "0 à " + std::to_string(kStripCells - 1
 
 inline std::string CellEntryHintText() {
   return "Entrez un numéro de cellule (" + detail::CellRange() + "), une ligne de l'image (" +
-         BandLinesText(" ou ") + "), une adresse (0x…) ou un caractère (\"A\" ou U+00E9).";
+         BandLinesText(" ou ") + "), une adresse (0x…) ou un caractère (A, \"7\" ou U+00E9).";
 }
 inline std::string NotOneCharacterText(const std::string& text) {
   return "« " + text + " » n'est pas un seul caractère (ni U+… suivi de son code).";
@@ -84,7 +84,7 @@ inline std::string NeitherCellNorLineText(const std::string& number) {
          BandLinesText(", ") + ").";
 }
 inline std::string NotACellEntryText(const std::string& text) {
-  return "\"" + text + "\" n'est ni un nombre, ni une adresse (0x…), ni un caractère (\"A\").";
+  return "\"" + text + "\" n'est ni un nombre, ni une adresse (0x…), ni un seul caractère.";
 }
 inline std::string AddressOutsideTheStripText(std::uint64_t address) {
   return "Aucun enregistrement de l'image ne contient l'adresse " + AddressText(address) + ".";

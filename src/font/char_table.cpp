@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/messages.h"
 #include "picture/picture_io.h"
 
 namespace vk {
@@ -25,7 +26,8 @@ std::string CellHex(long long cell) {
   throw ETableError("Ligne " + std::to_string(line) + " : " + problem);
 }
 
-std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+// A part of a line, quoted as every message quotes what a file holds.
+std::string Quoted(std::string_view text) { return "« " + QuotedText(text) + " »"; }
 
 }  // namespace
 
@@ -84,7 +86,14 @@ std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view bytes) {
   return out;
 }
 
-bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+bool IsControlCharacter(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+bool IsCellCharacter(char32_t cp) { return !IsControlCharacter(cp) && cp != 0xFFFE && cp != 0xFFFF; }
+
+std::string RefusedCharacterText(char32_t cp) {
+  if (IsControlCharacter(cp)) return "caractère de contrôle " + CodePointText(cp);
+  return CodePointText(cp) + " n'est pas un caractère";
+}
 
 TCharTable TCharTable::Private() {
   TCharTable table;
@@ -143,55 +152,88 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-TCharTable ReadCharTable(std::string_view text) {
+std::string CellNameText(int cell) {
+  return "cellule " + std::to_string(cell) + " (" + CellHex(cell) + " dans la table)";
+}
+
+std::string TTableFile::LineEnd() const {
+  for (const TLine& line : lines) {
+    if (!line.end.empty()) return line.end;
+  }
+  return "\n";
+}
+
+TReadTable ReadCharTableFile(std::string_view text) {
+  TReadTable read;
+  read.file.bom = text.substr(0, kBom.size()) == kBom;
   text = WithoutBom(text);
-  TCharTable table;
   std::map<char32_t, int> cellOf;
   int number = 0;
   while (!text.empty()) {
     ++number;
-    const std::string_view line = CutLine(text);
-    if (IsBlank(line) || line.front() == '#') continue;
-    const std::optional<std::vector<char32_t>> decoded = DecodeUtf8(line);
-    if (!decoded) Refuse(number, "texte qui n'est pas en UTF-8");
+    // The line and its end exactly as written, so that it can be written back.
+    TTableFile::TLine kept;
+    const std::size_t feed = text.find('\n');
+    std::string_view line = text.substr(0, feed);
+    text = feed == std::string_view::npos ? std::string_view() : text.substr(feed + 1);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      kept.end = "\r";
+    }
+    if (feed != std::string_view::npos) kept.end += '\n';
+    kept.text = line;
+    if (IsBlank(line) || line.front() == '#') {
+      read.file.lines.push_back(std::move(kept));
+      continue;
+    }
+    // Checked whole, but never decoded into more memory than the line.
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < line.size(); ++characters) {
+      if (!NextUtf8(line, at)) Refuse(number, "texte qui n'est pas en UTF-8");
+    }
     const std::size_t equals = line.find('=');
-    const std::optional<std::uint32_t> read =
+    const std::optional<std::uint32_t> cellNumber =
         equals == std::string_view::npos ? std::nullopt : ReadHexNumber(line.substr(0, equals));
-    if (!read) {
+    if (!cellNumber) {
       Refuse(number, Quoted(line) +
                          " n'est pas de la forme NUMÉRO=CARACTÈRE, le numéro de la "
                          "cellule en hexadécimal");
     }
-    if (*read >= kStripCells) {
-      Refuse(number, "la cellule " + CellHex(*read) + " n'existe pas (la dernière est la " +
-                         CellHex(kStripCells - 1) + ")");
+    if (*cellNumber >= kStripCells) {
+      Refuse(number, "la cellule " + CellHex(*cellNumber) + " de la table n'existe pas ; la " +
+                         "dernière est la " + CellNameText(kStripCells - 1));
     }
-    const int cell = static_cast<int>(*read);
+    const int cell = static_cast<int>(*cellNumber);
     const std::string_view character = line.substr(equals + 1);
     // The '=' and the digits before it are one byte each.
-    const std::size_t count = decoded->size() - equals - 1;
+    const std::size_t count = characters - equals - 1;
     if (count == 0) Refuse(number, "pas de caractère après « = »");
     if (count > 1) Refuse(number, Quoted(character) + " n'est pas un seul caractère");
-    const char32_t cp = decoded->back();
+    std::size_t at = 0;
+    const char32_t cp = *NextUtf8(character, at);
     // A control character has no glyph, and CR or LF could not be written back in a line.
-    if (cp < 0x20 || cp == 0x7F) Refuse(number, "caractère de contrôle " + CodePointText(cp));
-    if (table.Has(cell)) {
-      Refuse(number, "la cellule " + CellHex(cell) + " a déjà le caractère " +
-                         Quoted(Utf8Of(table.CodePoint(cell))));
+    if (!IsCellCharacter(cp)) Refuse(number, RefusedCharacterText(cp));
+    if (read.table.Has(cell)) {
+      Refuse(number, "la " + CellNameText(cell) + " a déjà le caractère " +
+                         Quoted(Utf8Of(read.table.CodePoint(cell))));
     }
     if (const auto known = cellOf.find(cp); known != cellOf.end()) {
-      Refuse(number, "le caractère " + Quoted(character) + " est déjà celui de la cellule " +
-                         CellHex(known->second));
+      Refuse(number, "le caractère " + Quoted(character) + " est déjà celui de la " +
+                         CellNameText(known->second));
     }
-    table.Set(cell, cp);
+    read.table.Set(cell, cp);
     cellOf.emplace(cp, cell);
+    kept.cell = cell;
+    kept.before = equals + 1;
+    kept.codePoint = cp;
+    read.file.lines.push_back(std::move(kept));
   }
-  return table;
+  return read;
 }
 
-TCharTable LoadCharTable(const std::string& path) {
+TReadTable LoadCharTableFile(const std::string& path) {
   TBytes bytes = LoadWholeFile(path);
-  return ReadCharTable(bytes.View());
+  return ReadCharTableFile(bytes.View());
 }
 
 std::string CodePointText(char32_t cp) {
@@ -221,10 +263,32 @@ std::string CharacterText(char32_t cp) {
   return IsInvisible(cp) ? CodePointText(cp) : Quoted(Utf8Of(cp));
 }
 
-std::string CharTableText(const TCharTable& table) {
-  std::string text;
+std::string CharTableText(const TCharTable& table) { return CharTableText(table, {}); }
+
+std::string CharTableText(const TCharTable& table, const TTableFile& file) {
+  std::string text = file.bom ? std::string(kBom) : std::string();
+  std::vector<bool> written(kStripCells, false);
+  for (const TTableFile::TLine& line : file.lines) {
+    if (line.cell >= 0) {
+      // A cleared cell's line goes; a changed one keeps its number as it was spelt.
+      if (!table.Has(line.cell) || written[static_cast<std::size_t>(line.cell)]) continue;
+      written[static_cast<std::size_t>(line.cell)] = true;
+      const char32_t cp = table.CodePoint(line.cell);
+      text += cp == line.codePoint ? line.text : line.text.substr(0, line.before) + Utf8Of(cp);
+    } else {
+      text += line.text;
+    }
+    text += line.end;
+  }
+  const std::string end = file.LineEnd();
   for (int cell = 0; cell < kStripCells; ++cell) {
-    if (table.Has(cell)) text += CellHex(cell) + "=" + Utf8Of(table.CodePoint(cell)) + "\n";
+    if (!table.Has(cell) || written[static_cast<std::size_t>(cell)]) continue;
+    // A last line that the file's end ended gets a line end before the lines added.
+    if (!text.empty() && text.back() != '\n' && !file.lines.empty() &&
+        file.lines.back().end.empty()) {
+      text += end;
+    }
+    text += CellHex(cell) + "=" + Utf8Of(table.CodePoint(cell)) + end;
   }
   return text;
 }

@@ -52,18 +52,48 @@ class TCharTable {
   }
 };
 
+// A table file as it was written: its lines as read, so that a save gives back its comments,
+// blank lines, order, numbers as spelt, line ends and BOM, and changes only the cells changed.
+struct TTableFile {
+  struct TLine {
+    std::string text;        // without its line end
+    std::string end;         // "\n", "\r\n", or none for a last line that the file's end ends
+    int cell = -1;           // the cell it gives a character; -1 for a comment or a blank line
+    std::size_t before = 0;  // the line's bytes before the character: the number and '='
+    char32_t codePoint = 0;  // the character as read
+  };
+  bool bom = false;
+  std::vector<TLine> lines;
+  // The first line's end, for the lines a save adds; LF for a file that has none.
+  std::string LineEnd() const;
+};
+
+struct TReadTable {
+  TCharTable table;
+  TTableFile file;
+};
+
 // The table in `text`: UTF-8, a BOM and CR LF accepted, blank lines and lines starting with '#'
-// skipped. TEXT is exactly one character and no control character (below U+0020, U+007F).
-// Raises ETableError at the first bad line (not HEX=TEXT, bad UTF-8, a cell past the last, an
-// empty, longer or control TEXT, a cell or a character given twice); nothing is taken then.
-TCharTable ReadCharTable(std::string_view text);
+// skipped. TEXT is exactly one character that a cell can show (IsCellCharacter). Raises
+// ETableError at the first bad line (not HEX=TEXT, bad UTF-8, a cell past the last, an empty,
+// longer or refused TEXT, a cell or a character given twice); nothing is taken then.
+TReadTable ReadCharTableFile(std::string_view text);
+inline TCharTable ReadCharTable(std::string_view text) { return ReadCharTableFile(text).table; }
 
 // The table file `path`: ReadCharTable's errors, EFOpenError when it cannot be opened,
 // EReadError when it cannot be read, EInOutError(223) past kMaxReadBytes.
-TCharTable LoadCharTable(const std::string& path);
+TReadTable LoadCharTableFile(const std::string& path);
+inline TCharTable LoadCharTable(const std::string& path) { return LoadCharTableFile(path).table; }
 
 // The table as a file: a line a cell with a character, by cell, the number in uppercase hex, LF.
 std::string CharTableText(const TCharTable& table);
+// The table written back into the file it was read from: each line as it was, but a changed
+// cell's character changed in its line and a cleared cell's line left out; the cells the file did
+// not have added at its end, by cell, with its line end.
+std::string CharTableText(const TCharTable& table, const TTableFile& file);
+
+// A cell as the user meets it in both places: "cellule 65 (41 dans la table)".
+std::string CellNameText(int cell);
 
 // Text files of lines, the table's and Unifont's: a UTF-8 BOM skipped, LF or CR LF.
 std::string_view WithoutBom(std::string_view text);
@@ -90,8 +120,13 @@ std::string Utf8Of(char32_t cp);
 // The code points of `bytes`, strict UTF-8 as NextUtf8 reads it; nothing when it is not.
 std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view bytes);
 
-// A control character (C0, DEL, C1): no cell can show it.
-bool IsControl(char32_t cp);
+// A control character: C0, DEL, C1.
+bool IsControlCharacter(char32_t cp);
+// Whether a cell can show `cp`: no control character (C0, DEL, C1), and neither of the
+// noncharacters U+FFFE and U+FFFF. The table and the window refuse the same.
+bool IsCellCharacter(char32_t cp);
+// Why a cell cannot show `cp`: "caractère de contrôle U+0085".
+std::string RefusedCharacterText(char32_t cp);
 
 // "U+00E9": the code point in uppercase hexadecimal, at least 4 digits.
 std::string CodePointText(char32_t cp);

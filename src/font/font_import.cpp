@@ -341,8 +341,8 @@ void ChooseCharMap(FT_Face face) {
   const char* registry = nullptr;
   if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry != nullptr &&
       *registry != 0) {
-    throw EFontError("Police en " + VisibleText(registry) + "-" +
-                     VisibleText(encoding != nullptr ? encoding : "") +
+    throw EFontError("Police en " + QuotedText(registry) + "-" +
+                     QuotedText(encoding != nullptr ? encoding : "") +
                      " : seules les polices en Unicode (ISO10646) ou en ISO8859-1 sont lues");
   }
   if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0) {

@@ -158,7 +158,7 @@ inline constexpr char kNoDifference[] = "Aucune cellule ne diffère de l'autre f
 inline constexpr char kGoToTitle[] = "Aller à la cellule";
 inline std::string GoToPromptText() {
   return "Numéro de cellule (0 à " + std::to_string(kStripCells - 1) +
-         "), ligne de l'image, adresse (0x…) ou caractère (\"A\", U+00E9) :";
+         "), ligne de l'image, adresse (0x…) ou caractère (A, \"7\", U+00E9) :";
 }
 
 // Asked before closing or opening over changes not yet saved.

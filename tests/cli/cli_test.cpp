@@ -799,15 +799,25 @@ TEST(CliFont, WithoutATableEveryCellIsInThePrivateArea) {
 
 // What cannot be done is told with the file it is about; an existing output is left as it was.
 TEST(CliFont, FailedJobsTellTheFileAndKeepTheOldFont) {
+  const std::string notAnEntry =
+      " » n'est pas de la forme NUMÉRO=CARACTÈRE, le numéro de la cellule en hexadécimal.\n";
   const struct {
-    const char* table;  // the table's text; none for a missing file
+    std::optional<std::string> table;  // the table's text; none for a missing file
     std::string err;
   } cases[] = {
+      // A hostile line is quoted short, its control bytes escaped: the terminal's title and
+      // screen stay as they are.
+      {"\x1B]0;pris\x07\x1B[2J\n",
+       "vornakelpid-cli: t.tbl : Ligne 1 : « \\x1B]0;pris\\x07\\x1B[2J" + notAnEntry},
+      {"21=\xC2\x85\n", "vornakelpid-cli: t.tbl : Ligne 1 : caractère de contrôle U+0085.\n"},
+      {std::string(kMaxReadBytes - 1, 'x'),
+       "vornakelpid-cli: t.tbl : Ligne 1 : « " + std::string(60, 'x') + "…" + notAnEntry},
       {"21=A\n22=B\n# x\n23=A\n",
-       "vornakelpid-cli: t.tbl : Ligne 4 : le caractère « A » est déjà celui de la cellule 21.\n"},
+       "vornakelpid-cli: t.tbl : Ligne 4 : le caractère « A » est déjà celui de la cellule 33 (21 "
+       "dans la table)\n"},
       {"21=\xE9\n", "vornakelpid-cli: t.tbl : Ligne 1 : texte qui n'est pas en UTF-8.\n"},
       {"", "vornakelpid-cli: t.tbl : La table ne donne de caractère à aucune cellule.\n"},
-      {nullptr,
+      {std::nullopt,
        "vornakelpid-cli: t.tbl : Impossible d'ouvrir le fichier \"{dir}/t.tbl\". Le fichier "
        "spécifié est introuvable.\n"},
   };
@@ -815,10 +825,10 @@ TEST(CliFont, FailedJobsTellTheFileAndKeepTheOldFont) {
     SCOPED_TRACE(c.err);
     TempDir dir;
     PutFontFiles(dir);
-    if (c.table == nullptr) {
+    if (!c.table) {
       std::filesystem::remove(dir.File("t.tbl"));
     } else {
-      WriteBytes(dir.File("t.tbl"), c.table);
+      WriteBytes(dir.File("t.tbl"), *c.table);
     }
     WriteBytes(dir.File("p.psf"), "old");
     const std::string listing = dir.Listing();
@@ -829,6 +839,11 @@ TEST(CliFont, FailedJobsTellTheFileAndKeepTheOldFont) {
     EXPECT_EQ(run.err, ShownWithDir(c.err, dir.Path()));
     EXPECT_EQ(ReadBytes(dir.File("p.psf")), "old");
     EXPECT_EQ(dir.Listing(), listing);
+#if !defined(__SANITIZE_ADDRESS__)
+    if (WindowsBuild() == nullptr) {
+      EXPECT_LT(run.peakKb, 64 * 1024);
+    }
+#endif
   }
 }
 
