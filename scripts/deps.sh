@@ -40,9 +40,9 @@ VK_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n 
 # Pillow write the PNG files of other programs that the tests read, and Pillow is the test's
 # stand-in for a paint program, which runs on an X server of its own (xvfb); Debian's font tools
 # (bdftopcf, fonttosfnt, bdf2psf) and the console's (kbd's psfxtable) take the exported fonts as
-# their users' tools will.
+# their users' tools will, and fontconfig's fc-query names the exported font as a desktop does.
 VK_TEST_PACKAGES=(clang-14 libclang-rt-14-dev groff-base imagemagick python3-pil xvfb
-  xfonts-utils bdf2psf kbd)
+  xfonts-utils bdf2psf kbd fontconfig)
 # The companion for Windows: Debian's MinGW-w64 cross compiler with its zlib; Wine runs the
 # companion's tests and the benchmark on the built program.
 VK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev)

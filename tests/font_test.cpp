@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
 
 #include <cstdio>
 #include <cstdlib>
@@ -202,6 +205,39 @@ TEST(FontExport, BdfHoldsTheCellsAtTheirCharacters) {
   }
 }
 
+// The BDF names its family and style as its FONT name does, for FreeType and fontconfig: a font
+// installed from it is listed as "Firmware", not after its file.
+TEST(FontExport, TheBdfNamesItsFamily) {
+  const TempDir dir;
+  const std::string bdf = Saved(dir, "cellules.bdf");
+  const std::string text = ReadBytes(bdf);
+  for (const char* property :
+       {"\nFOUNDRY \"Vornakelpid\"\n", "\nFAMILY_NAME \"Firmware\"\n", "\nWEIGHT_NAME \"Medium\"\n",
+        "\nSLANT \"R\"\n", "\nSETWIDTH_NAME \"Normal\"\n",
+        "\nFONT -Vornakelpid-Firmware-Medium-R-Normal--16-160-75-75-C-160-ISO10646-1\n"}) {
+    EXPECT_NE(text.find(property), std::string::npos) << property;
+  }
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_New_Face(library, bdf.c_str(), 0, &face), 0);
+  EXPECT_STREQ(face->family_name, "Firmware");
+  EXPECT_STREQ(face->style_name, "Regular");
+  BDF_PropertyRec foundry{};
+  ASSERT_EQ(FT_Get_BDF_Property(face, "FOUNDRY", &foundry), 0);
+  EXPECT_STREQ(foundry.u.atom, "Vornakelpid");
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+
+  if (!Have("fc-query")) {
+    VK_SKIP_MISSING("fc-query (Debian's fontconfig)");
+  }
+  const std::string query = dir.File("query.txt");
+  ASSERT_TRUE(Runs("{ fc-query --format '%{family}|%{style}|%{foundry}\\n' '" + bdf + "' > '" +
+                   query + "'; }"));
+  EXPECT_EQ(ReadBytes(query), "Firmware|Regular|Vornakelpid\n");
+}
+
 TEST(FontExport, DebianFontToolsTakeTheBdf) {
   const TempDir dir;
   if (!Have("bdftopcf") || !Have("fonttosfnt")) {
@@ -279,7 +315,8 @@ TEST(FontExport, CHeaderCompilesAndHoldsTheCells) {
     VK_SKIP_MISSING("a C compiler (cc)");
   }
   WriteBytes(dir.File("dump.c"),
-             "#include <stdio.h>\n#include \"font.h\"\n"
+             // Included twice, as a unit that includes it through two headers does.
+             "#include <stdio.h>\n#include \"font.h\"\n#include \"font.h\"\n"
              "int main(void) {\n"
              "  size_t g, b;\n"
              "  for (g = 0; g < sizeof vornakelpid_font_codepoints / sizeof(uint32_t); ++g) {\n"

@@ -17,8 +17,16 @@ constexpr int kBytesPerGlyph = kBytesPerRow * kGlyphSize;
 // BDF at 75 dots per inch, where 16 pixels are 16 points: sizes in tenths.
 constexpr int kBdfResolution = 75;
 constexpr int kBdfPointSize = 10 * kGlyphSize;
-constexpr char kFontName[] = "-Vornakelpid-Firmware-Medium-R-Normal--16-160-75-75-C-160-ISO10646-1";
+// The font's name, its X logical font description, from these fields; its properties repeat them
+// for the tools that read those (FreeType's family and style, fontconfig's names).
+constexpr char kFoundry[] = "Vornakelpid";
+constexpr char kFamily[] = "Firmware";
+constexpr char kWeight[] = "Medium";
+constexpr char kSlant[] = "R";
+constexpr char kSetwidth[] = "Normal";
 constexpr char kCName[] = "vornakelpid_font";
+// The C header's include guard.
+constexpr char kCGuard[] = "VORNAKELPID_FONT_H";
 
 // `value` in `digits` uppercase hexadecimal digits, appended to `text`; a font of 423 glyphs
 // writes thousands of them.
@@ -59,18 +67,30 @@ std::string BdfText(const std::vector<TGlyph>& glyphs, int ascent) {
   const std::string descent = std::to_string(kGlyphSize - ascent);
   // The glyph's box starts `descent` rows below the baseline.
   const std::string box = size + " " + size + " 0 " + std::to_string(ascent - kGlyphSize) + "\n";
+  const std::string points = std::to_string(kBdfPointSize);
+  const std::string resolution = std::to_string(kBdfResolution);
+  const std::string averageWidth = std::to_string(10 * kGlyphSize);  // in tenths of a point
+  const std::string name = std::string("-") + kFoundry + "-" + kFamily + "-" + kWeight + "-" +
+                           kSlant + "-" + kSetwidth + "--" + size + "-" + points + "-" +
+                           resolution + "-" + resolution + "-C-" + averageWidth + "-ISO10646-1";
   std::string text = "STARTFONT 2.1\n";
-  text += std::string("FONT ") + kFontName + "\n";
-  text += "SIZE " + size + " " + std::to_string(kBdfResolution) + " " +
-          std::to_string(kBdfResolution) + "\n";
+  text += "FONT " + name + "\n";
+  text += "SIZE " + size + " " + resolution + " " + resolution + "\n";
   text += "FONTBOUNDINGBOX " + box;
+  const auto quoted = [](const char* value) { return "\"" + std::string(value) + "\""; };
   const std::vector<std::string> properties = {
+      "FOUNDRY " + quoted(kFoundry),
+      "FAMILY_NAME " + quoted(kFamily),
+      "WEIGHT_NAME " + quoted(kWeight),
+      "SLANT " + quoted(kSlant),
+      "SETWIDTH_NAME " + quoted(kSetwidth),
+      "ADD_STYLE_NAME \"\"",
       "PIXEL_SIZE " + size,
-      "POINT_SIZE " + std::to_string(kBdfPointSize),
-      "RESOLUTION_X " + std::to_string(kBdfResolution),
-      "RESOLUTION_Y " + std::to_string(kBdfResolution),
+      "POINT_SIZE " + points,
+      "RESOLUTION_X " + resolution,
+      "RESOLUTION_Y " + resolution,
       "SPACING \"C\"",
-      "AVERAGE_WIDTH " + std::to_string(10 * kGlyphSize),
+      "AVERAGE_WIDTH " + averageWidth,
       "FONT_ASCENT " + std::to_string(ascent),
       "FONT_DESCENT " + descent,
       "CHARSET_REGISTRY \"ISO10646\"",
@@ -132,6 +152,7 @@ std::string CHeaderText(const std::vector<TGlyph>& glyphs) {
                      std::to_string(kGlyphSize) + " x " + std::to_string(kGlyphSize) +
                      " points, rows from the top,\n"
                      "   2 bytes a row, the leftmost point in the high bit of the first byte. */\n"
+                     "#ifndef " + std::string(kCGuard) + "\n#define " + kCGuard + "\n\n"
                      "#include <stdint.h>\n\n";
   text += std::string("static const uint8_t ") + kCName + "_glyphs[" + count + "][" +
           std::to_string(kBytesPerGlyph) + "] = {\n";
@@ -154,7 +175,7 @@ std::string CHeaderText(const std::vector<TGlyph>& glyphs) {
     text += ",";
     if (i % 8 == 7 || i + 1 == glyphs.size()) text += "\n";
   }
-  return text + "};\n";
+  return text + "};\n\n#endif  /* " + kCGuard + " */\n";
 }
 
 }  // namespace
