@@ -230,6 +230,46 @@ TEST_F(StripDocumentTest, FailedCommandsChangeNothing) {
   EXPECT_TRUE(Snapshot(document) == before);
 }
 
+// A file that is no firmware at all says first what it is, by its name, then the line that
+// failed; a firmware of the right length only the line.
+TEST_F(StripDocumentTest, AFileThatIsNoFirmwareSaysWhatItIs) {
+  const TFirm demo = LoadFirm(kDemo);
+  const auto firstLines = [&demo](int count) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += std::string(demo.Line(n)) + "\r\n";
+    return text;
+  };
+  const std::string shortBand = "Ligne 1380 : enregistrement trop court";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"vide.hex", "", "« vide.hex » est vide : ce n'est pas un firmware. " + shortBand},
+      {"image.hex", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+       "« image.hex » n'est pas un fichier Intel HEX : aucune de ses 3 lignes n'est un "
+       "enregistrement. " + shortBand},
+      {"texte.hex", "Bonjour\n",
+       "« texte.hex » n'est pas un fichier Intel HEX : sa ligne n'est pas un enregistrement. " +
+           shortBand},
+      {"\x1B[2J.hex", "une\r\ndeux\r\n",
+       "« \\x1B[2J.hex » n'est pas un fichier Intel HEX : aucune de ses 2 lignes n'est un "
+       "enregistrement. " + shortBand},
+      {"court.hex", firstLines(10), "« court.hex » a 10 lignes ; un firmware en a 15432. " + shortBand},
+      // A byte 26 that ends the file is no line.
+      {"coupe.hex", firstLines(1500) + "\x1A",
+       "« coupe.hex » a 1500 lignes ; un firmware en a 15432. Ligne 1501 : enregistrement trop "
+       "court"},
+  };
+  const Snapshot before(document);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir.File(c.name), c.bytes);
+    EXPECT_EQ(MessageOf<EConvertError>([&] { document.Open(dir.File(c.name)); }), c.message);
+    EXPECT_TRUE(Snapshot(document) == before);
+  }
+}
+
 TEST_F(StripDocumentTest, ModifiedFromAnImportUntilASaveOrAnOpen) {
   EXPECT_TRUE(document.Modified());
   document.Save(dir.File("out.hex"));

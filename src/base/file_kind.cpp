@@ -13,6 +13,15 @@ bool EndsWithNoCase(std::string_view name, std::string_view suffix) {
   });
 }
 
+std::string_view FileNamePart(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t separator = path.find_last_of("/\\");
+#else
+  const std::size_t separator = path.rfind('/');
+#endif
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
 TFileKind FileKindOf(std::string_view name) {
   if (EndsWithNoCase(name, ".hex")) return TFileKind::Firmware;
   if (EndsWithNoCase(name, ".bmp")) return TFileKind::Bmp;

@@ -11,6 +11,9 @@ enum class TFileKind { Firmware, Bmp, Png, Other };
 // Whether `name` ends with `suffix`, given in lower case, in any case.
 bool EndsWithNoCase(std::string_view name, std::string_view suffix);
 
+// A path's last part, its file's name: what follows its last '/' (or '\\' on Windows).
+std::string_view FileNamePart(std::string_view path);
+
 // By the name's extension, in any case: ".hex" a firmware, ".bmp" and ".png" pictures.
 TFileKind FileKindOf(std::string_view name);
 

@@ -64,6 +64,19 @@ inline std::string BandLinesText(std::string_view between) {
   return text;
 }
 
+// What a firmware file that cannot be decoded is, told before the decoder's own message: one
+// with no Intel HEX record at all, or with fewer lines than a firmware. `name` as it is shown.
+inline std::string NoRecordText(const std::string& name, int lines) {
+  if (lines == 0) return "« " + name + " » est vide : ce n'est pas un firmware.";
+  const std::string head = "« " + name + " » n'est pas un fichier Intel HEX : ";
+  if (lines == 1) return head + "sa ligne n'est pas un enregistrement.";
+  return head + "aucune de ses " + CountText(lines, "ligne") + " n'est un enregistrement.";
+}
+inline std::string FewLinesText(const std::string& name, int lines) {
+  return "« " + name + " » a " + CountText(lines, "ligne") + " ; un firmware en a " +
+         std::to_string(TFirm::kLineCount) + ".";
+}
+
 // "Aller à la cellule…": what it takes, and why an entry names no cell.
 namespace detail {
 inline std::string CellRange() { return "0 à " + std::to_string(kStripCells - 1); }

@@ -5,8 +5,13 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/errors.h"
+#include "base/file_kind.h"
+#include "base/messages.h"
+#include "document/messages.h"
 #include "edit/fill.h"
 #include "edit/shapes.h"
+#include "firmware/hex_record.h"
 #include "strip/strip_codec.h"
 
 namespace vk {
@@ -46,10 +51,35 @@ const TBitmap& TStripDocument::StripBitmap() const {
   return blank;
 }
 
+namespace {
+
+// What a firmware file that cannot be decoded is, when that is the reason: no Intel HEX record
+// at all, or fewer lines than a firmware; empty for a file of a firmware's length.
+std::string WhatTheFileIs(const std::string& path, const TFirm& firm) {
+  const int lines = firm.LinesInFile();
+  bool records = false;
+  for (int n = 1; n <= lines && !records; ++n) {
+    records = ReadHexRecord(firm.Line(n)).defect == TRecordDefect::None;
+  }
+  const std::string name = VisiblePath(FileNamePart(path));
+  if (!records) return NoRecordText(name, lines);
+  if (lines < TFirm::kLineCount) return FewLinesText(name, lines);
+  return {};
+}
+
+}  // namespace
+
 void TStripDocument::Open(const std::string& path) {
   TFirm firm = LoadFirm(path);
   TBitmap strip(kStripWidth, kStripHeight);
-  DecodeStrip(firm, strip);
+  try {
+    DecodeStrip(firm, strip);
+  } catch (const EConvertError& e) {
+    // A file that is no firmware at all is told as such first, the line that failed after.
+    const std::string what = WhatTheFileIs(path, firm);
+    if (what.empty()) throw;
+    throw EConvertError(what + " " + e.Message());
+  }
   firm_ = std::move(firm);
   strip_ = std::move(strip);
   format_ = TPictureFormat();

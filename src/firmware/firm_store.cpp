@@ -155,6 +155,17 @@ TUnheldText TFirm::Unheld() const {
   return unheld;
 }
 
+int TFirm::LinesInFile() const {
+  TLineReader reader(file_.View());
+  TFileLine line;
+  int count = 0;
+  while (count < kLineCount && reader.Next(line)) {
+    if (!line.ended && !line.bytes.empty() && line.bytes.front() == kEndOfText) break;
+    ++count;
+  }
+  return count;
+}
+
 bool operator==(const TFirm& a, const TFirm& b) {
   for (int n = 1; n <= TFirm::kLineCount; ++n) {
     if (a.Line(n) != b.Line(n)) return false;

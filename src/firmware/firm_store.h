@@ -69,6 +69,9 @@ class TFirm {
   // What the file's bytes hold that no line does. A byte 26 at the end of a line's text, or
   // alone after the file's last line end, leaves nothing out; CRs are never text.
   TUnheldText Unheld() const;
+  // How many lines the file gave, up to kLineCount: a last line that the file's end ends counts,
+  // unless it begins with byte 26, as `check` counts.
+  int LinesInFile() const;
 
   friend bool operator==(const TFirm& a, const TFirm& b);
 

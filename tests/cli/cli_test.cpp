@@ -3,6 +3,7 @@
 // integer arithmetic, and from the core's BMP writer.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,6 +90,9 @@ Outcome RunProgram(const std::string& workDir, std::vector<std::string> copies,
   argv.push_back(nullptr);
 
   std::fflush(nullptr);
+  // The child's peak memory counts the pages it shares with this process until its exec: what
+  // earlier tests freed here goes back to the system first, so that it is not counted.
+  ::malloc_trim(0);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -342,7 +346,10 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
       {{"export", "/dev/zero", "out"}, 1, tooLarge},
       {{"export", "/dev/urandom", "out"}, 1, any},
       {{"export", "sparse", "out"}, 1, tooLarge},
-      {{"export", "huge.bmp", "out"}, 1, "Ligne 1380 : enregistrement trop court.\n"},
+      {{"export", "huge.bmp", "out"},
+       1,
+       "« huge.bmp » n'est pas un fichier Intel HEX : sa ligne n'est pas un enregistrement. "
+       "Ligne 1380 : enregistrement trop court.\n"},
       {{"import", "/dev/zero", "pic.bmp", "out"}, 1, tooLarge},
       {{"import", "/dev/urandom", "pic.bmp", "out"}, 1, any},
       {{"import", "sparse", "pic.bmp", "out"}, 1, tooLarge},
@@ -810,7 +817,9 @@ TEST(CliFont, FailedJobsTellTheFileAndKeepTheOldFont) {
       {"\x1B]0;pris\x07\x1B[2J\n",
        "vornakelpid-cli: t.tbl : Ligne 1 : « \\x1B]0;pris\\x07\\x1B[2J" + notAnEntry},
       {"21=\xC2\x85\n", "vornakelpid-cli: t.tbl : Ligne 1 : caractère de contrôle U+0085.\n"},
-      {std::string(kMaxReadBytes - 1, 'x'),
+      // A line as long as the read limit allows, written in pieces: the test's own memory,
+      // which the program's count would include up to its start, stays small.
+      {std::nullopt,
        "vornakelpid-cli: t.tbl : Ligne 1 : « " + std::string(60, 'x') + "…" + notAnEntry},
       {"21=A\n22=B\n# x\n23=A\n",
        "vornakelpid-cli: t.tbl : Ligne 4 : le caractère « A » est déjà celui de la cellule 33 (21 "
@@ -825,7 +834,15 @@ TEST(CliFont, FailedJobsTellTheFileAndKeepTheOldFont) {
     SCOPED_TRACE(c.err);
     TempDir dir;
     PutFontFiles(dir);
-    if (!c.table) {
+    if (!c.table && c.err.find("Ligne 1") != std::string::npos) {
+      std::FILE* f = std::fopen(dir.File("t.tbl").c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      const std::string piece(1 << 16, 'x');
+      for (std::size_t n = 0; n + piece.size() < kMaxReadBytes; n += piece.size()) {
+        std::fwrite(piece.data(), 1, piece.size(), f);
+      }
+      std::fclose(f);
+    } else if (!c.table) {
       std::filesystem::remove(dir.File("t.tbl"));
     } else {
       WriteBytes(dir.File("t.tbl"), *c.table);

@@ -109,6 +109,10 @@ TEST_F(FileCommandsTest, FailedOpenAfterAGoodOneChangesNothing) {
        "'a' n'est pas une valeur entière correcte."},
       {"short.hex", DemoWithLine(1400, [](std::string& l) { l.resize(40); }),
        "Ligne 1400 : enregistrement trop court."},
+      // A file that is no firmware at all says so first.
+      {"texte.hex", "Bonjour\n",
+       "« texte.hex » n'est pas un fichier Intel HEX : sa ligne n'est pas un enregistrement. "
+       "Ligne 1380 : enregistrement trop court."},
   };
 
   OpenFirmwareOf(Diagonals(7), "good.hex");
