@@ -29,6 +29,7 @@ class NullUi : public TFormUi {
   void ShowError(const QString&, QWidget*) override {}
   void ShowMessage(const QString&, QWidget*) override {}
   TSaveAnswer AskSave(const QString&, QWidget*) override { return TSaveAnswer::Discard; }
+  bool AskOtherName(const QString&, QWidget*) override { return false; }
   std::optional<QString> AskEntry(const TEntryRequest&, const std::function<QString(const QString&)>&,
                                   QWidget*) override {
     return std::nullopt;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
@@ -172,6 +173,19 @@ TSaveAnswer TQtFormUi::AskSave(const QString& text, QWidget* parent) {
     default:
       return TSaveAnswer::Cancel;
   }
+}
+
+bool TQtFormUi::AskOtherName(const QString& error, QWidget* parent) {
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(text::kApplicationTitle),
+                  error + QStringLiteral("\n\n") + QString::fromUtf8(text::kSaveElsewhereQuestion),
+                  QMessageBox::NoButton, parent);
+  QPushButton* elsewhere =
+      box.addButton(QString::fromUtf8(text::kSaveElsewhere), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(elsewhere);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == elsewhere;
 }
 
 std::optional<QString> TQtFormUi::AskEntry(const TEntryRequest& request,

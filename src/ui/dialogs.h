@@ -64,6 +64,9 @@ class TFormUi {
   virtual void ShowMessage(const QString& text, QWidget* parent) = 0;
   // The question before changes are dropped: "Oui", "Non" and "Annuler".
   virtual TSaveAnswer AskSave(const QString& text, QWidget* parent) = 0;
+  // A save in place that failed: the error box's `error` with the offer to save under another
+  // name, "Enregistrer sous…" or "Annuler"; true for the first.
+  virtual bool AskOtherName(const QString& error, QWidget* parent) = 0;
   // A one-line entry ("Aller à la cellule…", "Caractère de la cellule…"): an entry that
   // `problemWith` answers with no problem, or nothing when the user cancels. A problem is shown
   // in the dialog, which stays open.
@@ -90,6 +93,7 @@ class TQtFormUi : public TFormUi {
   void ShowError(const QString& text, QWidget* parent) override;
   void ShowMessage(const QString& text, QWidget* parent) override;
   TSaveAnswer AskSave(const QString& text, QWidget* parent) override;
+  bool AskOtherName(const QString& error, QWidget* parent) override;
   std::optional<QString> AskEntry(const TEntryRequest& request,
                                   const std::function<QString(const QString&)>& problemWith,
                                   QWidget* parent) override;

@@ -164,6 +164,9 @@ inline std::string GoToPromptText() {
 // Asked before closing or opening over changes not yet saved.
 inline constexpr char kModifiedQuestion[] =
     "Le firmware a été modifié. Enregistrer les modifications ?";
+// After a save in place that failed: the error, then this offer.
+inline constexpr char kSaveElsewhereQuestion[] = "Enregistrer le firmware sous un autre nom ?";
+inline constexpr char kSaveElsewhere[] = "Enregistrer &sous…";
 
 // Where the mouse is, in the status bar: "Colonne 1234, rangée 5 — cellule 77, ligne 1457,
 // adresse 0x0800F6F0"; the address where the record's can be read.

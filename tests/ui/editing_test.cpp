@@ -248,10 +248,13 @@ TEST_F(EditingTest, ClosingOverChangesAsks) {
   EXPECT_EQ(ui.questions[0],
             QString::fromUtf8("Le firmware a été modifié. Enregistrer les modifications ?"));
 
+  // The save fails: another name is offered; cancelled, the window stays, and so do the changes.
   ::chmod(firmware.c_str(), 0444);
   ui.AnswerQuestion(TSaveAnswer::Save);
-  EXPECT_FALSE(form.close());  // the save fails: the window stays, and so do the changes
-  EXPECT_EQ(ui.errors, std::vector<QString>{QString::fromUtf8("Accès au fichier refusé.")});
+  ui.AnswerOtherName(false);
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(ui.otherNames, std::vector<QString>{QString::fromUtf8("Accès au fichier refusé.")});
+  EXPECT_TRUE(ui.errors.empty());
   EXPECT_TRUE(form.Document.Modified());
 
   ::chmod(firmware.c_str(), 0644);
@@ -267,6 +270,52 @@ TEST_F(EditingTest, ClosingOverChangesAsks) {
   EXPECT_TRUE(form.close());
   EXPECT_TRUE(StripOf(firmware) == drawn);
   EXPECT_EQ(ui.questions.size(), 4u);
+}
+
+// A save in place that cannot write its file offers the save dialog: the firmware goes where the
+// user chooses, or stays changed in the window; the file that could not be written is left as it
+// was.
+TEST_F(EditingTest, AFailedSaveInPlaceOffersAnotherName) {
+  const std::string firmware = dir.File("fw.hex");
+  WriteBytes(firmware, ReadBytes(DemoPath()));
+  Choose(form.Ouvrirfirmware1, firmware);
+  Stroke(Qt::RightButton, {{0, 15}});
+  const TBitmap drawn = Strip();
+  ::chmod(firmware.c_str(), 0444);
+
+  // Declined, or the dialog cancelled: nothing is written, the changes stay.
+  ui.AnswerOtherName(false);
+  form.Files.Enregistrer1->trigger();
+  ui.AnswerOtherName(true);
+  ui.Answer(std::nullopt);
+  form.Files.Enregistrer1->trigger();
+  EXPECT_EQ(ui.otherNames.size(), 2u);
+  EXPECT_TRUE(form.Document.Modified());
+  EXPECT_EQ(ReadBytes(firmware), ReadBytes(DemoPath()));
+  EXPECT_EQ(ui.dialogs.back().filter, QStringLiteral("Firmware (*.hex)"));
+  EXPECT_EQ(ui.dialogs.back().fileName, QString::fromStdString(firmware));
+
+  // A name that fails again is offered again; then saved where chosen, which becomes the
+  // firmware's file.
+  ui.AnswerOtherName(true);
+  ui.Answer(dir.File("no/such/folder.hex"));
+  ui.AnswerOtherName(true);
+  ui.Answer(dir.File("copy.hex"));
+  form.Files.Enregistrer1->trigger();
+  ASSERT_EQ(ui.otherNames.size(), 4u);
+  EXPECT_EQ(ui.otherNames[3], QString::fromUtf8("Nom de fichier incorrect."));
+  EXPECT_TRUE(ui.errors.empty());
+  EXPECT_FALSE(form.Document.Modified());
+  EXPECT_EQ(form.Document.FileName(), dir.File("copy.hex"));
+  EXPECT_TRUE(StripOf(dir.File("copy.hex")) == drawn);
+  EXPECT_EQ(ReadBytes(firmware), ReadBytes(DemoPath()));
+
+  // "Sauver Firmware" keeps its error box.
+  ui.Answer(firmware);
+  form.SauverFirmware1Click();
+  EXPECT_EQ(ui.errors, std::vector<QString>{QString::fromUtf8("Accès au fichier refusé.")});
+  EXPECT_EQ(ui.otherNames.size(), 4u);
+  ::chmod(firmware.c_str(), 0644);
 }
 
 // Opening over changes not yet saved asks first; "Annuler" keeps everything.

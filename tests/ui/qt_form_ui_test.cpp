@@ -318,6 +318,34 @@ TEST_F(QtFormUiTest, BoxesHaveTheTitleOneOkButtonAndTheirIcon) {
   }
 }
 
+// After a failed save in place: the error with its icon, the offer, and the two buttons, the
+// offer first; each answers what it says, and so does Escape.
+TEST_F(QtFormUiTest, TheOfferOfAnotherNameHasItsTwoButtons) {
+  const QString error = QString::fromUtf8("Accès au fichier refusé.");
+  for (const int chosen : {0, 1, -1}) {
+    SCOPED_TRACE(chosen);
+    bool answer = chosen != 0;
+    WhileModal([&] { answer = ui.AskOtherName(error, nullptr); },
+               [&](QWidget* modal) {
+                 auto* box = qobject_cast<QMessageBox*>(modal);
+                 ASSERT_NE(box, nullptr);
+                 EXPECT_EQ(box->text(), error + QString::fromUtf8(
+                                                    "\n\nEnregistrer le firmware sous un autre nom ?"));
+                 EXPECT_EQ(box->icon(), QMessageBox::Critical);
+                 ASSERT_EQ(box->buttons().size(), 2);
+                 EXPECT_EQ(box->defaultButton()->text(), QString::fromUtf8("Enregistrer &sous…"));
+                 if (chosen < 0) {
+                   box->reject();
+                 } else if (chosen == 0) {
+                   box->defaultButton()->click();
+                 } else {
+                   box->escapeButton()->click();
+                 }
+               });
+    EXPECT_EQ(answer, chosen == 0);
+  }
+}
+
 // Files the dialogs list, with the type the type column shows: from the name alone, never from
 // what a file holds.
 TEST_F(QtFormUiTest, TypesComeFromTheNameAlone) {

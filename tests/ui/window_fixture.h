@@ -63,6 +63,20 @@ class FakeUi : public TFormUi {
     return answer;
   }
 
+  // The offer to save under another name after a failed save in place: the next answer; an
+  // offer without one fails the test and is cancelled.
+  void AnswerOtherName(bool elsewhere) { otherNameAnswers_.push_back(elsewhere); }
+  bool AskOtherName(const QString& error, QWidget*) override {
+    otherNames.push_back(error);
+    if (otherNameAnswers_.empty()) {
+      ADD_FAILURE() << "another name was offered without a scripted answer";
+      return false;
+    }
+    const bool answer = otherNameAnswers_.front();
+    otherNameAnswers_.pop_front();
+    return answer;
+  }
+
   // An entry dialog ("Aller à la cellule…", "Caractère de la cellule…"): the entries typed, in
   // turn, until one has no problem; the problems the dialog showed are kept, and what it opened
   // with. With no entry left the dialog is cancelled.
@@ -127,12 +141,14 @@ class FakeUi : public TFormUi {
   std::vector<QString> errors;
   std::vector<QString> messages;
   std::vector<QString> questions;
+  std::vector<QString> otherNames;  // the errors offered with another name
   std::vector<TTextRequest> textsAsked;
   std::vector<int> textZooms;
 
  private:
   std::deque<std::optional<std::string>> answers_;
   std::deque<TSaveAnswer> questionAnswers_;
+  std::deque<bool> otherNameAnswers_;
   std::deque<QString> cellEntries_;
   std::deque<std::optional<int>> ascentAnswers_;
   std::deque<std::optional<TTextRequest>> textAnswers_;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/file_kind.h"
+#include "base/messages.h"
 #include "core_path.h"
 #include "document/messages.h"
 #include "messages.h"
@@ -124,7 +126,26 @@ void TFileController::SaveAs() {
 
 bool TFileController::SaveInPlace() {
   if (!ctx_.document.IsOpen()) return false;
-  return Save(ctx_.document.FileName());
+  std::string path = ctx_.document.FileName();
+  for (;;) {
+    try {
+      ctx_.selection.PutDown();
+      ctx_.document.Save(path);
+      return true;
+    } catch (const EInOutError&) {
+      // The file cannot be written there (read only, in use, its disk full): the error, and the
+      // save dialog if the user wants it. The changes stay either way.
+      const QString error = QString::fromStdString(ErrorBoxText(CurrentErrorText()));
+      if (!ctx_.ui.AskOtherName(error, &ctx_.window)) return false;
+      ctx_.saveDialog.Filter = QString::fromUtf8(text::kFirmwareFilter);
+      ctx_.saveDialog.FileName = FromCorePath(path);
+      if (!ctx_.ui.Execute(ctx_.saveDialog, &ctx_.window)) return false;
+      path = CorePath(ctx_.saveDialog.FileName);
+    } catch (...) {
+      ctx_.ShowCurrentError();
+      return false;
+    }
+  }
 }
 
 bool TFileController::Save(const std::string& path) {
