@@ -186,6 +186,7 @@ inline constexpr char kStartHint[] =
     "Fichier › Ouvrir Firmware…, ou déposez un fichier .hex sur la fenêtre";
 inline std::string ZoomText(int zoom) { return "Zoom " + std::to_string(zoom) + "x"; }
 inline constexpr char kModifiedMark[] = " — modifié";
+inline constexpr char kModified[] = "modifié";  // the mark alone, where the name has no room
 
 // What copy and paste did, in the status bar.
 inline std::string SizeText(int width, int height) {

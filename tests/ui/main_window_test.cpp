@@ -305,7 +305,8 @@ TEST_F(WindowTest, TheStatusBarFits) {
     SCOPED_TRACE(state);
     const QStringList whole = {form.Status->PlaceText(), form.Status->NoteText(),
                                form.Status->ToolText(), form.Status->ComparisonText(),
-                               form.Status->ZoomText(), form.Status->FileText()};
+                               form.Status->ZoomText(), form.Status->FileText(),
+                               QString::fromUtf8("modifié")};
     const auto fields = form.Status->ShownFields();
     ASSERT_FALSE(fields.empty());
     EXPECT_EQ(fields.front().rect.left(), 4) << "the place first, at the left";
@@ -341,6 +342,23 @@ TEST_F(WindowTest, TheStatusBarFits) {
   QGuiApplication::clipboard()->setMimeData(PieceMimeData(TBitmap(3, 3)));
   form.Edits.Coller1->trigger();
   check("a floating piece");
+  // Unsaved changes: the mark is the last to give way, after the tool and the comparison.
+  const auto marked = [this] {
+    const auto fields = form.Status->ShownFields();
+    return std::any_of(fields.begin(), fields.end(), [](const TStatusLine::TShownField& f) {
+      return f.text.endsWith(QString::fromUtf8("modifié"));
+    });
+  };
+  form.Edits.PoserPiece1->trigger();
+  ASSERT_TRUE(form.Document.Modified());
+  for (const int width : {801, 640, 560}) {
+    form.resize(width, form.height());
+    QCoreApplication::processEvents();
+    check("unsaved changes");
+    EXPECT_TRUE(marked()) << width;
+  }
+  form.resize(801, form.height());
+  QCoreApplication::processEvents();
   form.resize(form.minimumSizeHint().width(), form.height());
   QCoreApplication::processEvents();
   form.Edits.Deselectionner1->trigger();

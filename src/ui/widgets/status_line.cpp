@@ -75,6 +75,8 @@ void TStatusLine::ShowZoom(int zoom) { Set(zoom_, QString::fromStdString(text::Z
 void TStatusLine::ShowFile(const QString& name, bool modified) {
   QString shown = name;
   if (modified && !name.isEmpty()) shown += QString::fromUtf8(text::kModifiedMark);
+  fileName_ = name;
+  modified_ = modified && !name.isEmpty();
   Set(file_, shown);
 }
 
@@ -111,22 +113,33 @@ std::vector<TStatusLine::TShownField> TStatusLine::ShownFields() const {
     shown.push_back({left, QRect(free.left(), free.top(), width, free.height())});
     room -= width + kGap;
   }
-  // Then, from the right edge, as room is left: the file (a long name gives up its middle), the
-  // zoom, the comparison, the tool, the preview's missing characters; a field of less
-  // importance gives way first.
-  const QString file = metrics.elidedText(file_, Qt::ElideMiddle, kFileWidth);
-  const QString* fields[] = {&missing_, &tool_, &comparison_, &zoom_, &file};  // most important first
-  constexpr std::size_t kCutFields = 3;  // those cut after a word; the others whole or not at all
-  std::vector<QString> kept(std::size(fields));
+  // Then the unsaved mark, which stays while anything does: room for it alone is kept first.
+  const QString markAlone = QString::fromUtf8(text::kModified);
+  const bool marked = modified_ && metrics.horizontalAdvance(markAlone) <= room;
+  if (marked) room -= metrics.horizontalAdvance(markAlone) + kGap;
+  // Then, from the right edge, as room is left: the zoom, the comparison, the tool, the
+  // preview's missing characters, and the file's name (a long one gives up its middle), with
+  // the mark after it; a field of less importance gives way first.
+  const QString* fields[] = {&missing_, &tool_, &comparison_, &zoom_};  // most important last
+  constexpr std::size_t kCutFields = 3;  // those cut after a word; the zoom whole or not at all
+  std::vector<QString> kept(std::size(fields) + 1);
   for (std::size_t i = 0; i < std::size(fields); ++i) {
     if (fields[i]->isEmpty() || room <= 0) continue;
-    // A file's name and a zoom are shown whole or not at all.
     kept[i] = i < kCutFields ? CutAfterAWord(*fields[i], metrics, room)
                     : (metrics.horizontalAdvance(*fields[i]) <= room ? *fields[i] : QString());
     if (!kept[i].isEmpty()) room -= metrics.horizontalAdvance(kept[i]) + kGap;
   }
+  // The name takes what is left, and the room kept for the mark beside it.
+  const QString name = metrics.elidedText(fileName_, Qt::ElideMiddle, kFileWidth);
+  const QString named = marked ? name + QString::fromUtf8(text::kModifiedMark) : name;
+  const int nameRoom = room + (marked ? metrics.horizontalAdvance(markAlone) + kGap : 0);
+  if (!name.isEmpty() && metrics.horizontalAdvance(named) <= nameRoom) {
+    kept.back() = named;
+  } else if (marked) {
+    kept.back() = markAlone;
+  }
   int right = free.right();
-  for (std::size_t i = std::size(fields); i-- > 0;) {
+  for (std::size_t i = kept.size(); i-- > 0;) {
     if (kept[i].isEmpty()) continue;
     const int width = metrics.horizontalAdvance(kept[i]);
     shown.push_back({kept[i], QRect(right - width + 1, free.top(), width, free.height())});

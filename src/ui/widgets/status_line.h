@@ -1,10 +1,11 @@
 // The status bar under the view: the pixel under the mouse (or, before any open, what to do; or
 // what a command did), the characters of the text preview without a cell, the tool in use, what
-// a comparison finds, the zoom, the firmware's file
-// name and whether it has unsaved changes, as the document tells them. Where the width does not
-// hold them all, the fields give way in the reverse of that order: each is shown whole, or cut
-// after a whole word, or not at all; the place under the mouse stays. It draws its texts
-// itself: labels would lay their text out again at every change, a stroke's included.
+// a comparison finds, the zoom, the firmware's file name and whether it has unsaved changes, as
+// the document tells them. Where the width does not hold them all, the fields give way from the
+// file's name back to the preview's count: each is shown whole, or cut after a whole word, or not
+// at all. The place under the mouse stays, and so does the unsaved mark ("modifié", alone when
+// the name has no room), which gives way last. It draws its texts itself: labels would lay their
+// text out again at every change, a stroke's included.
 #pragma once
 
 #include <QStatusBar>
@@ -75,7 +76,9 @@ class TStatusLine : public QStatusBar, private TDocumentListener {
   const TStripDocument& document_;
   QString place_;
   QString zoom_;
-  QString file_;
+  QString file_;      // the name and the mark, as FileText() tells them
+  QString fileName_;  // the name alone
+  bool modified_ = false;
   QString note_;
   QString comparison_;
   QString tool_;
