@@ -623,7 +623,9 @@ TEST_F(ViewComfortTest, AGesturePastAnEdgeScrolls) {
   Mouse(form.Image, QEvent::MouseButtonRelease, QPointF(-300, 42), Qt::LeftButton, Qt::NoButton);
 }
 
-// A width that is no whole number of squares shows the last column as far as it goes.
+// A width that is no whole number of squares shows the last column as far as it goes; at the
+// strip's end, column 6767 lies against the right edge, whole, at every width and zoom, and the
+// column before the first whole one shows as far as it goes: no grey band after the strip.
 TEST_F(ViewComfortTest, APartlyShownColumnIsDrawn) {
   ResizeTo(QSize(form.width() + 3, form.height()));
   ASSERT_NE(form.Image->width() % 5, 0);
@@ -631,6 +633,29 @@ TEST_F(ViewComfortTest, APartlyShownColumnIsDrawn) {
   const QImage shown = form.Image->grab().toImage();
   const int last = form.Image->width() - 1;
   EXPECT_NE(shown.pixel(last, form.Image->Top() + 2), QColor::fromRgb(kOutsideColour).rgb());
+
+  for (const int width : {1920, 1001, 804, 803}) {
+    for (const int zoom : {5, 3, 8, 32}) {
+      SCOPED_TRACE(std::to_string(width) + " at " + std::to_string(zoom) + "x");
+      form.showNormal();
+      while (form.Image->Zoom() != zoom) {
+        (form.Image->Zoom() < zoom ? form.Views.ZoomAvant1 : form.Views.ZoomArriere1)->trigger();
+      }
+      ResizeTo(QSize(width, form.height()));
+      ui.AnswerCell({QStringLiteral("422")});
+      form.Views.Allerlacellule1->trigger();
+      EXPECT_EQ(First(), kStripWidth - form.Image->ColumnsShown());
+      EXPECT_EQ(ViewDifference(), "");
+      // The last screen column is the right edge of column 6767's square; the first is column
+      // 6767 - (width - 1) / zoom.
+      const int right = form.Image->width() - 1;
+      const int middle = form.Image->Top() + zoom * 15 + zoom / 2;
+      EXPECT_EQ(form.Image->PointAt(QPointF(right, middle)), (TPoint{kStripWidth - 1, 15}));
+      EXPECT_EQ(form.Image->PointAt(QPointF(0, middle)),
+                (TPoint{kStripWidth - 1 - right / zoom, 15}));
+      EXPECT_EQ(form.Image->RectOf({kStripWidth - 1, 0, 1, 1}).right(), right);
+    }
+  }
 }
 
 }  // namespace

@@ -156,19 +156,23 @@ class FakeUi : public TFormUi {
 
 // The view of `strip` from column `first` at `zoom`, `size` on the screen: pixel (x, y) is strip
 // pixel (first + x / zoom, (y - top) / zoom), the 16 rows centred, a last column cut by the
-// right edge drawn as far as it shows; the grey of kOutsideColour around them and past the
-// strip's end. By default the 800 x 80 view at 5x.
+// right edge drawn as far as it shows; the grey of kOutsideColour around them. At the strip's
+// end (the last first column there is) the strip lies against the right edge instead: pixel x is
+// column 6767 - (width - 1 - x) / zoom. A strip narrower than the view leaves grey after it. By
+// default the 800 x 80 view at 5x.
 inline QImage ExpectedView(const TBitmap& strip, int first, int zoom = 5,
                            QSize size = QSize(800, 80)) {
   QImage view(size, QImage::Format_RGB32);
   const int top = std::max(0, (size.height() - 16 * zoom) / 2);
-  const int columns = std::min((size.width() + zoom - 1) / zoom, kStripWidth - first);
+  const int whole = size.width() / zoom;
+  const bool atEnd = first > 0 && first + whole == kStripWidth;
   for (int y = 0; y < view.height(); ++y) {
     for (int x = 0; x < view.width(); ++x) {
-      const bool inside = y >= top && y < top + 16 * zoom && x < columns * zoom;
+      const int column =
+          atEnd ? kStripWidth - 1 - (size.width() - 1 - x) / zoom : first + x / zoom;
+      const bool inside = y >= top && y < top + 16 * zoom && column < kStripWidth;
       view.setPixel(x, y,
-                    inside ? 0xFF000000u | strip.Pixel(first + x / zoom, (y - top) / zoom)
-                           : kOutsideColour);
+                    inside ? 0xFF000000u | strip.Pixel(column, (y - top) / zoom) : kOutsideColour);
     }
   }
   return view;

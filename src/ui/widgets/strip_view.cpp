@@ -61,7 +61,7 @@ void TStripView::DocumentChanged(const TDocumentChange& change) {
 }
 
 void TStripView::RepaintRegion(const TRegion& region) {
-  const TRegion shown = Intersection(region, {first_, 0, ViewBitmap.Width(), kStripHeight});
+  const TRegion shown = Intersection(region, {drawnFirst_, 0, ViewBitmap.Width(), kStripHeight});
   if (shown.Empty()) return;
   // A stroke's few pixels are drawn square by square; more, the whole view at once.
   constexpr int kFewPixels = 2 * kCellWidth * kStripHeight;
@@ -84,7 +84,7 @@ QSize TStripView::minimumSizeHint() const { return {kLeastWidth, kStripHeight * 
 int TStripView::ColumnsShown() const { return std::clamp(width() / zoom_, 1, kStripWidth); }
 
 int TStripView::ColumnsDrawn() const {
-  return std::clamp((width() + zoom_ - 1) / zoom_, 1, kStripWidth - first_);
+  return std::clamp((width() - left_ + zoom_ - 1) / zoom_, 1, kStripWidth - drawnFirst_);
 }
 
 int TStripView::Top() const { return std::max(0, (height() - kStripHeight * zoom_) / 2); }
@@ -99,15 +99,22 @@ void TStripView::SetZoom(int zoom) {
 
 void TStripView::ShowFrom(int first) {
   first_ = std::clamp(first, 0, kStripWidth - ColumnsShown());
+  // At the strip's end the last column lies against the right edge, whole, and the column
+  // before the first whole one shows as far as the room left of it goes: no band after the
+  // strip's end.
+  const int rest = width() - zoom_ * ColumnsShown();
+  const bool atEnd = first_ > 0 && first_ + ColumnsShown() == kStripWidth && rest > 0;
+  drawnFirst_ = atEnd ? first_ - 1 : first_;
+  left_ = atEnd ? rest - zoom_ : 0;
   const int columns = ColumnsDrawn();
   if (ViewBitmap.Width() != columns) ViewBitmap = TBitmap(columns, kStripHeight);
   const TBitmap& strip = document_.StripBitmap();
   for (int y = 0; y < kStripHeight; ++y) {
     if (other_ == nullptr) {
-      std::copy_n(strip.Row(y) + first_, columns, ViewBitmap.Row(y));
+      std::copy_n(strip.Row(y) + drawnFirst_, columns, ViewBitmap.Row(y));
     } else {
-      std::transform(other_->Row(y) + first_, other_->Row(y) + first_ + columns,
-                     strip.Row(y) + first_, ViewBitmap.Row(y), DiffColour);
+      std::transform(other_->Row(y) + drawnFirst_, other_->Row(y) + drawnFirst_ + columns,
+                     strip.Row(y) + drawnFirst_, ViewBitmap.Row(y), DiffColour);
     }
   }
   stale_ = true;
@@ -128,7 +135,7 @@ void TStripView::Render() const {
   if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
   const int top = Top();
   const int width = picture_.width();
-  const int drawn = std::min(ViewBitmap.Width() * zoom_, width);
+  const int drawn = std::clamp(left_ + ViewBitmap.Width() * zoom_, 0, width);
   for (int y = 0; y < picture_.height(); ++y) {
     if (y < top || y >= top + kStripHeight * zoom_) {
       std::fill_n(reinterpret_cast<QRgb*>(picture_.scanLine(y)), width, kOutside);
@@ -141,8 +148,11 @@ void TStripView::Render() const {
     auto* first = reinterpret_cast<QRgb*>(picture_.scanLine(y));
     const TColor* source = ViewBitmap.Row(row);
     for (int x = 0; x < ViewBitmap.Width(); ++x) {
-      std::fill_n(first + zoom_ * x, std::min(zoom_, width - zoom_ * x), kOpaque | source[x]);
-      if (zoom_ * (x + 1) >= width) break;
+      // The square of column x, cut by the view's edges.
+      const int from = std::max(0, left_ + zoom_ * x);
+      const int to = std::min(width, left_ + zoom_ * (x + 1));
+      std::fill(first + from, first + to, kOpaque | source[x]);
+      if (to >= width) break;
     }
     std::fill(first + drawn, first + width, kOutside);
     for (int k = 1; k < zoom_ && y + k < picture_.height(); ++k) {
@@ -152,7 +162,7 @@ void TStripView::Render() const {
 }
 
 QRect TStripView::BlockOf(TPoint p) const {
-  return {zoom_ * (p.x - first_), Top() + zoom_ * p.y, zoom_, zoom_};
+  return {left_ + zoom_ * (p.x - drawnFirst_), Top() + zoom_ * p.y, zoom_, zoom_};
 }
 
 void TStripView::RepaintPoints(const std::vector<TPoint>& points) {
@@ -161,7 +171,7 @@ void TStripView::RepaintPoints(const std::vector<TPoint>& points) {
   const QRect inside = picture_.rect();
   QRegion changed;
   for (const TPoint& p : points) {
-    const int column = p.x - first_;
+    const int column = p.x - drawnFirst_;
     if (column < 0 || column >= ViewBitmap.Width()) continue;
     const TColor colour = other_ == nullptr ? strip.Pixel(p.x, p.y)
                                             : DiffColour(other_->Pixel(p.x, p.y), strip.Pixel(p.x, p.y));
@@ -229,8 +239,8 @@ void TStripView::MoveFloating(TPoint at) {
 }
 
 QRect TStripView::RectOf(const TRegion& region) const {
-  return {zoom_ * (region.x - first_), Top() + zoom_ * region.y, zoom_ * region.width,
-          zoom_ * region.height};
+  return {left_ + zoom_ * (region.x - drawnFirst_), Top() + zoom_ * region.y,
+          zoom_ * region.width, zoom_ * region.height};
 }
 
 void TStripView::DrawDashedFrame(QPainter& painter, const QRect& r) const {
@@ -249,13 +259,13 @@ void TStripView::DrawDashedFrame(QPainter& painter, const QRect& r) const {
 }
 
 std::optional<TPoint> TStripView::PointAt(QPointF at) const {
-  const int x = static_cast<int>(at.x());
+  const int x = static_cast<int>(at.x()) - left_;
   const int y = static_cast<int>(at.y()) - Top();
   if (at.x() < 0 || at.y() < 0 || y < 0 || x >= ViewBitmap.Width() * zoom_ ||
       y >= kStripHeight * zoom_) {
     return std::nullopt;
   }
-  return TPoint{first_ + x / zoom_, y / zoom_};
+  return TPoint{drawnFirst_ + x / zoom_, y / zoom_};
 }
 
 void TStripView::paintEvent(QPaintEvent* event) {
@@ -266,23 +276,25 @@ void TStripView::paintEvent(QPaintEvent* event) {
   if (pointGrid_ && zoom_ >= kPointGridZoom) {
     // On the last screen column of each square: a solid block still shows its pixels.
     painter.setPen(QColor::fromRgb(kPointGridColour));
-    const int right = std::min(ViewBitmap.Width() * zoom_, width()) - 1;
-    for (int x = zoom_ - 1; x <= right; x += zoom_) painter.drawLine(x, top, x, bottom);
+    const int right = std::min(left_ + ViewBitmap.Width() * zoom_, width()) - 1;
+    for (int x = left_ + zoom_ - 1; x <= right; x += zoom_) {
+      if (x >= 0) painter.drawLine(x, top, x, bottom);
+    }
     for (int y = top + zoom_ - 1; y <= bottom; y += zoom_) painter.drawLine(0, y, right, y);
   }
   if (grid_) {
     painter.setPen(QColor::fromRgb(kGridColour));
-    const int firstCell = CellOfColumn(first_) + 1;
-    for (int cell = firstCell; FirstColumnOfCell(cell) < first_ + ViewBitmap.Width(); ++cell) {
-      const int x = zoom_ * (FirstColumnOfCell(cell) - first_);
+    const int firstCell = CellOfColumn(drawnFirst_) + 1;
+    for (int cell = firstCell; FirstColumnOfCell(cell) < drawnFirst_ + ViewBitmap.Width(); ++cell) {
+      const int x = left_ + zoom_ * (FirstColumnOfCell(cell) - drawnFirst_);
       painter.drawLine(x, top, x, bottom);
     }
   }
-  const int shownEnd = first_ + ViewBitmap.Width();
+  const int shownEnd = drawnFirst_ + ViewBitmap.Width();
   if (!shape_.empty()) {
     const QColor colour = QColor::fromRgb(kOpaque | shapeColour_);
     for (const TPoint& p : shape_) {
-      if (p.x >= first_ && p.x < shownEnd) painter.fillRect(BlockOf(p), colour);
+      if (p.x >= drawnFirst_ && p.x < shownEnd) painter.fillRect(BlockOf(p), colour);
     }
   }
   if (!floating_.isNull()) {
@@ -358,7 +370,8 @@ void TStripView::DragTo(QPointF at, Qt::KeyboardModifiers modifiers) {
   dragKeys_ = modifiers;
   if (ViewBitmap.Width() == 0) return;
   // Past the strip's edges a gesture goes on along them.
-  const QPointF inside(std::clamp(at.x(), 0.0, std::min(ViewBitmap.Width() * zoom_, width()) - 1.0),
+  const QPointF inside(std::clamp(at.x(), 0.0,
+                                  std::min(left_ + ViewBitmap.Width() * zoom_, width()) - 1.0),
                        std::clamp(at.y() - Top(), 0.0, kStripHeight * zoom_ - 1.0) + Top());
   if (const std::optional<TPoint> point = PointAt(inside)) Q_EMIT Dragged(*point, modifiers);
 }

@@ -137,7 +137,8 @@ class TStripView : public QWidget, private TDocumentListener {
   void DragTo(QPointF at, Qt::KeyboardModifiers modifiers);
   // One step of the scroll while the mouse is past an edge with a button held.
   void AutoScroll();
-  // The columns drawn: the whole ones and a last one cut by the view's right edge.
+  // The columns drawn from drawnFirst_: the whole ones and one cut by the view's right edge, or
+  // at the strip's end by its left edge.
   int ColumnsDrawn() const;
   // The frame around the pixel under the mouse: four rectangles of a pixel's width, so that
   // the pixels it covers are known at any scale of the screen.
@@ -149,6 +150,10 @@ class TStripView : public QWidget, private TDocumentListener {
   mutable QImage picture_;
   mutable bool stale_ = false;  // ViewBitmap holds what picture_ does not show yet
   int first_ = 0;
+  // The first column drawn, whole or cut by the left edge, and where its square begins: 0, or
+  // less at the strip's end, where the strip lies against the right edge.
+  int drawnFirst_ = 0;
+  int left_ = 0;
   int zoom_ = kDefaultZoom;
   bool grid_ = false;
   bool pointGrid_ = false;
