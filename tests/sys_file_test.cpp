@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -302,6 +303,8 @@ std::pair<pid_t, std::string> StartWaitingChild(const std::function<void(int tel
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ready[0]);
+    // A test that stops early leaves no child waiting for ever, holding the output ctest reads.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);  // also under nohup
     SetUpSignals();
     work(ready[1]);
@@ -346,6 +349,75 @@ TEST(WriteFileAtomically, EndingSignalsRemoveTheTemporaryFile) {
     EXPECT_EQ(dir.Listing(), "out.hex\n");
     EXPECT_EQ(ReadBytes(target), "old");
   }
+}
+
+// A write killed where no handler runs (SIGKILL) leaves its temporary file; the next write to the
+// same target removes it, and no other: not the file of a write still under way, nor a link, a
+// folder, another target's or another user's file, nor a name a write does not make.
+TEST(WriteFileAtomically, TheNextWriteRemovesWhatKilledWritesLeft) {
+  TempDir dir;
+  TempDir outside;
+  WriteBytes(outside.File("garde"), "x");
+  const std::string target = dir.File("out.hex");
+  WriteBytes(target, "old");
+  // A write that stops with `written` bytes in its temporary file (past the write buffer, or
+  // none yet).
+  const auto startWriting = [&target](std::size_t written) {
+    return StartWaitingChild([&](int tell) {
+      WriteFileAtomically(target, [&](TByteSink& sink) {
+        sink.Write(std::string(written, 'k'));
+        (void)!::write(tell, "w", 1);
+        for (;;) ::pause();
+      });
+    });
+  };
+  // The temporary files beside the target, with their sizes.
+  const auto temporaries = [&dir] {
+    std::vector<std::pair<std::string, off_t>> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      const std::string name = entry.path().filename().string();
+      struct stat st {};
+      if (name != "out.hex" && ::lstat(entry.path().c_str(), &st) == 0) {
+        found.emplace_back(name, st.st_size);
+      }
+    }
+    return found;
+  };
+  constexpr std::size_t kKilledBytes = 100000;
+  const auto [killed, killedTold] = startWriting(kKilledBytes);
+  ASSERT_EQ(killedTold, "w");
+  ExpectEndedBy(killed, SIGKILL);
+  ASSERT_EQ(temporaries().size(), 1u) << "a killed write leaves its temporary file";
+  ASSERT_EQ(temporaries().front().second, static_cast<off_t>(kKilledBytes));
+  // The next write, still under way, has removed it and holds its own.
+  const auto [running, runningTold] = startWriting(0);
+  ASSERT_EQ(runningTold, "w");
+  ASSERT_EQ(temporaries().size(), 1u) << dir.Listing();
+  const std::string held = temporaries().front().first;
+  EXPECT_EQ(temporaries().front().second, 0);
+
+  const std::vector<std::string> others = {
+      ".out.hex.vornakelpid-Lien01", ".out.hex.vornakelpid-Dos001", ".out.hex.vornakelpid-Ab12C",
+      ".out.hex.vornakelpid-Ab12Cde", ".autre.hex.vornakelpid-Ab12Cd", "out.hex.vornakelpid-Ab12Cd",
+      ".out.hex.vornakelpid-Autre1"};
+  ASSERT_EQ(::symlink(outside.File("garde").c_str(), dir.File(others[0]).c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.File(others[1]).c_str(), 0700), 0);
+  for (std::size_t i = 2; i < others.size(); ++i) WriteBytes(dir.File(others[i]), "x");
+  // Only root makes a file another user owns.
+  const bool anotherUser = ::geteuid() == 0 && ::chown(dir.File(others.back()).c_str(), 65534, 65534) == 0;
+
+  WriteFileAtomically(target, "new");
+
+  EXPECT_EQ(ReadBytes(target), "new");
+  EXPECT_TRUE(std::filesystem::exists(dir.File(held))) << "a write under way keeps its file";
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    SCOPED_TRACE(others[i]);
+    if (i + 1 == others.size() && !anotherUser) continue;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir.File(others[i]))));
+  }
+  EXPECT_EQ(ReadBytes(outside.File("garde")), "x");
+  ExpectEndedBy(running, SIGTERM);
+  EXPECT_FALSE(std::filesystem::exists(dir.File(held)));
 }
 
 // A private folder is the user's alone, and goes with what it holds when the object goes, or at

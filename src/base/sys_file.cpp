@@ -59,7 +59,11 @@ std::string sys::RandomSuffix() {
   return suffix;
 }
 
-std::string sys::TemporaryNameFor(const std::string& target, std::size_t folderLength) {
+namespace {
+
+// `.NAME.vornakelpid-`, the name of the temporary files of saves to `target` before their
+// random part.
+std::string TemporaryStem(const std::string& target, std::size_t folderLength) {
   std::string_view stem = std::string_view(target).substr(folderLength);
   if (stem.size() > kMaxTempStem) {
     // Not inside a UTF-8 sequence, which Windows would refuse as a name.
@@ -67,8 +71,25 @@ std::string sys::TemporaryNameFor(const std::string& target, std::size_t folderL
     while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
     stem = stem.substr(0, cut);
   }
-  return target.substr(0, folderLength) + "." + std::string(stem) + std::string(kTempMark) +
-         RandomSuffix();
+  return "." + std::string(stem) + std::string(kTempMark);
+}
+
+bool IsSuffixCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+std::string sys::TemporaryNameFor(const std::string& target, std::size_t folderLength) {
+  return target.substr(0, folderLength) + TemporaryStem(target, folderLength) + RandomSuffix();
+}
+
+bool sys::IsTemporaryNameFor(std::string_view entry, const std::string& target,
+                             std::size_t folderLength) {
+  const std::string stem = TemporaryStem(target, folderLength);
+  return entry.size() == stem.size() + kTempRandomLength && entry.starts_with(stem) &&
+         std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem.size()), entry.end(),
+                     IsSuffixCharacter);
 }
 
 TBytes::TBytes(std::string_view bytes) : TBytes(ForWriting(bytes.size())) {

@@ -72,5 +72,9 @@ std::uint32_t RandomSeed();
 // folder: `.NAME.vornakelpid-XXXXXX` there, NAME cut to a length every system takes, at a
 // character's start.
 std::string TemporaryNameFor(const std::string& target, std::size_t folderLength);
+// Whether `entry`, a name in the target's folder, is named as TemporaryNameFor names the
+// temporary files of saves to `target`.
+bool IsTemporaryNameFor(std::string_view entry, const std::string& target,
+                        std::size_t folderLength);
 
 }  // namespace vk::sys

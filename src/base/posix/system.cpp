@@ -234,6 +234,34 @@ void RemoveIfAbandoned(int parent, const std::string& entry) {
   // The lock goes with the descriptor, once the folder is gone.
 }
 
+// Removes the temporary files that saves to `target` left beside it when they were killed
+// (SIGKILL, a crash, a power cut): regular files of the user's, named as a save names them,
+// whose lock no running save holds. A link is never followed nor removed; what cannot be
+// removed stays.
+void RemoveAbandonedTemporaries(const std::string& target) {
+  const std::size_t folderLength = target.find_last_of('/') + 1;  // npos + 1 is 0
+  const UniqueFd folder(::open(folderLength == 0 ? "." : target.substr(0, folderLength).c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) return;
+  for (const std::string& entry : EntriesOf(folder.Get())) {
+    if (!sys::IsTemporaryNameFor(entry, target, folderLength)) continue;
+    struct stat st {};
+    if (::fstatat(folder.Get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+      continue;
+    }
+    const UniqueFd file(::openat(folder.Get(), entry.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat held {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &held) != 0 || !SameFile(held, st)) continue;
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // a save under way
+    // Another save may have removed it between the look and the lock.
+    if (StillNamed(folder.Get(), entry.c_str(), file.Get())) {
+      ::unlinkat(folder.Get(), entry.c_str(), 0);
+    }
+  }
+}
+
 mode_t CurrentUmask() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -365,6 +393,8 @@ sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
     if (::access(s.target.c_str(), W_OK) != 0) Fail(FileFailure::Stage::Open, errno, s.target);
   }
 
+  // What saves to this target left when they were killed goes first.
+  RemoveAbandonedTemporaries(s.target);
   // The name is made known to the signal handler before the file exists: a signal between the
   // two finds no file to remove, and none is left.
   for (int attempt = 0; s.fd < 0; ++attempt) {
@@ -378,6 +408,9 @@ sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
       Fail(FileFailure::Stage::Open, err, s.target);
     }
   }
+  // Locked while the save holds it, until it has its name: a save that finds it unlocked knows
+  // that the one who made it was killed. The system lets the lock go with the process.
+  (void)::flock(s.fd, LOCK_EX | LOCK_NB);
 }
 
 sys::TSave::~TSave() {
@@ -407,15 +440,15 @@ void sys::TSave::Commit() {
   }
   if (::fchmod(s.fd, mode) != 0) Fail(FileFailure::Stage::Write, errno, s.target);
   if (::fsync(s.fd) != 0) Fail(FileFailure::Stage::Write, errno, s.target);
-  const int rc = ::close(std::exchange(s.fd, -1));
-  if (rc != 0) Fail(FileFailure::Stage::Write, errno, s.target);
-  // A signal during the rename removes nothing: the name is gone, or the file still is the
-  // temporary one.
+  // Renamed while still open and locked, so that no other save takes it for abandoned. A signal
+  // during the rename removes nothing: the name is gone, or the file still is the temporary one.
   if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
     Fail(FileFailure::Stage::Write, errno, s.target);
   }
   s.temp.clear();
   gTempPending.store(false);
+  const int rc = ::close(std::exchange(s.fd, -1));
+  if (rc != 0) Fail(FileFailure::Stage::Write, errno, s.target);
   FlushFolder(s.target);
 }
 

@@ -127,6 +127,35 @@ std::size_t FolderLength(const std::string& path) {
   return path.size() >= 2 && path[1] == ':' ? 2 : 0;
 }
 
+// Removes the temporary files that saves to `path` left beside it when they were killed: files
+// named as a save names them that no process holds open. A save holds its own open until it
+// moves it, and the system closes a killed program's files; a file is taken for deletion only
+// when it can be opened by this program alone, never through a link.
+void RemoveAbandonedTemporaries(const std::string& path) {
+  const std::size_t folderLength = FolderLength(path);
+  std::wstring folder;
+  try {
+    folder = Wide(path.substr(0, folderLength), FileFailure::Stage::Open);
+  } catch (const FileFailure&) {
+    return;
+  }
+  WIN32_FIND_DATAW found{};
+  const HANDLE listing = ::FindFirstFileW((folder + L"*").c_str(), &found);
+  if (listing == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+        !sys::IsTemporaryNameFor(Utf8(found.cFileName), path, folderLength)) {
+      continue;
+    }
+    const HANDLE file = ::CreateFileW((folder + found.cFileName).c_str(), DELETE, 0, nullptr,
+                                      OPEN_EXISTING,
+                                      FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr);
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+  } while (::FindNextFileW(listing, &found));
+  ::FindClose(listing);
+}
+
 // A ':' past the drive names a stream inside a file on NTFS, and nothing elsewhere: a save
 // refuses it as Windows refuses the other characters a name cannot hold.
 bool NamesAStream(const std::string& path) {
@@ -291,6 +320,8 @@ sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
     Fail(FileFailure::Stage::Open, error);
   }
 
+  // What saves to this target left when they were killed goes first.
+  RemoveAbandonedTemporaries(path);
   // Made and named to the handler under its lock. Others may not open it, but the handler may
   // remove it while it is open.
   for (int attempt = 0; s.file == INVALID_HANDLE_VALUE; ++attempt) {
