@@ -1106,12 +1106,51 @@ TEST(CliUsage, OutputThatCannotBeWrittenIsAFailure) {
        "",
        1,
        "vornakelpid-cli: /dev/full : Erreur d'écriture dans le flux.\n"},
+      // One wording a failure: every file is written as a picture is, but a firmware, which the
+      // line store writes; a font goes as the picture does, a firmware from a font as the
+      // firmware does.
+      {{"font", "export", "fw.hex", "full.bdf"},
+       "",
+       1,
+       "vornakelpid-cli: full.bdf : Erreur d'écriture dans le flux.\n"},
+      {{"font", "import", "fw.hex", "p.hex", "/dev/full"},
+       "",
+       1,
+       "vornakelpid-cli: /dev/full : Espace insuffisant sur le disque.\n"},
+      {{"export", "fw.hex", "dossier.bmp"},
+       "",
+       1,
+       "vornakelpid-cli: dossier.bmp : Impossible de créer le fichier \"{dir}/dossier.bmp\". "
+       "Accès refusé.\n"},
+      {{"cells", "fw.hex", "0", "dossier.bmp"},
+       "",
+       1,
+       "vornakelpid-cli: dossier.bmp : Impossible de créer le fichier \"{dir}/dossier.bmp\". "
+       "Accès refusé.\n"},
+      {{"font", "export", "fw.hex", "dossier.bdf"},
+       "",
+       1,
+       "vornakelpid-cli: dossier.bdf : Impossible de créer le fichier \"{dir}/dossier.bdf\". "
+       "Accès refusé.\n"},
+      {{"import", "fw.hex", "pic.bmp", "dossier.hex"},
+       "",
+       1,
+       "vornakelpid-cli: dossier.hex : Accès au fichier refusé.\n"},
+      {{"font", "import", "fw.hex", "p.hex", "dossier.hex"},
+       "",
+       1,
+       "vornakelpid-cli: dossier.hex : Accès au fichier refusé.\n"},
   };
+  ASSERT_EQ(::symlink("/dev/full", dir.File("full.bdf").c_str()), 0);
+  for (const char* folder : {"dossier.bmp", "dossier.bdf", "dossier.hex"}) {
+    ASSERT_EQ(::mkdir(dir.File(folder).c_str(), 0755), 0);
+  }
+  WriteBytes(dir.File("p.hex"), "0021:00000000000000000000000000000000\n");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0]);
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
     const Outcome run = RunCli(dir.Path().string(), c.args, c.stdoutPath);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.err, ShownWithDir(c.err, dir.Path()));
   }
 }
 
