@@ -38,12 +38,13 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
       Image(new TStripView(Document)),
       ScrollBar1(new TScrollBar(Qt::Horizontal)),
       Overview(new TCellOverview(Document)),
+      OverviewPane(new TOverviewPane(*Overview)),
       Preview(new TTextPreview(Document, Characters)),
       Status(new TStatusLine(Document, this)),
       ToolBar1(new QToolBar(QString::fromUtf8(text::kToolBarTitle), this)),
-      context_{Document, Selection,  Characters,  *Image, *ScrollBar1, *Overview, *Preview,
-               *Status,  *ToolBar1, ui,          *this,  OpenDialog1, SaveDialog1, false,
-               {},       {}},
+      context_{Document,    Selection,     Characters, *Image,      *ScrollBar1, *Overview,
+               *OverviewPane, *Preview,   *Status,    *ToolBar1,   ui,          *this,
+               OpenDialog1, SaveDialog1,   false,      {},          {}},
       Files(*new TFileController(context_)),
       Edits(*new TEditController(context_)),
       Views(*new TViewController(context_)),
@@ -85,8 +86,8 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   column->addWidget(ScrollBar1);
   Preview->hide();
   column->addWidget(Preview);
-  Overview->hide();
-  column->addWidget(Overview);
+  OverviewPane->hide();
+  column->addWidget(OverviewPane);
   setCentralWidget(client);
   setStatusBar(Status);
   ToolBar1->setMovable(false);
@@ -105,8 +106,9 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   move(kLeft, kTop);
 
   FormCreate();
-  // The described window, with the status bar under it.
+  // The described window, with the status bar under it: the size and place the parts give back.
   resize(sizeHint());
+  Views.StartFit();
 }
 
 TForm1::~TForm1() {

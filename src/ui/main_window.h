@@ -21,6 +21,7 @@
 #include "document/selection.h"
 #include "document/strip_document.h"
 #include "widgets/cell_overview.h"
+#include "widgets/overview_pane.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/status_line.h"
 #include "widgets/strip_view.h"
@@ -76,6 +77,7 @@ class TForm1 : public QMainWindow, private TDocumentListener {
   TStripView* const Image;
   TScrollBar* const ScrollBar1;
   TCellOverview* const Overview;
+  TOverviewPane* const OverviewPane;  // "Aperçu des cellules", hidden at start
   TTextPreview* const Preview;  // "Aperçu du texte", hidden at start
   TStatusLine* const Status;
   // The tools and the colours of the mouse's buttons, hidden at start.

@@ -304,6 +304,56 @@ TEST_F(CharactersTest, TheWindowFollowsThePreviewsRows) {
   EXPECT_EQ(form.height(), oneRow + 200);
 }
 
+// With the overview, the cells' characters and the text preview on, and a long text typed, the
+// window stays on its screen, its status bar in sight: the preview draws fewer rows, the
+// overview scrolls. Each part gone, the window is back as it started.
+TEST_F(CharactersTest, TheWindowStaysOnItsScreenWithEveryPartShown) {
+  std::string table;
+  for (int cell = 0; cell < 26; ++cell) {
+    table += std::to_string(21 + cell / 10 * 10 + cell % 10) + "=" + std::string(1, 'a' + cell) + "\n";
+  }
+  OpenWithTable(table);
+  // On the large screen the overview takes the zoom down, whole; on the small one it cannot be
+  // whole at any zoom, and scrolls at 5x.
+  const struct {
+    const char* screen;
+    QPoint place;
+    bool scrolls;
+  } screens[] = {{"vk", QPoint(278, 215), false}, {"petit", QPoint(1920 + 200, 100), true}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.screen);
+    form.move(s.place);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.screen()->name(), QString::fromLatin1(s.screen));
+    const QRect screen = form.screen()->availableGeometry();
+    const QRect start = form.frameGeometry();
+
+    form.Views.Apercudescellules1->trigger();
+    form.Views.CaracteresDesCellules->trigger();
+    form.Views.ApercuDuTexte->trigger();
+    form.Preview->Entry().setPlainText(
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz\nabc\ndef\nghi"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.contains(form.frameGeometry())) << form.frameGeometry().height();
+    EXPECT_LE(form.Status->geometry().bottom(), form.height() - 1) << "the status bar in sight";
+    EXPECT_GE(form.Status->height(), form.Status->minimumSizeHint().height());
+    const int zoom = form.Image->Zoom();
+    EXPECT_EQ(form.Image->height(), 16 * zoom);
+    EXPECT_EQ(form.OverviewPane->Scrolls(), s.scrolls);
+    EXPECT_EQ(zoom == 5, s.scrolls);
+    ASSERT_FALSE(form.Preview->Boxes().empty());
+    EXPECT_EQ(form.Preview->Boxes().front().rect.height(), 16 * zoom);
+
+    form.Views.ApercuDuTexte->trigger();
+    form.Views.CaracteresDesCellules->trigger();
+    form.Views.Apercudescellules1->trigger();
+    form.Preview->Entry().clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.frameGeometry(), start);
+    EXPECT_EQ(form.Image->Zoom(), 5);
+  }
+}
+
 TEST_F(CharactersTest, AFontIsExportedAtTheAscentAsked) {
   Choose(form.Ouvrirfirmware1, DemoPath());
   // Without a table, every cell at its private code point; the name offered is the firmware's.

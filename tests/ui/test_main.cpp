@@ -15,8 +15,11 @@
 
 namespace {
 
+// A 1920 x 1080 screen, where the window starts, and a laptop's 1280 x 800 on its right.
 constexpr char kScreens[] =
     R"({"screens": [{"name": "vk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+    R"( {"name": "petit", "x": 1920, "y": 0, "width": 1280, "height": 800,)"
     R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 
 }  // namespace
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
   ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
   ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-  // Qt's offscreen platform, on a 1920 x 1080 screen (its own would be 800 x 600).
+  // Qt's offscreen platform, on the screens above (its own would be one of 800 x 600).
   const std::string screens = home + "/screens.json";
   if (std::FILE* f = std::fopen(screens.c_str(), "w")) {
     std::fputs(kScreens, f);

@@ -281,6 +281,20 @@ TEST_F(ViewTest, TheZoomStaysWithinTheScreen) {
   EXPECT_EQ(form.Image->Zoom(), zoom);
   EXPECT_LE(form.frameGeometry().height(), screen.height());
   EXPECT_LE(form.frameGeometry().bottom(), screen.bottom());
+  // Gone again, the overview gives the zoom it took back.
+  form.Views.Apercudescellules1->trigger();
+  Settle();
+  EXPECT_EQ(form.Image->Zoom(), 32);
+  // Unless the user zoomed meanwhile: that zoom stays.
+  form.Views.Apercudescellules1->trigger();
+  Settle();
+  form.Views.ZoomArriere1->trigger();
+  Settle();
+  const int chosen = form.Image->Zoom();
+  EXPECT_LT(chosen, zoom);
+  form.Views.Apercudescellules1->trigger();
+  Settle();
+  EXPECT_EQ(form.Image->Zoom(), chosen);
 }
 
 // The pixel under the mouse is framed in orange just outside its square, at any zoom; the

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <utility>
 
 #include "base/messages.h"
 #include "document/cell_entry.h"
@@ -58,7 +59,8 @@ TViewController::TViewController(TWindowContext& context)
       BarreDOutils(AddAction(text::kBarreDOutils, {}, [this] { ToggleToolBar(); })),
       CaracteresDesCellules(
           AddAction(text::kCaracteresDesCellules, {}, [this] { ToggleCharacters(); })),
-      ApercuDuTexte(AddAction(text::kApercuDuTexte, {}, [this] { TogglePreview(); })) {
+      ApercuDuTexte(AddAction(text::kApercuDuTexte, {}, [this] { TogglePreview(); })),
+      fit_(context.window) {
   for (QAction* toggle : {Apercudescellules1, Grilledescellules1, GrilleDesPoints, BarreDOutils,
                           CaracteresDesCellules, ApercuDuTexte}) {
     toggle->setCheckable(true);
@@ -91,8 +93,7 @@ TViewController::TViewController(TWindowContext& context)
   });
   connect(&ctx_.preview, &TTextPreview::MissingChanged, this,
           [this] { ctx_.Guarded([&] { ShowMissing(); }); });
-  connect(&ctx_.preview, &TTextPreview::HeightChanged, this,
-          [this](int change) { ctx_.Guarded([&] { PreviewResized(change); }); });
+  connect(&ctx_.preview, &TTextPreview::HeightChanged, this, [this] { Refit(false); });
   ctx_.document.AddListener(*this);
 }
 
@@ -166,35 +167,61 @@ void TViewController::ZoomOut() {
 
 void TViewController::NormalSize() { ZoomTo(kDefaultZoom, ctx_.view.width() / 2.0); }
 
+int TViewController::Room() const {
+  const QMainWindow& window = ctx_.window;
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return QWIDGETSIZE_MAX;
+  // Everything but the view's rows, the preview's rows and the overview: the frame, the menu,
+  // the tool bar, the scroll bar, the preview's entry, the status bar.
+  int others = window.frameGeometry().height() - window.height() +
+               window.minimumSizeHint().height() - ctx_.view.minimumSizeHint().height();
+  if (ctx_.preview.isVisible()) others -= ctx_.preview.Drawing().height();
+  if (ctx_.overviewPane.isVisible()) others -= ctx_.overviewPane.sizeHint().height();
+  return screen->availableGeometry().height() - others;
+}
+
 int TViewController::LargestZoomThatFits() const {
-  const QScreen* screen = ctx_.window.screen();
-  if (screen == nullptr) return kZooms.back();
-  // Everything but the view's rows: the frame, the menu, the scroll bar, the overview, the
-  // status bar.
-  const int others = ctx_.window.frameGeometry().height() - ctx_.view.height();
-  const int room = screen->availableGeometry().height() - others;
+  const int room = Room();
+  const bool preview = ctx_.preview.isVisible();
+  const bool overview = ctx_.overviewPane.isVisible();
+  const auto need = [&](int zoom, int overviewHeight) {
+    return kStripHeight * zoom + (preview ? TTextPreview::DrawingHeight(zoom, 1) : 0) +
+           overviewHeight;
+  };
+  // The overview whole, where the screen can hold it at some zoom; else its least rows, the
+  // others scrolled.
+  int overviewHeight = overview ? ctx_.overviewPane.WholeHeight() : 0;
+  if (overview && need(kZooms.front(), overviewHeight) > room) {
+    overviewHeight = ctx_.overviewPane.LeastHeight();
+  }
   for (auto zoom = kZooms.rbegin(); zoom != kZooms.rend(); ++zoom) {
-    if (kStripHeight * *zoom <= room) return *zoom;
+    if (need(*zoom, overviewHeight) <= room) return *zoom;
   }
   return kZooms.front();
 }
 
 void TViewController::ZoomTo(int zoom, double anchor) {
-  TStripView& view = ctx_.view;
   // The 16 rows must fit on the screen, with the rest of the window; a step forwards never
   // goes back.
   const int largest = LargestZoomThatFits();
-  if (zoom > view.Zoom() && largest <= view.Zoom()) return;
+  if (zoom > ctx_.view.Zoom() && largest <= ctx_.view.Zoom()) return;
   zoom = std::min(zoom, largest);
+  chosenZoom_ = zoom;
+  SetZoom(zoom, anchor);
+}
+
+void TViewController::SetZoom(int zoom, double anchor) {
+  TStripView& view = ctx_.view;
   if (zoom == view.Zoom()) return;
   ctx_.Guarded([&] {
-    const int before = view.Zoom();
-    const TGrowth was = Now();
     const int column = view.FirstColumn() + static_cast<int>(anchor) / view.Zoom();
     view.SetZoom(zoom);
-    zooming_ = true;
-    ctx_.preview.SetZoom(zoom);
-    zooming_ = false;
+    {
+      // The preview's letters follow, the window once the zoom is whole.
+      const bool fitting = std::exchange(fitting_, true);
+      ctx_.preview.SetZoom(zoom);
+      fitting_ = fitting;
+    }
     {
       const QSignalBlocker quiet(ctx_.scrollBar);
       ctx_.scrollBar.setMaximum(kStripWidth - view.ColumnsShown());
@@ -202,122 +229,71 @@ void TViewController::ZoomTo(int zoom, double anchor) {
     }
     ctx_.ShowFromScrollBar();
     ctx_.status.ShowZoom(zoom);
-    ctx_.UpdateActions();
-    // The window grows to hold the rows, and stays on its screen; back down, it gives the room
-    // it took back.
-    SettleLayout();
-    KeepOnScreen();
-    if (zoom > before) {
-      const TGrowth now = Now();
-      if (now.grown != was.grown || now.grownPlace != was.grownPlace) {
-        zoomGrowths_.push_back({before, {was.grown, was.grownPlace, now.grown, now.grownPlace}});
-      }
-      return;
-    }
-    while (!zoomGrowths_.empty() && zoom <= zoomGrowths_.back().first) {
-      const TGrowth growth = zoomGrowths_.back().second;
-      zoomGrowths_.pop_back();
-      GiveBack(growth);
-    }
+    // The window grows to hold the rows, staying on its screen; back down, it gives the room
+    // back.
+    Refit(false);
   });
 }
 
-TViewController::TGrowth TViewController::Now() const {
-  const QMainWindow& window = ctx_.window;
-  return {window.size(), window.pos(), window.size(), window.pos()};
-}
-
-void TViewController::GiveBack(const TGrowth& growth) {
-  QMainWindow& window = ctx_.window;
-  if (window.isMaximized() || window.isFullScreen()) return;
-  // The room it took is given back, where the user has not resized the window since.
-  const QSize now = window.size();
-  const bool sameHeight = now.height() == growth.grown.height();
-  window.resize(now.width() == growth.grown.width() ? growth.size.width() : now.width(),
-                sameHeight ? growth.size.height() : now.height());
-  // Moved up to stay on the screen, it goes back down where it was.
-  if (sameHeight && window.pos() == growth.grownPlace) window.move(growth.place);
-}
-
-void TViewController::ShowPart(QWidget& part, bool shown, TGrowth& growth) {
-  QMainWindow& window = ctx_.window;
-  if (shown) {
-    growth = Now();
-    part.show();
-    SettleLayout();
-    // A zoom that no longer fits on the screen gives way, and its height with it.
-    if (ctx_.view.Zoom() > LargestZoomThatFits()) {
-      ZoomTo(LargestZoomThatFits(), ctx_.view.width() / 2.0);
-      if (!window.isMaximized() && !window.isFullScreen()) {
-        window.resize(window.width(), window.minimumHeight());
+void TViewController::Refit(bool zoomMayChange) {
+  if (fitting_) return;
+  const bool wasFitting = std::exchange(fitting_, true);
+  ctx_.Guarded([&] {
+    fit_.Notice();
+    fit_.Settle();
+    if (zoomMayChange) {
+      // A part that leaves no room for the zoom takes it down; once it goes, the zoom comes
+      // back up to the one the user chose.
+      if (const int zoom = std::min(chosenZoom_, LargestZoomThatFits()); zoom != ctx_.view.Zoom()) {
+        SetZoom(zoom, ctx_.view.width() / 2.0);
+        fit_.Settle();
       }
     }
-    KeepOnScreen();
-    growth.grown = window.size();
-    growth.grownPlace = window.pos();
+    // The room left under the view's rows: the preview's rows give way first, down to one, then
+    // the overview's, which scroll.
+    int room = Room() - kStripHeight * ctx_.view.Zoom();
+    if (ctx_.preview.isVisible()) {
+      const int zoom = ctx_.view.Zoom();
+      const int overview = ctx_.overviewPane.isVisible() ? ctx_.overviewPane.WholeHeight() : 0;
+      const int pitch = TTextPreview::DrawingHeight(zoom, 1) - TTextPreview::kMargin;
+      const int rows = std::clamp((room - overview - TTextPreview::kMargin) / pitch, 1,
+                                  TTextPreview::kMostRows);
+      ctx_.preview.SetMostRows(rows);
+      room -= TTextPreview::DrawingHeight(zoom, std::min(ctx_.preview.TextRows(), rows));
+    }
+    if (ctx_.overviewPane.isVisible()) ctx_.overviewPane.SetMostHeight(room);
+    fit_.Fit();
     ctx_.UpdateActions();
-    return;
-  }
-  part.hide();
-  SettleLayout();
-  ctx_.UpdateActions();
-  GiveBack(growth);
+  });
+  fitting_ = wasFitting;
 }
 
-void TViewController::SettleLayout() {
-  // The window follows its layouts now, not at the next turn of the event loop.
-  ctx_.window.centralWidget()->layout()->activate();
-  ctx_.window.layout()->activate();
-}
-
-void TViewController::KeepOnScreen() {
-  QMainWindow& window = ctx_.window;
-  const QScreen* screen = window.screen();
-  if (screen == nullptr || window.isMaximized() || window.isFullScreen()) return;
-  const QRect room = screen->availableGeometry();
-  const QRect frame = window.frameGeometry();
-  if (frame.bottom() <= room.bottom()) return;
-  // Up as far as the window's bottom needs, its top staying on the screen.
-  window.move(window.x(), std::max(room.top(), frame.top() - (frame.bottom() - room.bottom())) +
-                              (window.y() - frame.top()));
+void TViewController::ShowPart(QWidget& part, bool shown) {
+  // What the user did to the window is noted before the part changes the layout.
+  fit_.Notice();
+  part.setVisible(shown);
+  Refit(true);
 }
 
 void TViewController::ToggleOverview() {
-  ShowPart(ctx_.overview, Apercudescellules1->isChecked(), overviewGrowth_);
+  ShowPart(ctx_.overviewPane, Apercudescellules1->isChecked());
   if (ctx_.overview.isVisible()) {
     ctx_.overview.SetShown(ctx_.view.FirstColumn(), ctx_.view.ColumnsShown());
   }
 }
 
-void TViewController::ToggleToolBar() {
-  ShowPart(ctx_.toolBar, BarreDOutils->isChecked(), toolBarGrowth_);
-}
-
-void TViewController::PreviewResized(int change) {
-  QMainWindow& window = ctx_.window;
-  // A window whose view has no room to spare is as the parts left it: it follows the rows.
-  const bool fitted = ctx_.view.height() == kStripHeight * ctx_.view.Zoom();
-  const QSize before = window.size();
-  SettleLayout();
-  // A zoom grows the window and gives the room back itself, the preview's with the view's.
-  if (zooming_ || !fitted || window.isMaximized() || window.isFullScreen()) return;
-  window.resize(window.width(), before.height() + change);
-  KeepOnScreen();
-  if (previewGrowth_.grown == before) previewGrowth_.grown = window.size();
-}
+void TViewController::ToggleToolBar() { ShowPart(ctx_.toolBar, BarreDOutils->isChecked()); }
 
 void TViewController::ToggleCharacters() {
+  fit_.Notice();
   ctx_.overview.SetCharacters(CaracteresDesCellules->isChecked() ? &ctx_.characters : nullptr);
-  if (!ctx_.overview.isVisible()) return;
   // The overview's rows grow or shrink by a line of text.
-  SettleLayout();
-  KeepOnScreen();
-  ctx_.UpdateActions();
+  if (ctx_.overviewPane.isVisible()) Refit(true);
 }
 
 void TViewController::TogglePreview() {
   ctx_.preview.SetZoom(ctx_.view.Zoom());
-  ShowPart(ctx_.preview, ApercuDuTexte->isChecked(), previewGrowth_);
+  ShowPart(ctx_.preview, ApercuDuTexte->isChecked());
   if (ctx_.preview.isVisible()) ctx_.preview.Entry().setFocus();
   ShowMissing();
 }

@@ -1,8 +1,9 @@
 // "Affichage" and the view: the scroll position, the zoom (keys, menu, Ctrl and the wheel), the
 // steps by cell and by page, the wheel, the strip moving under a gesture past an edge, the
-// cells' and the pixels' grids, the overview and the tool bar shown or hidden, "Aller à la
-// cellule…", the window's size and place as the zoom, the overview and the tool bar ask (and
-// given back after them), and the place under the mouse in the status bar.
+// cells' and the pixels' grids, the overview, the characters, the text preview and the tool bar
+// shown or hidden, "Aller à la cellule…", the window's size and place as the zoom and the parts
+// ask (never past the screen, and given back after them), and the place under the mouse in the
+// status bar.
 #pragma once
 
 #include <QPointF>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "controllers/window_context.h"
+#include "window_fit.h"
 
 namespace vk {
 
@@ -27,9 +29,11 @@ class TViewController : public TController, private TDocumentListener {
   void ZoomIn();
   void ZoomOut();
   void NormalSize();
-  // Another zoom, keeping the strip column at `anchor` (a point of the view) where it is; no
+  // The user's zoom, keeping the strip column at `anchor` (a point of the view) where it is; no
   // larger than the screen holds.
   void ZoomTo(int zoom, double anchor);
+  // Takes the window as it stands at start for the size and place it comes back to.
+  void StartFit() { fit_.Start(); }
   void ToggleOverview();
   void ToggleToolBar();
   void ToggleCharacters();
@@ -59,8 +63,6 @@ class TViewController : public TController, private TDocumentListener {
   void DocumentChanged(const TDocumentChange& change) override;
   // The preview's characters without a cell, in the status bar while it shows.
   void ShowMissing();
-  // The preview took `change` pixels more or less: a window as the preview left it follows.
-  void PreviewResized(int change);
   // An action that brings another column to the view's left edge: `step` from the first column
   // shown and the number shown.
   QAction* AddStep(const char* caption, QKeySequence key, int (*step)(int first, int shown));
@@ -69,36 +71,26 @@ class TViewController : public TController, private TDocumentListener {
   void Wheeled(int notches, bool fast);
   void ZoomWheeled(int notches, QPointF at);
   // The largest zoom at which the window, with the parts it shows now, fits on its screen's
-  // height.
+  // height: the text preview with one row, the overview whole where the screen can hold it at
+  // some zoom, or else with its least rows.
   int LargestZoomThatFits() const;
-  // Moves the window up where its bottom would leave its screen.
-  void KeepOnScreen();
-  // Lets the window take the size its layouts ask for at once.
-  void SettleLayout();
-  // The window's size and place before a part grew it, and once it had.
-  struct TGrowth {
-    QSize size;
-    QPoint place;
-    QSize grown;
-    QPoint grownPlace;
-  };
-  // Shows or hides a part under or above the view: shown, the window grows to hold it; hidden,
-  // the room it took is given back where the user has not resized the window since.
-  void ShowPart(QWidget& part, bool shown, TGrowth& growth);
-  // The window as it stands now.
-  TGrowth Now() const;
-  // Gives the window its size and place of `growth` back, unless it was resized meanwhile.
-  void GiveBack(const TGrowth& growth);
+  // The height the view, the preview's rows and the overview may take together on the screen.
+  int Room() const;
+  // Another zoom, keeping the strip column at `anchor` (a point of the view) where it is.
+  void SetZoom(int zoom, double anchor);
+  // The parts shown or their heights changed: the zoom, where `zoomMayChange`, comes down to
+  // what the screen holds or back up to the one chosen; the preview's rows and the overview take
+  // the room left, the preview giving way first; the window fits them.
+  void Refit(bool zoomMayChange);
+  // Shows or hides a part under or above the view, then refits.
+  void ShowPart(QWidget& part, bool shown);
 
   // The linear address of each band record's line, read at each open.
   std::vector<std::optional<std::uint32_t>> addresses_;
-  TGrowth overviewGrowth_;
-  TGrowth toolBarGrowth_;
-  TGrowth previewGrowth_;
-  bool zooming_ = false;  // the preview follows a zoom
-  // The zooms that grew the window, from the least: each one's zoom before, and the growth;
-  // a zoom back down to it gives the room back.
-  std::vector<std::pair<int, TGrowth>> zoomGrowths_;
+  TWindowFit fit_;
+  // The zoom the user chose last: a part that took the zoom down gives it back when it goes.
+  int chosenZoom_ = kDefaultZoom;
+  bool fitting_ = false;  // a refit under way, which the parts' changes it makes do not repeat
 };
 
 }  // namespace vk

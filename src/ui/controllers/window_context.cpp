@@ -10,6 +10,7 @@ void TWindowContext::ShowFromScrollBar() const {
   Guarded([this] {
     view.ShowFrom(scrollBar.value());
     overview.SetShown(view.FirstColumn(), view.ColumnsShown());
+    overviewPane.KeepInSight(overview.CellRect(CellOfColumn(view.FirstColumn())));
   });
 }
 

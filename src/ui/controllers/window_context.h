@@ -18,6 +18,7 @@
 #include "document/selection.h"
 #include "document/strip_document.h"
 #include "widgets/cell_overview.h"
+#include "widgets/overview_pane.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/status_line.h"
 #include "widgets/strip_view.h"
@@ -33,6 +34,7 @@ class TWindowContext {
   TStripView& view;
   TScrollBar& scrollBar;
   TCellOverview& overview;
+  TOverviewPane& overviewPane;  // the overview's pane, which scrolls where the screen is short
   TTextPreview& preview;
   TStatusLine& status;
   QToolBar& toolBar;

@@ -46,9 +46,9 @@ int TCellOverview::RowPitch() const {
   return kPitch + (characters_ == nullptr ? 0 : fontMetrics().height());
 }
 
-int TCellOverview::HeightFor(int perRow) const {
-  return 2 * kMargin + Rows(perRow) * RowPitch() - kGap;
-}
+int TCellOverview::HeightFor(int perRow) const { return HeightOfRows(Rows(perRow)); }
+
+int TCellOverview::HeightOfRows(int rows) const { return 2 * kMargin + rows * RowPitch() - kGap; }
 
 void TCellOverview::SetCharacters(const TCellCharacters* characters) {
   if (characters == characters_) return;

@@ -51,6 +51,8 @@ class TCellOverview : public QWidget, private TDocumentListener, private TCharac
   void RefreshAll();
 
   int PerRow() const;
+  // The height of `rows` rows of cells at the present width, margins included.
+  int HeightOfRows(int rows) const;
   // The screen square of a cell, without the gap.
   QRect CellRect(int cell) const;
   // The cell under a point; -1 for none.

@@ -80,6 +80,13 @@ void TTextPreview::SetZoom(int zoom) {
   Relayout();
 }
 
+void TTextPreview::SetMostRows(int rows) {
+  rows = std::clamp(rows, 1, kMostRows);
+  if (rows == mostRows_) return;
+  mostRows_ = rows;
+  Relayout();
+}
+
 void TTextPreview::DocumentChanged(const TDocumentChange& change) {
   if (change.pixels.Empty()) return;
   const TCellRange cells = CellsOf(change.pixels);
@@ -129,16 +136,16 @@ void TTextPreview::Relayout() {
       ++row;
       at = 0;
     }
-    if (row < kMostRows) {
+    if (row < mostRows_) {
       boxes_.push_back({cp, cell, QRect(kMargin + at * (side + kMargin),
                                         kMargin + row * (side + kMargin), side, side)});
       if (cell >= 0) drawn_[static_cast<std::size_t>(cell)] = true;
     }
     ++at;
   }
-  const int rows = std::clamp(row + 1, 1, kMostRows);
+  textRows_ = std::clamp(row + 1, 1, kMostRows);
   const int before = drawing_->height();
-  const int height = kMargin + rows * (side + kMargin);
+  const int height = DrawingHeight(zoom_, std::min(textRows_, mostRows_));
   drawing_->setFixedHeight(height);
   drawing_->update();
   if (height != before && isVisible()) {

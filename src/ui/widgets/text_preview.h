@@ -1,7 +1,7 @@
 // "Aperçu du texte": a line the user types a sentence in, and under it the sentence drawn with
 // the strip's own cells, each character through the character table, cell after cell at the
 // view's zoom. A line break starts another row, and a row too long for the width goes on in
-// the next one. A character that no cell has shows as a hatched box. It follows every change of
+// the next one, up to the rows the screen has room for. A character that no cell has shows as a hatched box. It follows every change of
 // the strip and of the table at once; a click on a drawn letter asks for its cell.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "document/cell_characters.h"
 #include "document/strip_document.h"
+#include "strip/strip_codec.h"
 
 class QMouseEvent;
 class QPaintEvent;
@@ -33,6 +34,14 @@ class TTextPreview : public QWidget, private TDocumentListener, private TCharact
 
   void SetZoom(int zoom);
   int Zoom() const { return zoom_; }
+  // At most `rows` rows (1 to kMostRows) are drawn: where the screen has room for fewer.
+  void SetMostRows(int rows);
+  // The rows the text asks for, at most kMostRows, whatever SetMostRows allows.
+  int TextRows() const { return textRows_; }
+  // The drawing's height for `rows` rows of letters at `zoom`.
+  static constexpr int DrawingHeight(int zoom, int rows) {
+    return kMargin + rows * (kCellWidth * zoom + kMargin);
+  }
   QPlainTextEdit& Entry() const { return *entry_; }
 
   // A drawn character: its cell (-1 for none) and its square on the drawing.
@@ -75,6 +84,8 @@ class TTextPreview : public QWidget, private TDocumentListener, private TCharact
   QPlainTextEdit* const entry_;
   TDrawing* const drawing_;
   int zoom_;
+  int mostRows_ = kMostRows;
+  int textRows_ = 1;
   std::vector<TBox> boxes_;
   int missing_ = 0;
   // The cell of each character, from the table.
