@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/file_kind.h"
 #include "base/french.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace vk {
 namespace {
@@ -21,6 +26,99 @@ TEST(French, CountsAndAddresses) {
   EXPECT_EQ(AddressText(0x0800F6F0), "0x0800F6F0");
   EXPECT_EQ(AddressText(0x1F), "0x0000001F");
   EXPECT_EQ(AddressText(0x123456789ULL), "0x123456789");
+}
+
+// The window shows a no-break space where French puts a space before a sign and inside « »:
+// no line of a wrapped text starts with a sign.
+TEST(French, NoBreakSpacesBeforeSignsAndInsideQuotes) {
+  const std::string nbsp = "\u00a0";
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"Les rangées au-dessus ; les autres dessous.",
+       "Les rangées au-dessus" + nbsp + "; les autres dessous."},
+      {"Enregistrer les modifications ?", "Enregistrer les modifications" + nbsp + "?"},
+      {"Ligne 3 : le caractère « A » est pris !",
+       "Ligne 3" + nbsp + ": le caractère «" + nbsp + "A" + nbsp + "»" + " est pris" + nbsp + "!"},
+      {"Erreur système.  Code : 8.\nEspace", "Erreur système.  Code" + nbsp + ": 8.\nEspace"},
+      {"(*.hex);;Png (*.png)", "(*.hex);;Png (*.png)"},
+      {"vornakelpid-cli: b.hex", "vornakelpid-cli: b.hex"},
+      {"«A» et 0x0800F6F0 :00000001FF", "«A» et 0x0800F6F0" + nbsp + ":00000001FF"},
+      {" :", nbsp + ":"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FrenchSpaced(c.text), c.shown) << c.text;
+}
+
+// The texts of the messages' tables put a space before each sign of French punctuation and
+// inside « », for the window to make it a no-break one: a sign glued to its word ("Texte:")
+// would start a line where the text wraps. Walks every string literal of those files.
+TEST(French, TheMessagesPutASpaceBeforeEachSign) {
+  const char* const files[] = {"src/ui/messages.h", "src/ui/text_messages.h",
+                               "src/document/messages.h", "src/base/messages.cpp",
+                               "src/cli/messages.cpp", "src/font/char_table.cpp",
+                               "src/font/font_import.cpp", "src/font/font_export.cpp",
+                               "src/document/cell_characters.cpp"};
+  // The companion's own name before its messages ("vornakelpid-cli: ..."), as commands write it,
+  // which its help shows too.
+  const std::string programPrefix = "vornakelpid-cli: ";
+  std::vector<std::string> found;
+  for (const char* file : files) {
+    const std::string source = test::ReadBytes(std::string(test::kSourceDir) + "/" + file);
+    for (std::size_t at = 0; at < source.size(); ++at) {
+      // Comments and character literals are no texts.
+      if (source.compare(at, 2, "//") == 0) {
+        at = source.find('\n', at);
+        if (at == std::string::npos) break;
+        continue;
+      }
+      if (source.compare(at, 2, "/*") == 0) {
+        at = source.find("*/", at);
+        if (at == std::string::npos) break;
+        continue;
+      }
+      if (source[at] == '\'') {
+        at += source[at + 1] == '\\' ? 3 : 2;
+        continue;
+      }
+      if (source[at] != '"') continue;
+      std::string text;
+      for (++at; at < source.size() && source[at] != '"'; ++at) {
+        if (source[at] == '\\') {
+          text += source[++at] == 'n' ? '\n' : source[at];
+          continue;
+        }
+        text += source[at];
+      }
+      // The C header a font is written as is C, not French.
+      if (text.find("/*") != std::string::npos || text.find("};") != std::string::npos) continue;
+      for (std::size_t p = text.find(programPrefix); p != std::string::npos;
+           p = text.find(programPrefix, p)) {
+        text.erase(p, programPrefix.size());
+      }
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool sign = c == ':' || c == ';' || c == '!' || c == '?';
+        const bool closing = text.compare(i, 2, "\u00bb") == 0;
+        const bool opening = text.compare(i, 2, "\u00ab") == 0;
+        if (!sign && !closing && !opening) continue;
+        // A sign in code or quoted (':' of a record, ";;" between filters, "'?'") is no
+        // punctuation: punctuation is followed by a blank or ends the text.
+        const char next = i + (sign ? 1 : 2) < text.size() ? text[i + (sign ? 1 : 2)] : ' ';
+        // ";;" separates the entries of a dialog's filter.
+        if (c == ';' && (next == ';' || (i > 0 && text[i - 1] == ';'))) continue;
+        const bool spaced = next == ' ' || next == '\n';
+        const bool spacedBefore = i > 0 && text[i - 1] == ' ';
+        if ((sign && spaced && i > 0 && !spacedBefore) || (closing && i > 0 && !spacedBefore) ||
+            (opening && !spaced)) {
+          found.push_back(std::string(file) + ": \"" + text + "\"");
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 TEST(FileKind, FromTheNameInAnyCase) {

@@ -1,5 +1,6 @@
-// The rules every French text of the program follows: the plural of a count and how an address
-// is written. Messages of the core, the companion and the window all word counts through these.
+// The rules every French text of the program follows: the plural of a count, how an address is
+// written, and the spaces the window shows. Messages of the core, the companion and the window
+// all word counts through these.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,32 @@ inline std::string CountText(long long n, std::string_view noun) {
   std::string text = std::to_string(n) + ' ' + std::string(noun);
   if (TakesPlural(n)) text += 's';
   return text;
+}
+
+// `text` (UTF-8) as the window shows it: a no-break space (U+00A0) where French puts a space
+// before ":", ";", "!", "?" and "»", and after "«", so that no line the text wraps into starts
+// with a sign. The companion's messages keep their plain spaces: a terminal wraps no word, and
+// scripts read its lines.
+inline std::string FrenchSpaced(std::string_view text) {
+  constexpr std::string_view kNoBreakSpace = "\u00A0";
+  constexpr std::string_view kOpening = "\u00AB";  // «
+  constexpr std::string_view kClosing = "\u00BB";  // »
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') {
+      const std::string_view next = text.substr(i + 1);
+      const bool beforeSign = next.starts_with(':') || next.starts_with(';') ||
+                              next.starts_with('!') || next.starts_with('?') ||
+                              next.starts_with(kClosing);
+      if (beforeSign || std::string_view(out).ends_with(kOpening)) {
+        out += kNoBreakSpace;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 // A linear address as the firmware's records give it: "0x0800F6F0", at least eight digits.

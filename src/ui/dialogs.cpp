@@ -26,6 +26,7 @@
 #include <clocale>
 
 #include "base/file_kind.h"
+#include "french_text.h"
 #include "messages.h"
 #include "text_dialog.h"
 #ifdef Q_OS_WIN
@@ -38,7 +39,8 @@ namespace {
 enum class TPlace { OverParent, ScreenCentre };
 
 void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent, TPlace place) {
-  QMessageBox box(icon, QString::fromUtf8(text::kApplicationTitle), text, QMessageBox::Ok, parent);
+  QMessageBox box(icon, QString::fromUtf8(text::kApplicationTitle), FrenchShown(text),
+                  QMessageBox::Ok, parent);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   if (place == TPlace::ScreenCentre && box.screen() != nullptr) {
@@ -161,8 +163,9 @@ void TQtFormUi::ShowMessage(const QString& text, QWidget* parent) {
 }
 
 TSaveAnswer TQtFormUi::AskSave(const QString& text, QWidget* parent) {
-  QMessageBox box(QMessageBox::Question, QString::fromUtf8(text::kApplicationTitle), text,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(text::kApplicationTitle),
+                  FrenchShown(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                  parent);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -177,7 +180,8 @@ TSaveAnswer TQtFormUi::AskSave(const QString& text, QWidget* parent) {
 
 bool TQtFormUi::AskOtherName(const QString& error, QWidget* parent) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(text::kApplicationTitle),
-                  error + QStringLiteral("\n\n") + QString::fromUtf8(text::kSaveElsewhereQuestion),
+                  FrenchShown(error + QStringLiteral("\n\n") +
+                              QString::fromUtf8(text::kSaveElsewhereQuestion)),
                   QMessageBox::NoButton, parent);
   QPushButton* elsewhere =
       box.addButton(QString::fromUtf8(text::kSaveElsewhere), QMessageBox::AcceptRole);
@@ -194,7 +198,7 @@ std::optional<QString> TQtFormUi::AskEntry(const TEntryRequest& request,
   QDialog box(parent);
   box.setWindowTitle(request.title);
   auto* layout = new QVBoxLayout(&box);
-  auto* prompt = new QLabel(request.prompt, &box);
+  auto* prompt = new QLabel(FrenchShown(request.prompt), &box);
   auto* entry = new QLineEdit(request.entry, &box);
   entry->selectAll();
   auto* problem = new QLabel(&box);
@@ -214,7 +218,7 @@ std::optional<QString> TQtFormUi::AskEntry(const TEntryRequest& request,
       box.accept();
       return;
     }
-    problem->setText(why);
+    problem->setText(FrenchShown(why));
     problem->show();
     box.adjustSize();
     entry->selectAll();
@@ -232,8 +236,8 @@ std::optional<int> TQtFormUi::AskAscent(const QString& title, int ascent, QWidge
   auto* spin = new QSpinBox(&box);
   spin->setRange(0, kStripHeight);
   spin->setValue(ascent);
-  fields->addRow(QString::fromUtf8(text::kAscentLabel), spin);
-  auto* hint = new QLabel(QString::fromUtf8(text::kAscentHint), &box);
+  fields->addRow(FrenchShown(QString::fromUtf8(text::kAscentLabel)), spin);
+  auto* hint = new QLabel(FrenchShown(QString::fromUtf8(text::kAscentHint)), &box);
   hint->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
   layout->addLayout(fields);

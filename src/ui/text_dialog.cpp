@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "french_text.h"
 #include "strip/strip_codec.h"
 #include "text_messages.h"
 
@@ -86,7 +87,7 @@ class TTextPicture : public QFrame {
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Text(const char* utf8) { return FrenchShown(QString::fromUtf8(utf8)); }
 
 }  // namespace
 

@@ -268,7 +268,7 @@ TEST_F(CellEditingTest, CopyPutsAOneBitImageAndTheOwnFormOnTheClipboard) {
   const std::optional<TBitmap> own = DecodePiece(data->data(QString::fromLatin1(kPieceMimeType)));
   ASSERT_TRUE(own);
   EXPECT_TRUE(*own == form.Document.Piece({16, 0, 16, 16}));
-  EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8("Copié : 16 × 16 points"));
+  EXPECT_EQ(form.Status->NoteText(), AsShown("Copié : 16 × 16 points"));
 
   // Cut: the same on the clipboard, and the cell white, one step.
   const TBitmap before = Strip();
@@ -293,7 +293,7 @@ TEST_F(CellEditingTest, APasteFloatsUntilItIsPutDown) {
   ASSERT_TRUE(form.Selection.Floating());
   EXPECT_EQ(form.Selection.Floating()->at, (TPoint{40, 4}));
   EXPECT_TRUE(Strip() == before) << "nothing is put down yet";
-  EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromUtf8("Collé : 3 × 2 points")));
+  EXPECT_TRUE(form.Status->NoteText().startsWith(AsShown("Collé : 3 × 2 points")));
   Key(Qt::Key_Right);
   Key(Qt::Key_Down);
   Key(Qt::Key_Right, Qt::ShiftModifier);
@@ -403,7 +403,7 @@ TEST_F(CellEditingTest, APastedImageFromAnotherProgram) {
   EXPECT_EQ(piece.Pixel(2, 0), kWhite);
   EXPECT_EQ(piece.Pixel(3, 0), kBlack);
   EXPECT_EQ(piece.Pixel(6767, 15), kBlack);
-  EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromUtf8("Collé : 6768 × 16 points")));
+  EXPECT_TRUE(form.Status->NoteText().startsWith(AsShown("Collé : 6768 × 16 points")));
   Key(Qt::Key_Return);
   EXPECT_TRUE(Strip() == piece);
 
@@ -520,8 +520,8 @@ TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
   EXPECT_EQ(form.Selection.Floating()->at, (TPoint{64, 0}));
   const TBitmap text = RenderText(request);
   EXPECT_TRUE(form.Selection.Floating()->piece == text);
-  EXPECT_TRUE(form.Status->NoteText().startsWith(QString::fromStdString(
-      "Texte : " + std::to_string(text.Width()) + " × 16 points")));
+  EXPECT_TRUE(form.Status->NoteText().startsWith(
+      AsShown(("Texte : " + std::to_string(text.Width()) + " × 16 points").c_str())));
   EXPECT_EQ(form.Selection.Floating()->mode, TPutMode::Transparent)
       << "letters go down on what is there";
   Key(Qt::Key_Return);
@@ -584,7 +584,7 @@ TEST_F(CellEditingTest, AnEditorsSaveIsTakenOrToldAndNothingElseIsLost) {
     const TBitmap before = Strip();
     SavePictureFile(c.saved, path);
     Q_EMIT form.Editor.ExternalEditor->Written({});
-    EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8(c.note));
+    EXPECT_EQ(form.Status->NoteText(), AsShown(c.note));
     EXPECT_EQ(form.Selection.Floating().has_value(), !c.taken);
     if (!c.taken) {
       EXPECT_TRUE(Strip() == before);

@@ -59,10 +59,10 @@ class CharactersTest : public WindowTest {
 
 TEST_F(CharactersTest, TheTableNamesCellsAndIsAskedAboutAtClose) {
   OpenWithTable("21=A\n22=é\n");
-  EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8("Table chars.tbl : 2 caractères"));
+  EXPECT_EQ(form.Status->NoteText(), AsShown("Table chars.tbl : 2 caractères"));
   // The status bar names the character of the cell under the mouse.
   HoverColumn(33 * 16);
-  EXPECT_TRUE(form.Status->PlaceText().contains(QString::fromUtf8("— cellule 33 « A », ligne")))
+  EXPECT_TRUE(form.Status->PlaceText().contains(AsShown("— cellule 33 « A », ligne")))
       << form.Status->PlaceText().toStdString();
   HoverColumn(35 * 16);
   EXPECT_TRUE(form.Status->PlaceText().contains(QString::fromUtf8("— cellule 35, ligne")));
@@ -364,7 +364,7 @@ TEST_F(CharactersTest, AFontIsExportedAtTheAscentAsked) {
   EXPECT_EQ(ui.ascentsAsked.back(), std::make_pair(QStringLiteral("Exporter une police"), 14));
   const std::string all = ReadBytes(dir.File("all.bdf"));
   EXPECT_NE(all.find("CHARS 423\n"), std::string::npos);
-  EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8("Police all.bdf : 423 glyphes"));
+  EXPECT_EQ(form.Status->NoteText(), AsShown("Police all.bdf : 423 glyphes"));
 
   WriteBytes(dir.File("chars.tbl"), "21=A\n");
   Choose(form.Fonts.OuvrirTable, dir.File("chars.tbl"));
@@ -462,7 +462,7 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
     const TBitmap before = Strip();
     c.command();
     const TBitmap after = Strip();
-    EXPECT_EQ(form.Status->NoteText().toStdString(), c.note);
+    EXPECT_EQ(form.Status->NoteText(), AsShown(c.note.c_str()));
     for (int cell = 0; cell < kStripCells; ++cell) {
       const char32_t cp = cell == 33 ? U'A' : cell == 34 ? U'B' : 0;
       for (int y = 0; y < kStripHeight; ++y) {

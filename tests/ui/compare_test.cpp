@@ -77,7 +77,7 @@ TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
   EXPECT_EQ(listed, (std::set<int>{0, 150, 422}));
   EXPECT_EQ(CellsTheWindowShows(), listed);
   EXPECT_EQ(form.Status->ComparisonText(),
-            QString::fromUtf8("Différences : 3 cellules, 1 ligne hors de l'image"));
+            AsShown("Différences : 3 cellules, 1 ligne hors de l'image"));
 
   // The view draws the differences' colours: cell 0's row 3 is red or blue where it differs,
   // and the rest as it is.
@@ -120,7 +120,7 @@ TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
   form.Edits.Retablir1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 422}));
   EXPECT_EQ(form.Status->ComparisonText(),
-            QString::fromUtf8("Différences : 2 cellules, 1 ligne hors de l'image"));
+            AsShown("Différences : 2 cellules, 1 ligne hors de l'image"));
 
   // Ending it, or opening a firmware, draws the strip again as it is.
   form.Comparing.ArreterComparaison1->trigger();

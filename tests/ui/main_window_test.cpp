@@ -290,7 +290,7 @@ TEST_F(WindowTest, TheToolBarShowsTheToolsWhenAskedFor) {
   qobject_cast<QToolButton*>(form.ToolBar1->widgetForAction(form.ToolBox.Action(TToolKind::Line)))
       ->click();
   EXPECT_EQ(form.ToolBox.Kind(), TToolKind::Line);
-  EXPECT_EQ(form.Status->ToolText(), QString::fromUtf8("Ligne — gauche : noir, droit : blanc"));
+  EXPECT_EQ(form.Status->ToolText(), AsShown("Ligne — gauche : noir, droit : blanc"));
   form.Views.BarreDOutils->trigger();
   QCoreApplication::processEvents();
   EXPECT_FALSE(form.ToolBar1->isVisible());

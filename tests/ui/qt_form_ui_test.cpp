@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -300,7 +301,8 @@ TEST_F(QtFormUiTest, BoxesHaveTheTitleOneOkButtonAndTheirIcon) {
       {"error", [&](const QString& t) { ui.ShowError(t, nullptr); }, QMessageBox::Critical},
       {"message", [&](const QString& t) { ui.ShowMessage(t, nullptr); }, QMessageBox::NoIcon},
   };
-  const QString text = QString::fromUtf8("Accès refusé.");
+  // Shown with a no-break space before the sign.
+  const QString text = QString::fromUtf8("Ligne 1380 : enregistrement trop court.");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WhileModal([&] { c.show(text); },
@@ -308,7 +310,8 @@ TEST_F(QtFormUiTest, BoxesHaveTheTitleOneOkButtonAndTheirIcon) {
                  auto* box = qobject_cast<QMessageBox*>(modal);
                  ASSERT_NE(box, nullptr);
                  EXPECT_EQ(box->windowTitle(), QString::fromUtf8("Vornakelpid"));
-                 EXPECT_EQ(box->text(), text);
+                 EXPECT_EQ(box->text(),
+                           QString::fromUtf8("Ligne 1380\u00a0: enregistrement trop court."));
                  EXPECT_EQ(box->icon(), c.icon);
                  ASSERT_EQ(box->buttons().size(), 1);
                  EXPECT_EQ(box->standardButton(box->buttons()[0]), QMessageBox::Ok);
@@ -329,8 +332,9 @@ TEST_F(QtFormUiTest, TheOfferOfAnotherNameHasItsTwoButtons) {
                [&](QWidget* modal) {
                  auto* box = qobject_cast<QMessageBox*>(modal);
                  ASSERT_NE(box, nullptr);
-                 EXPECT_EQ(box->text(), error + QString::fromUtf8(
-                                                    "\n\nEnregistrer le firmware sous un autre nom ?"));
+                 EXPECT_EQ(box->text(),
+                           error + QString::fromUtf8(
+                                       "\n\nEnregistrer le firmware sous un autre nom\u00a0?"));
                  EXPECT_EQ(box->icon(), QMessageBox::Critical);
                  ASSERT_EQ(box->buttons().size(), 2);
                  EXPECT_EQ(box->defaultButton()->text(), QString::fromUtf8("Enregistrer &sous…"));
@@ -344,6 +348,24 @@ TEST_F(QtFormUiTest, TheOfferOfAnotherNameHasItsTwoButtons) {
                });
     EXPECT_EQ(answer, chosen == 0);
   }
+}
+
+// The ascent dialog's hint wraps without starting a line with its semicolon; its label keeps
+// its colon with its words.
+TEST_F(QtFormUiTest, TheAscentDialogKeepsItsSignsWithTheirWords) {
+  WhileModal([&] { ui.AskAscent(QStringLiteral("Exporter une police"), 14, nullptr); },
+             [&](QWidget* modal) {
+               QStringList texts;
+               for (const QLabel* label : modal->findChildren<QLabel*>()) texts << label->text();
+               EXPECT_TRUE(texts.contains(QString::fromUtf8(
+                   "Les rangées de la cellule au-dessus de la ligne de base\u00a0; les autres "
+                   "descendent sous elle.")))
+                   << texts.join(u'|').toStdString();
+               EXPECT_TRUE(texts.contains(
+                   QString::fromUtf8("&Hauteur au-dessus de la ligne de base (points)\u00a0:")))
+                   << texts.join(u'|').toStdString();
+               static_cast<QDialog*>(modal)->reject();
+             });
 }
 
 // Files the dialogs list, with the type the type column shows: from the name alone, never from

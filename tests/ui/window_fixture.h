@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialogs.h"
+#include "french_text.h"
 #include "firmware/firm_store.h"
 #include "main_window.h"
 #include "picture/bitmap.h"
@@ -153,6 +154,9 @@ class FakeUi : public TFormUi {
   std::deque<std::optional<int>> ascentAnswers_;
   std::deque<std::optional<TTextRequest>> textAnswers_;
 };
+
+// A text as the window shows it, with its no-break spaces before the signs and inside « ».
+inline QString AsShown(const char* utf8) { return FrenchShown(QString::fromUtf8(utf8)); }
 
 // The view of `strip` from column `first` at `zoom`, `size` on the screen: pixel (x, y) is strip
 // pixel (first + x / zoom, (y - top) / zoom), the 16 rows centred, a last column cut by the

@@ -6,6 +6,7 @@
 #include <QStyleOption>
 
 #include "core_path.h"
+#include "french_text.h"
 #include "messages.h"
 
 namespace vk {
@@ -48,8 +49,9 @@ QSize TStatusLine::minimumSizeHint() const {
 }
 
 void TStatusLine::Set(QString& text, const QString& value) {
-  if (text == value) return;  // each stroke event asks
-  text = value;
+  const QString shown = FrenchShown(value);
+  if (text == shown) return;  // each stroke event asks
+  text = shown;
   update();
 }
 
@@ -89,7 +91,8 @@ QString CutAfterAWord(const QString& text, const QFontMetrics& metrics, int widt
   for (qsizetype end = text.lastIndexOf(u' '); end > 0; end = text.lastIndexOf(u' ', end - 1)) {
     QString cut = text.left(end);
     // No dangling dash or colon before the ellipsis.
-    while (cut.endsWith(u' ') || cut.endsWith(u'—') || cut.endsWith(u':') || cut.endsWith(u',')) {
+    while (cut.endsWith(u' ') || cut.endsWith(u'\u00a0') || cut.endsWith(u'—') ||
+           cut.endsWith(u':') || cut.endsWith(u',')) {
       cut.chop(1);
     }
     if (cut.isEmpty()) break;
@@ -130,7 +133,7 @@ std::vector<TStatusLine::TShownField> TStatusLine::ShownFields() const {
     if (!kept[i].isEmpty()) room -= metrics.horizontalAdvance(kept[i]) + kGap;
   }
   // The name takes what is left, and the room kept for the mark beside it.
-  const QString name = metrics.elidedText(fileName_, Qt::ElideMiddle, kFileWidth);
+  const QString name = metrics.elidedText(FrenchShown(fileName_), Qt::ElideMiddle, kFileWidth);
   const QString named = marked ? name + QString::fromUtf8(text::kModifiedMark) : name;
   const int nameRoom = room + (marked ? metrics.horizontalAdvance(markAlone) + kGap : 0);
   if (!name.isEmpty() && metrics.horizontalAdvance(named) <= nameRoom) {

@@ -105,7 +105,7 @@ TEST_F(LiveEditTest, TheEditorsSavesComeBackAsStepsOfTheHistory) {
   // A broken save is told, and changes nothing.
   Go("broken");
   ASSERT_TRUE(Eventually([&] { return form.Status->NoteText().startsWith(
-                                   QString::fromUtf8("Image de l'éditeur non reprise : ")); }));
+                                   AsShown("Image de l'éditeur non reprise : ")); }));
   EXPECT_TRUE(form.Document.StripBitmap() == first);
 
   // The next save, in place, is taken.
