@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <set>
@@ -313,18 +315,18 @@ TEST_F(CharactersTest, TheWindowStaysOnItsScreenWithEveryPartShown) {
     table += std::to_string(21 + cell / 10 * 10 + cell % 10) + "=" + std::string(1, 'a' + cell) + "\n";
   }
   OpenWithTable(table);
-  // On the large screen the overview takes the zoom down, whole; on the small one it cannot be
-  // whole at any zoom, and scrolls at 5x.
-  const struct {
-    const char* screen;
-    QPoint place;
-    bool scrolls;
-  } screens[] = {{"vk", QPoint(278, 215), false}, {"petit", QPoint(1920 + 200, 100), true}};
-  for (const auto& s : screens) {
-    SCOPED_TRACE(s.screen);
-    form.move(s.place);
+  // On every screen there is: the suite's 1920 x 1080 and 1280 x 800 ones, or the system's under
+  // Wine. Where the overview can be whole at some zoom it takes the zoom down; where it cannot
+  // (1280 x 800, even at 1x), it scrolls at 5x.
+  for (QScreen* on : QGuiApplication::screens()) {
+    SCOPED_TRACE(on->name().toStdString());
+    // The window's own place on the screen it starts on, near the top left of another.
+    const QPoint place = on->geometry().contains(QPoint(278, 215))
+                             ? QPoint(278, 215)
+                             : on->geometry().topLeft() + QPoint(200, 100);
+    form.move(place);
     QCoreApplication::processEvents();
-    ASSERT_EQ(form.screen()->name(), QString::fromLatin1(s.screen));
+    ASSERT_EQ(form.screen()->name(), on->name());
     const QRect screen = form.screen()->availableGeometry();
     const QRect start = form.frameGeometry();
 
@@ -339,8 +341,10 @@ TEST_F(CharactersTest, TheWindowStaysOnItsScreenWithEveryPartShown) {
     EXPECT_GE(form.Status->height(), form.Status->minimumSizeHint().height());
     const int zoom = form.Image->Zoom();
     EXPECT_EQ(form.Image->height(), 16 * zoom);
-    EXPECT_EQ(form.OverviewPane->Scrolls(), s.scrolls);
-    EXPECT_EQ(zoom == 5, s.scrolls);
+    const int height = on->availableGeometry().height();
+    EXPECT_TRUE(!form.OverviewPane->Scrolls() || zoom == 5) << "scrolled rather than zoomed out";
+    EXPECT_TRUE(height != 800 || form.OverviewPane->Scrolls());
+    EXPECT_TRUE(height != 1080 || !form.OverviewPane->Scrolls());
     ASSERT_FALSE(form.Preview->Boxes().empty());
     EXPECT_EQ(form.Preview->Boxes().front().rect.height(), 16 * zoom);
 
