@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr vk::TFontKind kKinds[] = {vk::TFontKind::Bdf, vk::TFontKind::Psf,
-                                    vk::TFontKind::UnifontHex, vk::TFontKind::CHeader};
+constexpr vk::TFormat kKinds[] = {vk::TFormat::Bdf, vk::TFormat::Psf,
+                                    vk::TFormat::Unifont, vk::TFormat::CHeader};
 constexpr const char* kNames[] = {"font.bdf", "font.psf", "font.hex", "font.h"};
 
 void BM_EncodeBmp(benchmark::State& state) {
@@ -30,7 +30,7 @@ BENCHMARK(BM_EncodeBmp)->Unit(benchmark::kMicrosecond);
 void BM_FontText(benchmark::State& state) {
   const vk::TBitmap strip = vk::demo::DemoStrip();
   const vk::TCharTable table = vk::TCharTable::Private();
-  const vk::TFontKind kind = kKinds[state.range(0)];
+  const vk::TFormat kind = kKinds[state.range(0)];
   for (auto _ : state) {
     benchmark::DoNotOptimize(vk::FontText(vk::GlyphsOf(strip, table), kind, vk::kDefaultAscent));
   }

@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(static_cast<int>(glyphs.size()) == table.Count());
   std::size_t unicodeTable = 0;
   for (const vk::TGlyph& glyph : glyphs) unicodeTable += vk::Utf8Of(glyph.codePoint).size() + 1;
-  Check(vk::FontText(glyphs, vk::TFontKind::Psf, vk::kDefaultAscent).size() ==
+  Check(vk::FontText(glyphs, vk::TFormat::Psf, vk::kDefaultAscent).size() ==
         32 + 32 * glyphs.size() + unicodeTable);
-  for (const vk::TFontKind kind :
-       {vk::TFontKind::Bdf, vk::TFontKind::UnifontHex, vk::TFontKind::CHeader}) {
+  for (const vk::TFormat kind :
+       {vk::TFormat::Bdf, vk::TFormat::Unifont, vk::TFormat::CHeader}) {
     Check(!vk::FontText(glyphs, kind, vk::kDefaultAscent).empty() || glyphs.empty());
   }
   return 0;

@@ -408,7 +408,7 @@ TEST_F(StripHistoryTest, PutCellsIsOneStepOfTheHistory) {
     }
     for (const char* name : {"cells.bmp", "cells.png"}) {
       SCOPED_TRACE(name);
-      const bool png = PictureKindOf(name) == TPictureKind::Png;
+      const bool png = PictureFormatOf(name) == TFormat::Png;
       WriteBytes(dir.File(name), c.width == 0 ? std::string()
                                  : png        ? EncodePng(picture)
                                               : EncodeBmp(picture));

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "base/file_kind.h"
+#include "base/formats.h"
 #include "base/sys_file.h"
 #include "font/char_table.h"
 #include "font/font_export.h"
@@ -125,7 +125,8 @@ TEST(FontImport, EachKindExportedGivesBackItsCells) {
     if (c.made) WriteBytes(dir.File(c.name), c.made(ReadBytes(path)));
     const TLoadedFont font = LoadFont(dir.File(c.name));
     EXPECT_EQ(DefaultAscentOf(font),
-              FontSourceOf(c.name) == TFontSource::Bdf ? c.ascent : kDefaultAscent);
+              FormatOf(c.name, TContent::Font, TUse::Read) == TFormat::Bdf ? c.ascent
+                                                                              : kDefaultAscent);
     ExpectCellsBack(dir.File(c.name));
   }
 }
@@ -510,7 +511,7 @@ TEST(FontImport, CharactersLackedComeInCellOrder) {
 // A PSF2 of FontStrip as the export writes it, changed by `change`.
 std::string ExportedPsf(const std::function<void(std::string&)>& change = {}) {
   std::vector<TGlyph> glyphs = GlyphsOf(FontStrip(), FontTable());
-  std::string bytes = FontText(glyphs, TFontKind::Psf, kDefaultAscent);
+  std::string bytes = FontText(glyphs, TFormat::Psf, kDefaultAscent);
   if (change) change(bytes);
   return bytes;
 }
@@ -654,28 +655,6 @@ TEST(FontImport, BadFontFilesAreToldWhy) {
   WriteBytes(dir.File("full.psf.gz"),
              Gzipped(psf + std::string(kMaxReadBytes - psf.size(), '\x55')));
   EXPECT_EQ(LoadFont(dir.File("full.psf.gz")).Size(), test::FontCells().size());
-}
-
-TEST(FontImport, NamesTellTheKind) {
-  const struct {
-    const char* name;
-    std::optional<TFontSource> source;
-  } cases[] = {
-      {"a.bdf", TFontSource::Bdf},
-      {"A.BDF.GZ", TFontSource::Bdf},
-      {"x/a.pcf.gz", TFontSource::Pcf},
-      {"a.Pcf", TFontSource::Pcf},
-      {"a.psf", TFontSource::Psf},
-      {"a.psf.gz", TFontSource::Psf},
-      {"unifont.hex", TFontSource::UnifontHex},
-      {"u.HEX.gz", TFontSource::UnifontHex},
-      {"a.ttf", std::nullopt},
-      {"a.gz", std::nullopt},
-      {"a.bdf.zip", std::nullopt},
-      {"bdf", std::nullopt},
-      {"a.h", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FontSourceOf(c.name), c.source) << c.name;
 }
 
 }  // namespace

@@ -184,13 +184,13 @@ int main(int argc, char** argv) {
   table.Set(7, U'\U0001F600');
   const std::vector<vk::TGlyph> glyphs = vk::GlyphsOf(vk::demo::DemoStrip(), table);
   Write(root / "unifont_fuzz" / "export.hex",
-        vk::FontText(glyphs, vk::TFontKind::UnifontHex, vk::kDefaultAscent));
+        vk::FontText(glyphs, vk::TFormat::Unifont, vk::kDefaultAscent));
   Write(root / "unifont_fuzz" / "widths.hex",
         "0030:00003C4242464A52626242423C000000\r\n"
         "4E00:" +
             std::string(32, '0') + std::string(64, 'F') + std::string(32, '0') + "\r\n");
   Write(root / "psf_fuzz" / "export.psf",
-        vk::FontText(glyphs, vk::TFontKind::Psf, vk::kDefaultAscent));
+        vk::FontText(glyphs, vk::TFormat::Psf, vk::kDefaultAscent));
   std::string psf1 = std::string("\x36\x04\x02\x02", 4) + std::string(2 * 256, '\x5A');
   psf1 += std::string("\x41\x00\xFF\xFF\xE9\x00\xFE\xFF\x65\x00\x01\x03\xFF\xFF", 14);
   for (int g = 2; g < 256; ++g) psf1 += "\xFF\xFF";

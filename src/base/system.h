@@ -37,6 +37,10 @@ std::size_t ReadOn(FileHandle file, char* out, std::size_t count, const std::str
 void SeekTo(FileHandle file, std::uint64_t at, const std::string& path);
 void WriteAll(FileHandle file, std::string_view data, const std::string& path);
 
+// Whether `path` names a device, a pipe or a terminal: a file written into, whatever its name,
+// rather than replaced.
+bool IsStream(const std::string& path);
+
 // Whether `a` and `b` name one and the same regular file, through any path or link: a command
 // must not replace a file it reads. False when either is missing or is no regular file (a
 // terminal or a pipe may well be both an input and an output).

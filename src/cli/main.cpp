@@ -11,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/formats.h"
 #include "base/messages.h"
 #include "base/sys_file.h"
 #include "base/system.h"
 #include "cli/firm_check.h"
 #include "cli/messages.h"
+#include "document/cell_entry.h"
 #include "document/messages.h"
 #include "document/strip_diff.h"
 #include "document/strip_document.h"
@@ -176,7 +178,7 @@ int ImportFont(const std::string& firmwarePath, const TFontOptions& options,
 // The differences' picture in its form: the same four-colour table in a file of either kind.
 vk::TPictureFormat DiffFormat(const std::string& path) {
   const vk::TBmpFormat bmp = vk::DiffPictureFormat();
-  if (vk::PictureKindOf(path) == vk::TPictureKind::Bmp) return bmp;
+  if (vk::PictureFormatOf(path) == vk::TFormat::Bmp) return bmp;
   vk::TPngFormat png;
   png.bitDepth = bmp.bits;
   png.palette = bmp.palette;
@@ -227,6 +229,25 @@ const std::string* InputReplacedBy(const std::string& name, const std::vector<st
     if (vk::sys::SameRegularFile(files.back(), *input)) return input;
   }
   return nullptr;
+}
+
+// What the name of a file the command `name` reads or writes says is wrong with it: a picture or
+// a font written, a font read, whose name has none of its formats' endings (base/formats). A
+// picture written into a device or a pipe is a BMP whatever its name. Nothing for good names.
+std::optional<std::string> BadName(const std::string& name, const std::vector<std::string>& files) {
+  using vk::TContent, vk::TUse;
+  const auto check = [](std::string_view word, const std::string& path, TContent content,
+                        TUse use) -> std::optional<std::string> {
+    if (vk::FormatOf(vk::FileNamePart(path), content, use)) return std::nullopt;
+    if (content == TContent::Picture && vk::sys::IsStream(path)) return std::nullopt;
+    return vk::cli::BadNameText(word, path, content, use);
+  };
+  if (name == "font export") return check(vk::cli::kFontWord, files[1], TContent::Font, TUse::Write);
+  if (name == "font import") return check(vk::cli::kFontWord, files[1], TContent::Font, TUse::Read);
+  if (name == "export" || name == "cells" || (name == "diff" && files.size() == 3)) {
+    return check(vk::cli::kPictureWord, files.back(), TContent::Picture, TUse::Write);
+  }
+  return std::nullopt;
 }
 
 // The operands each command takes after its name, and its status when it cannot do its job.
@@ -313,14 +334,11 @@ int Run(const std::vector<std::string>& args, int& trouble) {
       return UsageError(
           vk::cli::OperandCountText(command.name, command.fewest, command.most, files.size()));
     }
-    if (name == "font export" && !vk::FontKindOf(files[1])) {
-      return UsageError(vk::cli::BadFontNameText(files[1]));
-    }
-    if (name == "font import" && !vk::FontSourceOf(files[1])) {
-      return UsageError(vk::cli::BadFontSourceText(files[1]));
-    }
     if (const std::string* input = InputReplacedBy(name, files, font)) {
       return UsageError(vk::cli::OutputIsInputText(files.back(), *input));
+    }
+    if (const std::optional<std::string> problem = BadName(name, files)) {
+      return UsageError(*problem);
     }
     trouble = command.trouble;
     if (name == "export") return Export(files[0], files[1]);
@@ -329,12 +347,12 @@ int Run(const std::vector<std::string>& args, int& trouble) {
     if (name == "font import") return ImportFont(files[0], font, files[1], files[2]);
     if (name == "diff") return Diff(files[0], files[1], files.size() == 3 ? &files[2] : nullptr);
     if (name == "cells") {
-      const std::optional<vk::cli::TCellRange> range = vk::cli::ReadCellRange(files[1]);
+      const std::optional<vk::TCellRange> range = vk::ReadCellRange(files[1]);
       if (!range) return UsageError(vk::cli::BadCellRangeText(files[1]));
       return Cells(files[0], range->first, range->last, files[2]);
     }
     if (name == "put") {
-      const std::optional<vk::cli::TCellRange> cell = vk::cli::ReadCellRange(files[2]);
+      const std::optional<vk::TCellRange> cell = vk::ReadCellRange(files[2]);
       if (!cell || cell->first != cell->last) return UsageError(vk::cli::BadCellText(files[2]));
       return Put(files[0], files[1], cell->first, files[3]);
     }

@@ -4,8 +4,8 @@
 
 #include "base/french.h"
 #include "base/messages.h"
-#include "document/messages.h"
 #include "base/sys_file.h"
+#include "document/messages.h"
 #include "firmware/firm_store.h"
 #include "font/font_export.h"
 #include "strip/strip_codec.h"
@@ -21,8 +21,21 @@ std::string Hex2(int value) {
   return text;
 }
 
-// The last cell's number, 422.
-std::string LastCell() { return std::to_string(kStripCells - 1); }
+// `stem` with each ending of the formats of `content` that are read or written: joined whole
+// ("POLICE.bdf|POLICE.psf"), or the endings after the first alone ("POLICE.bdf|.pcf"), with
+// "[.gz]" after them where gzip'd files are read too.
+std::string NamesText(std::string_view stem, TContent content, TUse use, bool whole) {
+  std::string text;
+  bool gzipped = false;
+  for (const TFormatRow& row : Formats()) {
+    if (row.content != content || !(use == TUse::Read ? row.read : row.written)) continue;
+    if (!text.empty()) text += '|';
+    if (text.empty() || whole) text += stem;
+    text += row.ending;
+    gzipped = gzipped || (use == TUse::Read && row.gzipped);
+  }
+  return gzipped ? text + "[.gz]" : text;
+}
 
 std::string NotADigitText(char c, std::size_t position, bool lowerCase) {
   const std::string at = " en position " + std::to_string(position);
@@ -48,9 +61,13 @@ std::string UsageText() {
          "  vornakelpid-cli cells FIRMWARE.hex PREMIÈRE[-DERNIÈRE] IMAGE.bmp\n"
          "  vornakelpid-cli put FIRMWARE.hex IMAGE.bmp CELLULE SORTIE.hex\n"
          "  vornakelpid-cli font export FIRMWARE.hex [--table TABLE.tbl] [--ascent N]\n"
-         "                  POLICE.bdf|POLICE.psf|POLICE.hex|POLICE.h\n"
+         "                  " +
+         NamesText("POLICE", TContent::Font, TUse::Write, true) +
+         "\n"
          "  vornakelpid-cli font import FIRMWARE.hex [--table TABLE.tbl] [--ascent N]\n"
-         "                  POLICE.bdf|.pcf|.psf|.hex[.gz] SORTIE.hex\n"
+         "                  " +
+         NamesText("POLICE", TContent::Font, TUse::Read, false) +
+         " SORTIE.hex\n"
          "  vornakelpid-cli -h | --help | --version\n";
 }
 
@@ -113,8 +130,8 @@ std::string HelpText() {
          "        Avec DIFF.bmp, écrit aussi une image des différences : noir dans les\n"
          "        deux, blanc dans aucune, rouge dans B seulement, bleu dans A seulement.\n"
          "\n"
-         "cells   ouvre FIRMWARE.hex et écrit les cellules PREMIÈRE à DERNIÈRE (de 0 à " +
-         LastCell() +
+         "cells   ouvre FIRMWARE.hex et écrit les cellules PREMIÈRE à DERNIÈRE (de " +
+         CellRangeText() +
          ")\n"
          "        dans IMAGE.bmp, une image de " +
          std::to_string(kCellWidth) + " points de large par cellule et de " +
@@ -171,7 +188,11 @@ std::string HelpText() {
          "          posés haut contre haut par défaut.\n"
          "\n"
          "Une image dont le nom finit par .png (en majuscules ou en minuscules) est un\n"
-         "fichier PNG, toute autre un fichier BMP. Un PNG est lu sous toutes ses formes\n"
+         "fichier PNG, toute autre un fichier BMP. Une image écrite (export, cells, diff)\n"
+         "a un nom qui finit par " +
+         EndingsText(TContent::Picture, TUse::Write) +
+         ", sauf un périphérique ou un tube\n"
+         "(/dev/stdout), où s'écrit un BMP. Un PNG est lu sous toutes ses formes\n"
          "(gris, palette, couleurs, de 1 à 16 bits, avec transparence, entrelacé) : seul un\n"
          "point noir opaque est un bit à 1, un point transparent compte parmi ceux qui seront\n"
          "enregistrés en blanc. export et cells écrivent un PNG de 1 bit, blanc et noir ;\n"
@@ -215,35 +236,15 @@ std::string FileErrorText(std::string_view path, std::string_view message) {
 
 namespace {
 
-// A cell number, 0 to kStripCells - 1, in decimal digits only.
-std::optional<int> CellNumber(std::string_view text) {
-  if (text.empty() || text.size() > 3 ||
-      text.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  const int n = std::stoi(std::string(text));
-  if (n >= kStripCells) return std::nullopt;
-  return n;
-}
-
 }  // namespace
-
-std::optional<TCellRange> ReadCellRange(std::string_view text) {
-  const std::size_t dash = text.find('-');
-  const std::optional<int> first = CellNumber(text.substr(0, dash));
-  const std::optional<int> last =
-      dash == std::string_view::npos ? first : CellNumber(text.substr(dash + 1));
-  if (!first || !last || *last < *first) return std::nullopt;
-  return TCellRange{*first, *last};
-}
 
 std::string BadCellRangeText(std::string_view text) {
   return "cellules \"" + QuotedText(text) +
-         "\" incorrectes : PREMIÈRE ou PREMIÈRE-DERNIÈRE, de 0 à " + LastCell();
+         "\" incorrectes : PREMIÈRE ou PREMIÈRE-DERNIÈRE, de " + CellRangeText();
 }
 
 std::string BadCellText(std::string_view text) {
-  return "cellule \"" + QuotedText(text) + "\" incorrecte : un numéro de 0 à " + LastCell();
+  return "cellule \"" + QuotedText(text) + "\" incorrecte : un numéro de " + CellRangeText();
 }
 
 std::string MissingValueText(std::string_view option) {
@@ -256,22 +257,20 @@ std::optional<int> ReadAscent(std::string_view text) {
     return std::nullopt;
   }
   const int n = std::stoi(std::string(text));
-  if (n > kGlyphSize) return std::nullopt;
+  if (!IsAscent(n)) return std::nullopt;
   return n;
 }
 
 std::string BadAscentText(std::string_view text) {
-  return "hauteur \"" + QuotedText(text) + "\" incorrecte : un nombre de 0 à " +
-         std::to_string(kGlyphSize) + " (points au-dessus de la ligne de base)";
+  return "hauteur \"" + QuotedText(text) + "\" incorrecte : un nombre de " +
+         std::to_string(kLeastAscent) + " à " + std::to_string(kMostAscent) +
+         " (points au-dessus de la ligne de base)";
 }
 
-std::string BadFontNameText(std::string_view path) {
-  return "police \"" + VisiblePath(path) + "\" : le nom doit finir par .bdf, .psf, .hex ou .h";
-}
-
-std::string BadFontSourceText(std::string_view path) {
-  return "police \"" + VisiblePath(path) +
-         "\" : le nom doit finir par .bdf, .pcf, .psf ou .hex, suivi ou non de .gz";
+std::string BadNameText(std::string_view what, std::string_view path, TContent content,
+                        TUse use) {
+  return std::string(what) + " \"" + VisiblePath(path) + "\" : le nom doit finir par " +
+         EndingsText(content, use);
 }
 
 std::string FontOptionElsewhereText(std::string_view option) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/formats.h"
 #include "firmware/hex_record.h"
 
 namespace vk::cli {
@@ -48,17 +49,15 @@ std::string MissingValueText(std::string_view option);
 // An ascent: 0 to 16, in decimal digits only.
 std::optional<int> ReadAscent(std::string_view text);
 std::string BadAscentText(std::string_view text);
-std::string BadFontNameText(std::string_view path);
-std::string BadFontSourceText(std::string_view path);
+// A file whose name ends in none of the endings of its formats: "police "p.ttf" : le nom doit
+// finir par .bdf, .psf, .hex ou .h".
+std::string BadNameText(std::string_view what, std::string_view path, TContent content, TUse use);
+inline constexpr std::string_view kPictureWord = "image";
+inline constexpr std::string_view kFontWord = "police";
 // An option of the font commands given to another command.
 std::string FontOptionElsewhereText(std::string_view option);
 
-// Cells on the command line: "N" or "N-M", 0 <= N <= M <= 422.
-struct TCellRange {
-  int first;
-  int last;
-};
-std::optional<TCellRange> ReadCellRange(std::string_view text);
+// Cells on the command line that ReadCellRange (document/cell_entry) does not take.
 std::string BadCellRangeText(std::string_view text);
 std::string BadCellText(std::string_view text);
 

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "base/sys_file.h"
-#include "picture/picture_io.h"
+#include "base/whole_file.h"
 
 namespace vk {
 
@@ -34,7 +34,7 @@ void TCellCharacters::Open(const std::string& path) {
 void TCellCharacters::Save(const std::string& path) {
   // Written back as it was read: comments, order and line ends kept.
   const std::string text = CharTableText(table_, file_);
-  SavePictureAtomically(path, [&text](TByteSink& sink) { sink.Write(text); });
+  SaveWholeFile(path, [&text](TByteSink& sink) { sink.Write(text); });
   file_ = ReadCharTableFile(text).file;
   fileName_ = path;
   modified_ = false;

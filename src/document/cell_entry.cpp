@@ -27,15 +27,10 @@ std::optional<std::uint64_t> Number(std::string_view digits, int base) {
 
 TCellEntry CellOfAddress(std::uint64_t address, const TStripDocument& document) {
   if (!document.Firm()) return {std::nullopt, std::string(kCellEntryNeedsFirmwareText)};
-  const int last = LastLine(StripBands.back());
-  const std::vector<std::optional<std::uint32_t>> addresses =
-      LinearAddresses(*document.Firm(), last);
-  for (const TStripBand& band : StripBands) {
-    for (int n = band.FirstLine; n <= LastLine(band); ++n) {
-      const std::optional<std::uint32_t> start = addresses[static_cast<std::size_t>(n - 1)];
-      if (start && address >= *start && address < std::uint64_t{*start} + kRecordDataBytes) {
-        return {CellOfLine(n), {}};
-      }
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    const std::optional<std::uint32_t> start = document.RecordAddress(cell);
+    if (start && address >= *start && address < std::uint64_t{*start} + kRecordDataBytes) {
+      return {cell, {}};
     }
   }
   return {std::nullopt, AddressOutsideTheStripText(address)};
@@ -63,7 +58,26 @@ std::optional<char32_t> Character(std::string_view text) {
   return std::nullopt;
 }
 
+// A cell's number, 0 to kStripCells - 1, in decimal digits only.
+std::optional<int> CellNumber(std::string_view text) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::optional<std::uint64_t> n = Number(text, 10);
+  if (!n || *n >= static_cast<std::uint64_t>(kStripCells)) return std::nullopt;
+  return static_cast<int>(*n);
+}
+
 }  // namespace
+
+std::optional<TCellRange> ReadCellRange(std::string_view text) {
+  const std::size_t dash = text.find('-');
+  const std::optional<int> first = CellNumber(text.substr(0, dash));
+  const std::optional<int> last =
+      dash == std::string_view::npos ? first : CellNumber(text.substr(dash + 1));
+  if (!first || !last || *last < *first) return std::nullopt;
+  return TCellRange{*first, *last};
+}
 
 TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document,
                          const TCharTable& table) {

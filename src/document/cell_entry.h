@@ -8,6 +8,7 @@
 
 #include "document/strip_document.h"
 #include "font/char_table.h"
+#include "strip/strip_codec.h"
 
 namespace vk {
 
@@ -22,6 +23,10 @@ struct TCellEntry {
 // cell that has it in `table`. Blanks around are ignored.
 TCellEntry ReadCellEntry(std::string_view text, const TStripDocument& document,
                          const TCharTable& table = {});
+
+// Cells as the companion takes them: "N" or "N-M", 0 <= N <= M <= 422, in decimal digits; none
+// for another text.
+std::optional<TCellRange> ReadCellRange(std::string_view text);
 
 // What "Caractère de la cellule…" takes: one character, also in double quotes, or a code point
 // ("U+00E9"); nothing (blanks only) for no character, TCharTable::kNone.

@@ -77,13 +77,12 @@ inline std::string FewLinesText(const std::string& name, int lines) {
          std::to_string(TFirm::kLineCount) + ".";
 }
 
-// "Aller à la cellule…": what it takes, and why an entry names no cell.
-namespace detail {
-inline std::string CellRange() { return "0 à " + std::to_string(kStripCells - 1); }
-}  // namespace detail
+// The cells' numbers: "0 à 422".
+inline std::string CellRangeText() { return "0 à " + std::to_string(kStripCells - 1); }
 
+// "Aller à la cellule…": what it takes, and why an entry names no cell.
 inline std::string CellEntryHintText() {
-  return "Entrez un numéro de cellule (" + detail::CellRange() + "), une ligne de l'image (" +
+  return "Entrez un numéro de cellule (" + CellRangeText() + "), une ligne de l'image (" +
          BandLinesText(" ou ") + "), une adresse (0x…) ou un caractère (A, \"7\" ou U+00E9).";
 }
 inline std::string NotOneCharacterText(const std::string& text) {
@@ -93,7 +92,7 @@ inline std::string NoCellHasText(const std::string& character) {
   return "Aucune cellule n'a le caractère " + character + ".";
 }
 inline std::string NeitherCellNorLineText(const std::string& number) {
-  return number + " n'est ni une cellule (" + detail::CellRange() + ") ni une ligne de l'image (" +
+  return number + " n'est ni une cellule (" + CellRangeText() + ") ni une ligne de l'image (" +
          BandLinesText(", ") + ").";
 }
 inline std::string NotACellEntryText(const std::string& text) {

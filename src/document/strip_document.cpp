@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/errors.h"
-#include "base/file_kind.h"
+#include "base/formats.h"
 #include "base/messages.h"
 #include "document/messages.h"
 #include "edit/fill.h"
@@ -42,6 +42,11 @@ void TStripDocument::Tell(const TDocumentChange& change) const {
   // A copy: a listener told may remove itself.
   const std::vector<TDocumentListener*> listeners = listeners_.list;
   for (TDocumentListener* listener : listeners) listener->DocumentChanged(change);
+}
+
+std::optional<std::uint32_t> TStripDocument::RecordAddress(int cell) const {
+  const auto at = static_cast<std::size_t>(cell);
+  return at < addresses_.size() ? addresses_[at] : std::nullopt;
 }
 
 const TBitmap& TStripDocument::StripBitmap() const {
@@ -81,6 +86,13 @@ void TStripDocument::Open(const std::string& path) {
     throw EConvertError(what + " " + e.Message());
   }
   firm_ = std::move(firm);
+  // A save rewrites the records' data, never their addresses.
+  const std::vector<std::optional<std::uint32_t>> lines =
+      LinearAddresses(*firm_, LastLine(StripBands.back()));
+  addresses_.clear();
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    addresses_.push_back(lines[static_cast<std::size_t>(LineOfCell(cell) - 1)]);
+  }
   strip_ = std::move(strip);
   format_ = TPictureFormat();
   fileName_ = path;

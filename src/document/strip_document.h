@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -77,7 +78,7 @@ class TStripDocument {
   void Open(const std::string& path);
 
   // The picture commands read and write a PNG file where the name ends in ".png", in any case,
-  // and a BMP file otherwise (PictureKindOf).
+  // and a BMP file otherwise (PictureFormatOf).
 
   // "Importer Bmp": a picture of exactly kStripWidth x kStripHeight becomes the strip, in the
   // form it was read in: one change, which can be undone. A picture of another size is read no
@@ -153,6 +154,10 @@ class TStripDocument {
   // Whether the bits of `cell` (0 to 422) differ from its band record in the firmware opened or
   // last saved: a change a save would write. False before an open.
   bool CellUnsaved(int cell) const;
+  // The linear address of the band record of `cell` (0 to 422) in the firmware opened: its own
+  // address field after the last extended linear address record before it; none before an open
+  // or where its line is no sound record.
+  std::optional<std::uint32_t> RecordAddress(int cell) const;
   // Whether the strip has changed since the last open or save, a stroke under way included.
   bool Modified() const { return position_ != saved_ || (stroke_ && !stroke_->pixels.empty()); }
   // What a save will not write back of the file that was opened; nothing before an open.
@@ -192,6 +197,7 @@ class TStripDocument {
   void Tell(const TDocumentChange& change) const;
 
   std::optional<TFirm> firm_;
+  std::vector<std::optional<std::uint32_t>> addresses_;  // of each cell's record, read at the open
   TBitmap strip_;
   TPictureFormat format_;
   std::string fileName_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "picture/picture_io.h"
+#include "base/whole_file.h"
 
 namespace vk {
 namespace {

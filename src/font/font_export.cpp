@@ -1,11 +1,11 @@
 #include "font/font_export.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+#include <stdexcept>
 
+#include "base/whole_file.h"
 #include "font/font_formats.h"
-#include "picture/picture_io.h"
 
 namespace vk {
 namespace {
@@ -180,18 +180,6 @@ std::string CHeaderText(const std::vector<TGlyph>& glyphs) {
 
 }  // namespace
 
-std::optional<TFontKind> FontKindOf(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
-  std::string extension = path.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == "bdf") return TFontKind::Bdf;
-  if (extension == "psf") return TFontKind::Psf;
-  if (extension == "hex") return TFontKind::UnifontHex;
-  if (extension == "h") return TFontKind::CHeader;
-  return std::nullopt;
-}
-
 TGlyphRows GlyphRowsOf(const TBitmap& strip, int cell) {
   TGlyphRows rows{};
   const int left = FirstColumnOfCell(cell);
@@ -215,18 +203,19 @@ std::vector<TGlyph> GlyphsOf(const TBitmap& strip, const TCharTable& table) {
   return glyphs;
 }
 
-std::string FontText(const std::vector<TGlyph>& glyphs, TFontKind kind, int ascent) {
-  switch (kind) {
-    case TFontKind::Bdf:
+std::string FontText(const std::vector<TGlyph>& glyphs, TFormat format, int ascent) {
+  switch (format) {
+    case TFormat::Bdf:
       return BdfText(glyphs, ascent);
-    case TFontKind::Psf:
+    case TFormat::Psf:
       return PsfBytes(glyphs);
-    case TFontKind::UnifontHex:
+    case TFormat::Unifont:
       return UnifontText(glyphs);
-    case TFontKind::CHeader:
-      break;
+    case TFormat::CHeader:
+      return CHeaderText(glyphs);
+    default:
+      throw std::logic_error("no font is written in this format");
   }
-  return CHeaderText(glyphs);
 }
 
 void CheckFontTable(const TCharTable& table) {
@@ -234,22 +223,24 @@ void CheckFontTable(const TCharTable& table) {
 }
 
 void CheckAscent(int ascent) {
-  if (ascent < 0 || ascent > kGlyphSize) {
+  if (!IsAscent(ascent)) {
     throw EFontError("Hauteur au-dessus de la ligne de base incorrecte : " +
-                     std::to_string(ascent) + " (de 0 à " + std::to_string(kGlyphSize) + ")");
+                     std::to_string(ascent) + " (de " + std::to_string(kLeastAscent) + " à " +
+                     std::to_string(kMostAscent) + ")");
   }
 }
 
 void SaveFont(const TBitmap& strip, const TCharTable& table, int ascent, const std::string& path) {
-  const std::optional<TFontKind> kind = FontKindOf(path);
-  if (!kind) {
-    throw EFontError("Le nom du fichier de police doit finir par .bdf, .psf, .hex ou .h");
+  const std::optional<TFormat> format = FormatOf(path, TContent::Font, TUse::Write);
+  if (!format) {
+    throw EFontError("Le nom du fichier de police doit finir par " +
+                     EndingsText(TContent::Font, TUse::Write));
   }
   CheckAscent(ascent);
   CheckFontTable(table);
   const std::vector<TGlyph> glyphs = GlyphsOf(strip, table);
-  const std::string text = FontText(glyphs, *kind, ascent);
-  SavePictureAtomically(path, [&](TByteSink& sink) { sink.Write(text); });
+  const std::string text = FontText(glyphs, *format, ascent);
+  SaveWholeFile(path, [&](TByteSink& sink) { sink.Write(text); });
 }
 
 }  // namespace vk

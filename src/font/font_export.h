@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/formats.h"
 #include "font/char_table.h"
 #include "picture/bitmap.h"
 
@@ -16,6 +17,10 @@ namespace vk {
 inline constexpr int kGlyphSize = kCellWidth;  // glyphs are square cells
 static_assert(kGlyphSize == kStripHeight);
 inline constexpr int kDefaultAscent = 14;  // rows above the baseline; the rest hang below
+// The ascents a font is written or placed at: from the cell's top row to below its bottom one.
+inline constexpr int kLeastAscent = 0;
+inline constexpr int kMostAscent = kGlyphSize;
+constexpr bool IsAscent(int ascent) { return ascent >= kLeastAscent && ascent <= kMostAscent; }
 
 // A glyph's rows from the top, the leftmost point in the high bit.
 using TGlyphRows = std::array<std::uint16_t, kGlyphSize>;
@@ -32,24 +37,20 @@ class EFontError : public EVornakelpidError {
   using EVornakelpidError::EVornakelpidError;
 };
 
-enum class TFontKind { Bdf, Psf, UnifontHex, CHeader };
-
-// The kind a font file's name asks for (.bdf, .psf, .hex, .h, in either case); none for another.
-std::optional<TFontKind> FontKindOf(const std::string& path);
-
 // The rows of `cell` of `strip` (kStripWidth x kStripHeight).
 TGlyphRows GlyphRowsOf(const TBitmap& strip, int cell);
 
 // The glyphs of the cells that have a character in `table`, by code point.
 std::vector<TGlyph> GlyphsOf(const TBitmap& strip, const TCharTable& table);
 
-// The font file of kind `kind`; `ascent`, 0 to kGlyphSize, counts only in BDF.
-std::string FontText(const std::vector<TGlyph>& glyphs, TFontKind kind, int ascent);
+// The font file of `format`, a font written (base/formats: Bdf, Psf, Unifont, CHeader);
+// `ascent`, 0 to kGlyphSize, counts only in BDF.
+std::string FontText(const std::vector<TGlyph>& glyphs, TFormat format, int ascent);
 
 // Raises EFontError for a table that gives no cell a character: its font would be empty.
 void CheckFontTable(const TCharTable& table);
 
-// Raises EFontError for an ascent outside 0 to kGlyphSize.
+// Raises EFontError for an ascent outside kLeastAscent to kMostAscent.
 void CheckAscent(int ascent);
 
 // Writes the font of `strip` and `table` to `path` atomically, of the kind its name asks for.

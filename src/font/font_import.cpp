@@ -17,11 +17,11 @@
 #include FT_FONT_FORMATS_H
 #endif
 
-#include "base/file_kind.h"
+#include "base/formats.h"
 #include "base/french.h"
 #include "base/messages.h"
 #include "font/font_formats.h"
-#include "picture/picture_io.h"
+#include "base/whole_file.h"
 
 namespace vk {
 
@@ -328,7 +328,7 @@ TLoadedFont ReadPsf1(std::string_view bytes) {
 
 #if VK_HAVE_FREETYPE
 
-std::string SourceName(TFontSource source) { return source == TFontSource::Pcf ? "PCF" : "BDF"; }
+std::string SourceName(TFormat format) { return format == TFormat::Pcf ? "PCF" : "BDF"; }
 
 using TFtLibrary = std::unique_ptr<FT_LibraryRec_, FT_Error (*)(FT_Library)>;
 using TFtFace = std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)>;
@@ -389,19 +389,19 @@ TMonoRows MonoRows(FT_Library library, const FT_Bitmap& bitmap) {
   return mono;
 }
 
-TLoadedFont ReadThroughFreeType(std::string_view bytes, TFontSource source) {
+TLoadedFont ReadThroughFreeType(std::string_view bytes, TFormat format) {
   FT_Library rawLibrary;
   if (FT_Init_FreeType(&rawLibrary) != 0) throw std::bad_alloc();
   const TFtLibrary library(rawLibrary, FT_Done_FreeType);
-  const std::string unread = "le fichier n'est pas une police " + SourceName(source) + " lisible";
+  const std::string unread = "le fichier n'est pas une police " + SourceName(format) + " lisible";
   FT_Face rawFace;
   if (FT_New_Memory_Face(rawLibrary, Unsigned(bytes), static_cast<FT_Long>(bytes.size()), 0,
                          &rawFace) != 0) {
     Refuse(unread);
   }
   const TFtFace face(rawFace, FT_Done_Face);
-  const char* format = FT_Get_Font_Format(rawFace);
-  if (format == nullptr || (std::strcmp(format, "BDF") != 0 && std::strcmp(format, "PCF") != 0) ||
+  const char* read = FT_Get_Font_Format(rawFace);
+  if (read == nullptr || (std::strcmp(read, "BDF") != 0 && std::strcmp(read, "PCF") != 0) ||
       rawFace->num_fixed_sizes < 1 || FT_Select_Size(rawFace, 0) != 0) {
     Refuse(unread);
   }
@@ -428,7 +428,7 @@ TLoadedFont ReadThroughFreeType(std::string_view bytes, TFontSource source) {
 
 #else
 
-TLoadedFont ReadThroughFreeType(std::string_view, TFontSource) {
+TLoadedFont ReadThroughFreeType(std::string_view, TFormat) {
   throw EFontError("Les polices BDF et PCF ne sont pas lues par cette version");
 }
 
@@ -453,16 +453,6 @@ std::vector<char32_t> TLoadedFont::CodePoints() const {
   return cps;
 }
 
-std::optional<TFontSource> FontSourceOf(const std::string& path) {
-  std::string_view name = path;
-  if (EndsWithNoCase(name, ".gz")) name.remove_suffix(3);
-  if (EndsWithNoCase(name, ".bdf")) return TFontSource::Bdf;
-  if (EndsWithNoCase(name, ".pcf")) return TFontSource::Pcf;
-  if (EndsWithNoCase(name, ".psf")) return TFontSource::Psf;
-  if (EndsWithNoCase(name, ".hex")) return TFontSource::UnifontHex;
-  return std::nullopt;
-}
-
 TLoadedFont ReadUnifont(std::string_view text) { return ReadUnifontText(WithoutBom(text)); }
 
 TLoadedFont ReadPsf(std::string_view bytes) {
@@ -475,11 +465,10 @@ TLoadedFont ReadPsf(std::string_view bytes) {
 }
 
 TLoadedFont LoadFont(const std::string& path) {
-  const std::optional<TFontSource> source = FontSourceOf(path);
-  if (!source) {
-    throw EFontError(
-        "Le nom du fichier de police doit finir par .bdf, .pcf, .psf ou .hex, "
-        "suivi ou non de .gz");
+  const std::optional<TFormat> format = FormatOf(path, TContent::Font, TUse::Read);
+  if (!format) {
+    throw EFontError("Le nom du fichier de police doit finir par " +
+                     EndingsText(TContent::Font, TUse::Read));
   }
   TBytes bytes = LoadWholeFile(path);
   std::string unpacked;
@@ -489,16 +478,9 @@ TLoadedFont LoadFont(const std::string& path) {
     bytes = TBytes();
     view = unpacked;
   }
-  switch (*source) {
-    case TFontSource::Psf:
-      return ReadPsf(view);
-    case TFontSource::UnifontHex:
-      return ReadUnifont(view);
-    case TFontSource::Bdf:
-    case TFontSource::Pcf:
-      break;
-  }
-  return ReadThroughFreeType(view, *source);
+  if (*format == TFormat::Psf) return ReadPsf(view);
+  if (*format == TFormat::Unifont) return ReadUnifont(view);
+  return ReadThroughFreeType(view, *format);
 }
 
 int DefaultAscentOf(const TLoadedFont& font) {

@@ -26,16 +26,6 @@
 
 namespace vk {
 
-enum class TFontSource { Bdf, Pcf, Psf, UnifontHex };
-
-// The kind of font a file's name tells: .bdf, .pcf, .psf, .hex, each also with .gz after it, in
-// any case; none for another name. In the font commands a .hex is a Unifont file.
-std::optional<TFontSource> FontSourceOf(const std::string& path);
-
-// The names FontSourceOf takes, as a file dialog's filter lists them.
-inline constexpr std::string_view kFontSourcePatterns =
-    "*.bdf *.pcf *.pcf.gz *.psf *.psf.gz *.hex *.hex.gz";
-
 // A glyph of a loaded font, as read but cut to what can fall in a cell at some ascent from 0 to
 // kGlyphSize: columns 0 to kGlyphSize - 1 right of the pen, rows from kGlyphSize above the
 // baseline to kGlyphSize below it.

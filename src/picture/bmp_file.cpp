@@ -605,7 +605,7 @@ std::string EncodeBmp(const TBitmap& picture, const TBmpFormat& format) {
 }
 
 void SaveBmpFile(const TBitmap& picture, const std::string& path, const TBmpFormat& format) {
-  SavePictureAtomically(path, [&](TByteSink& sink) { WriteBmp(picture, format, sink); });
+  SaveWholeFile(path, [&](TByteSink& sink) { WriteBmp(picture, format, sink); });
 }
 
 }  // namespace vk

@@ -1,11 +1,12 @@
 #include "picture/picture_file.h"
 
-#include "base/file_kind.h"
+#include "base/formats.h"
 
 namespace vk {
 
-TPictureKind PictureKindOf(std::string_view path) {
-  return FileKindOf(path) == TFileKind::Png ? TPictureKind::Png : TPictureKind::Bmp;
+TFormat PictureFormatOf(std::string_view path) {
+  return FormatOf(path, TContent::Picture, TUse::Read) == TFormat::Png ? TFormat::Png
+                                                                        : TFormat::Bmp;
 }
 
 void ForgetFileBytes(TPictureFormat& format) {
@@ -13,7 +14,7 @@ void ForgetFileBytes(TPictureFormat& format) {
 }
 
 TPictureFile::TPictureFile(const std::string& path) {
-  if (PictureKindOf(path) == TPictureKind::Png) {
+  if (PictureFormatOf(path) == TFormat::Png) {
     png_.emplace(path);
   } else {
     bmp_.emplace(path);
@@ -37,7 +38,7 @@ TPicture TPictureFile::Read() {
 
 void SavePictureFile(const TBitmap& picture, const std::string& path,
                      const TPictureFormat& format) {
-  if (PictureKindOf(path) == TPictureKind::Png) {
+  if (PictureFormatOf(path) == TFormat::Png) {
     const auto* png = std::get_if<TPngFormat>(&format);
     SavePngFile(picture, path, png ? *png : TPngFormat());
   } else {

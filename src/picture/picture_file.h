@@ -7,15 +7,15 @@
 #include <string_view>
 #include <variant>
 
+#include "base/formats.h"
 #include "picture/bitmap.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
 
 namespace vk {
 
-enum class TPictureKind { Bmp, Png };
-
-TPictureKind PictureKindOf(std::string_view path);
+// Png for a name ending in ".png", in any case, and Bmp for any other.
+TFormat PictureFormatOf(std::string_view path);
 
 // The form a picture was read in, of either kind; by default the BMP default, 32 bits.
 using TPictureFormat = std::variant<TBmpFormat, TPngFormat>;

@@ -1,5 +1,5 @@
-// What the picture files of either kind share: their file failures told as the user is told
-// them, reading a file through its kind's reader, and the atomic save.
+// What the picture files of either kind share: reading a file through its kind's reader, its
+// failures told as the user is told them (base/whole_file).
 #pragma once
 
 #include <functional>
@@ -7,15 +7,9 @@
 #include <string>
 
 #include "base/sys_file.h"
+#include "base/whole_file.h"
 
 namespace vk {
-
-// Raises the picture error for a failure of reading the picture file `path`: EFOpenError when it
-// could not be opened, EInOutError(223) past kMaxReadBytes, EReadError otherwise.
-[[noreturn]] void RaiseReadFailure(const FileFailure& failure, const std::string& path);
-
-// The whole file `path`, read as a picture file is: RaiseReadFailure's errors.
-TBytes LoadWholeFile(const std::string& path);
 
 // A picture file open for reading through `Reader` (TBmpReader, TPngReader), its headers read
 // when it is made: the reader's errors, and EFOpenError when the file cannot be opened. Read()
@@ -48,10 +42,5 @@ class TPictureFileOf {
   std::unique_ptr<TInputFile> file_;
   std::unique_ptr<Reader> reader_;
 };
-
-// Writes what `produce` gives atomically to the picture file `path`. Raises EFCreateError when
-// the file cannot be made, EInOutError(223) past the file size limit as a firmware does, and
-// EWriteError otherwise; on failure an existing file is left as it was.
-void SavePictureAtomically(const std::string& path, const std::function<void(TByteSink&)>& produce);
 
 }  // namespace vk

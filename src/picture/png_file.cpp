@@ -495,7 +495,7 @@ std::string EncodePng(const TBitmap& picture, const TPngFormat& format) {
 }
 
 void SavePngFile(const TBitmap& picture, const std::string& path, const TPngFormat& format) {
-  SavePictureAtomically(path, [&](TByteSink& sink) { WritePng(picture, format, sink); });
+  SaveWholeFile(path, [&](TByteSink& sink) { WritePng(picture, format, sink); });
 }
 
 }  // namespace vk

@@ -25,7 +25,8 @@
 #include <QVBoxLayout>
 #include <clocale>
 
-#include "base/file_kind.h"
+#include "base/formats.h"
+#include "font/font_export.h"
 #include "french_text.h"
 #include "messages.h"
 #include "text_dialog.h"
@@ -99,19 +100,14 @@ QIcon TFileTypes::icon(const QFileInfo& info) const {
                                               : QFileIconProvider::File);
 }
 
+QString FilterFor(TContent content, TUse use) {
+  return QString::fromStdString(FilterText(content, use));
+}
+
 QString TFileTypes::type(const QFileInfo& info) const {
-  if (info.isDir()) return QString::fromUtf8(text::kFileTypes.folder);
-  switch (FileKindOf(info.fileName().toStdString())) {
-    case TFileKind::Firmware:
-      return QString::fromUtf8(text::kFileTypes.hexFile);
-    case TFileKind::Bmp:
-      return QString::fromUtf8(text::kFileTypes.bmpFile);
-    case TFileKind::Png:
-      return QString::fromUtf8(text::kFileTypes.pngFile);
-    case TFileKind::Other:
-      break;
-  }
-  return QString::fromUtf8(text::kFileTypes.other);
+  if (info.isDir()) return QString::fromUtf8(text::kFolderType);
+  const std::string_view type = TypeNameOf(info.fileName().toStdString());
+  return QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size()));
 }
 
 bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
@@ -142,7 +138,8 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
   }
   // Room for the longest type, which Qt's default width cuts short.
   if (auto* list = box.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-    const QString longest = QString::fromUtf8(text::kFileTypes.hexFile);
+    const std::string_view firmware = RowOf(TFormat::Firmware).typeName;
+    const QString longest = QString::fromUtf8(firmware.data(), static_cast<qsizetype>(firmware.size()));
     list->header()->resizeSection(kTypeColumn, list->fontMetrics().horizontalAdvance(longest) +
                                                    2 * list->fontMetrics().averageCharWidth());
   }
@@ -234,7 +231,7 @@ std::optional<int> TQtFormUi::AskAscent(const QString& title, int ascent, QWidge
   auto* layout = new QVBoxLayout(&box);
   auto* fields = new QFormLayout;
   auto* spin = new QSpinBox(&box);
-  spin->setRange(0, kStripHeight);
+  spin->setRange(kLeastAscent, kMostAscent);
   spin->setValue(ascent);
   fields->addRow(FrenchShown(QString::fromUtf8(text::kAscentLabel)), spin);
   auto* hint = new QLabel(FrenchShown(QString::fromUtf8(text::kAscentHint)), &box);

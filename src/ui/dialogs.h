@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/formats.h"
 #include "text_render.h"
 
 class QCoreApplication;
@@ -26,6 +27,9 @@ struct TEntryRequest {
 
 // The answers to "Enregistrer les modifications ?": Oui, Non, Annuler.
 enum class TSaveAnswer { Save, Discard, Cancel };
+
+// The filter of a file dialog for files of `content` read or written (base/formats).
+QString FilterFor(TContent content, TUse use);
 
 // A file dialog as the window keeps it between uses: the commands set Filter before every use,
 // and FileName is the full path last chosen in this dialog (empty before the first choice).

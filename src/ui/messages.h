@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/french.h"
+#include "document/messages.h"
 #include "strip/strip_codec.h"
 
 namespace vk::text {
@@ -157,7 +158,7 @@ inline constexpr char kNoDifference[] = "Aucune cellule ne diffère de l'autre f
 // The dialog of "Aller à la cellule…".
 inline constexpr char kGoToTitle[] = "Aller à la cellule";
 inline std::string GoToPromptText() {
-  return "Numéro de cellule (0 à " + std::to_string(kStripCells - 1) +
+  return "Numéro de cellule (" + CellRangeText() +
          "), ligne de l'image, adresse (0x…) ou caractère (A, \"7\", U+00E9) :";
 }
 
@@ -207,28 +208,10 @@ inline constexpr char kNoPictureOnClipboard[] = "Le presse-papiers ne contient p
 inline constexpr char kOneFileOnly[] =
     "vornakelpid : un seul firmware à la fois ; les fichiers après le premier sont ignorés.\n";
 
-// The dialogs' filters, in Qt's form.
-inline constexpr char kFirmwareFilter[] = "Firmware (*.hex)";
-inline constexpr char kBmpFilter[] = "Bmp (*.bmp)";
-inline constexpr char kPngFilter[] = "Png (*.png)";  // offered after kBmpFilter for pictures
-inline constexpr char kTableFilter[] = "Table (*.tbl)";
-inline constexpr char kFontExportFilter[] =
-    "Police BDF (*.bdf);;Police de console PSF2 (*.psf);;Unifont (*.hex);;En-tête C (*.h)";
-// After "Polices (…)", every name the import takes.
-inline constexpr char kFontImportKinds[] =
-    "Police BDF (*.bdf);;Police PCF (*.pcf *.pcf.gz);;Police de console PSF (*.psf *.psf.gz);;"
-    "Unifont (*.hex *.hex.gz)";
-
-// The file dialogs' type column, from the name alone.
-struct TFileTypeTexts {
-  const char* folder;
-  const char* hexFile;
-  const char* bmpFile;
-  const char* pngFile;
-  const char* other;
-};
-inline constexpr TFileTypeTexts kFileTypes{"Dossier", "Fichier HEX", "Image BMP", "Image PNG",
-                                           "Fichier"};
+// The font import's first filter, before each format's (base/formats): every font it reads.
+inline constexpr char kAllFonts[] = "Polices";
+// The file dialogs' type column for a folder; a file's is its format's (base/formats).
+inline constexpr char kFolderType[] = "Dossier";
 
 // Told on standard error when no display can be opened, before the program ends with status 1.
 inline constexpr char kNoDisplayVariable[] = "ni DISPLAY ni WAYLAND_DISPLAY";

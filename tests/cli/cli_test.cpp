@@ -343,10 +343,10 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
       {{"check", "/dev/urandom"}, 2, tooLarge},
       {{"check", "sparse"}, 2, tooLarge},
       {{"check", "huge.bmp"}, 1, ""},  // a report of what is wrong with it
-      {{"export", "/dev/zero", "out"}, 1, tooLarge},
-      {{"export", "/dev/urandom", "out"}, 1, any},
-      {{"export", "sparse", "out"}, 1, tooLarge},
-      {{"export", "huge.bmp", "out"},
+      {{"export", "/dev/zero", "out.bmp"}, 1, tooLarge},
+      {{"export", "/dev/urandom", "out.bmp"}, 1, any},
+      {{"export", "sparse", "out.bmp"}, 1, tooLarge},
+      {{"export", "huge.bmp", "out.bmp"},
        1,
        "« huge.bmp » n'est pas un fichier Intel HEX : sa ligne n'est pas un enregistrement. "
        "Ligne 1380 : enregistrement trop court.\n"},
@@ -390,6 +390,7 @@ TEST(CliLimits, EndlessAndHugeInputsAreReadOnlyAsFarAsNeeded) {
     }
     EXPECT_TRUE(IsUtf8(run.err)) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.bmp")));
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(run.peakKb, 64 * 1024);
 #endif
@@ -645,6 +646,14 @@ TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
       {{"put", "fw.hex", "c.bmp", "x", "o.hex"},
        "vornakelpid-cli: cellule \"x\" incorrecte : un numéro de 0 à 422"},
       {{"put", "fw.hex", "c.bmp", "1"}, "vornakelpid-cli: \"put\" attend 4 fichiers, reçu 3"},
+      // A picture written takes its kind from its name: one of no kind is refused, not written
+      // as a BMP under another kind's name.
+      {{"export", "fw.hex", "x.jpg"},
+       "vornakelpid-cli: image \"x.jpg\" : le nom doit finir par .bmp ou .png"},
+      {{"cells", "fw.hex", "0", "c"},
+       "vornakelpid-cli: image \"c\" : le nom doit finir par .bmp ou .png"},
+      {{"diff", "fw.hex", "fw.hex", "d.gif"},
+       "vornakelpid-cli: image \"d.gif\" : le nom doit finir par .bmp ou .png"},
       // Bytes of the command line shown as the window would show them, in UTF-8.
       {{"\xe9t\xe9"}, "vornakelpid-cli: commande inconnue \"été\""},
       {{"-\x1b[31m"}, "vornakelpid-cli: option inconnue \"-\\x1B[31m\""},
@@ -750,9 +759,9 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
 TEST(CliUsage, DoubleDashEndsTheOptions) {
   TempDir dir;
   WriteBytes(dir.File("-fw.hex"), FixtureBytes(Fixture::FirmDemo));
-  const Outcome run = RunCli(dir.Path().string(), {"export", "--", "-fw.hex", "-h"});
+  const Outcome run = RunCli(dir.Path().string(), {"export", "--", "-fw.hex", "-h.bmp"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(ReadBytes(dir.File("-h")) == FixtureBytes(Fixture::BmpDemo));
+  EXPECT_TRUE(ReadBytes(dir.File("-h.bmp")) == FixtureBytes(Fixture::BmpDemo));
 }
 
 // --- font export ---

@@ -375,7 +375,7 @@ TEST_F(CharactersTest, AFontIsExportedAtTheAscentAsked) {
   ui.AnswerAscent(12);
   Choose(form.Fonts.ExporterPolice, dir.File("a.hex"));
   EXPECT_EQ(ReadBytes(dir.File("a.hex")),
-            FontText(GlyphsOf(Strip(), form.Characters.Table()), TFontKind::UnifontHex, 12));
+            FontText(GlyphsOf(Strip(), form.Characters.Table()), TFormat::Unifont, 12));
   // The ascent last chosen is offered next; a cancel writes nothing.
   ui.AnswerAscent(std::nullopt);
   Choose(form.Fonts.ExporterPolice, dir.File("none.bdf"));
@@ -431,7 +431,7 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
   fontTable.Set(34, U'B');
   fontTable.Set(35, U'Z');
   // Drawn at ascent 12: the import offers the font's own, at which it comes back whole.
-  WriteBytes(dir.File("font.bdf"), FontText(GlyphsOf(inverted, fontTable), TFontKind::Bdf, 12));
+  WriteBytes(dir.File("font.bdf"), FontText(GlyphsOf(inverted, fontTable), TFormat::Bdf, 12));
   const auto fontGlyph = [&inverted](char32_t cp) {
     TBitmap glyph(kCellWidth, kStripHeight);
     for (int y = 0; y < kStripHeight; ++y) {
@@ -483,9 +483,10 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
     form.Edits.Retablir1->trigger();
     EXPECT_TRUE(Strip() == after);
   }
+  // Every name the import takes, a gzip'd BDF too.
   EXPECT_EQ(ui.dialogs[2].filter,
-            QString::fromUtf8("Polices (*.bdf *.pcf *.pcf.gz *.psf *.psf.gz *.hex *.hex.gz);;"
-                              "Police BDF (*.bdf);;Police PCF (*.pcf *.pcf.gz);;"
+            QString::fromUtf8("Polices (*.bdf *.bdf.gz *.pcf *.pcf.gz *.psf *.psf.gz *.hex *.hex.gz);;"
+                              "Police BDF (*.bdf *.bdf.gz);;Police PCF (*.pcf *.pcf.gz);;"
                               "Police de console PSF (*.psf *.psf.gz);;Unifont (*.hex *.hex.gz)"));
   // The dialog showed the table's characters, a letter a cell.
   ASSERT_EQ(ui.fillsAsked.size(), 1u);

@@ -338,6 +338,11 @@ std::size_t sys::ReadOn(FileHandle file, char* out, std::size_t count, const std
   }
 }
 
+bool sys::IsStream(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 bool sys::SameRegularFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
@@ -373,8 +378,7 @@ struct sys::TSave::State {
 
 sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
   State& s = *state_;
-  struct stat given {};
-  if (::stat(path.c_str(), &given) == 0 && !S_ISREG(given.st_mode) && !S_ISDIR(given.st_mode)) {
+  if (IsStream(path)) {
     // A device or a pipe (/dev/stdout in a pipeline) cannot be replaced: write into it.
     s.target = path;
     s.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

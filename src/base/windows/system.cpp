@@ -263,6 +263,14 @@ std::optional<std::pair<DWORD, std::uint64_t>> FileIdentity(const std::string& p
 
 }  // namespace
 
+bool sys::IsStream(const std::string& path) {
+  try {
+    return IsDevice(Wide(path, FileFailure::Stage::Open));
+  } catch (const FileFailure&) {
+    return false;
+  }
+}
+
 bool sys::SameRegularFile(const std::string& a, const std::string& b) {
   const auto first = FileIdentity(a);
   return first && first == FileIdentity(b);

@@ -51,7 +51,7 @@ void TCompareController::ShowCount() {
 
 void TCompareController::Compare() {
   if (!ctx_.document.IsOpen()) return;
-  ctx_.openDialog.Filter = QString::fromUtf8(text::kFirmwareFilter);
+  ctx_.openDialog.Filter = FilterFor(TContent::Firmware, TUse::Read);
   if (!ctx_.ui.Execute(ctx_.openDialog, &ctx_.window)) return;
   // Read as "Ouvrir Firmware" reads, and never written.
   TStripDocument other;

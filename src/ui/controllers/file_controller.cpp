@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "base/file_kind.h"
+#include "base/formats.h"
 #include "base/messages.h"
 #include "core_path.h"
 #include "document/messages.h"
@@ -21,13 +21,10 @@ QString FromCore(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The picture dialogs' filters, BMP first; the core tells the kinds apart by the name.
-QString PictureFilters() {
-  return QString::fromUtf8(text::kBmpFilter) + QStringLiteral(";;") +
-         QString::fromUtf8(text::kPngFilter);
+// Whether a dropped file is of `content` by its name.
+bool Holds(const QString& path, TContent content) {
+  return FormatOf(QFileInfo(path).fileName().toStdString(), content, TUse::Read).has_value();
 }
-
-TFileKind KindOf(const QString& path) { return FileKindOf(QFileInfo(path).fileName().toStdString()); }
 
 }  // namespace
 
@@ -52,7 +49,7 @@ void TFileController::UpdateActions() {
 
 void TFileController::Open() {
   if (!ChangesMayGo()) return;
-  ctx_.openDialog.Filter = QString::fromUtf8(text::kFirmwareFilter);
+  ctx_.openDialog.Filter = FilterFor(TContent::Firmware, TUse::Read);
   if (!ctx_.ui.Execute(ctx_.openDialog, &ctx_.window)) return;
   OpenFile(ctx_.openDialog.FileName);
 }
@@ -88,7 +85,7 @@ void TFileController::OpenFile(const QString& path) {
 }
 
 void TFileController::ExportPicture() {
-  ctx_.saveDialog.Filter = PictureFilters();
+  ctx_.saveDialog.Filter = FilterFor(TContent::Picture, TUse::Write);
   if (!ctx_.ui.Execute(ctx_.saveDialog, &ctx_.window)) return;
   // What is written is what is seen.
   ctx_.selection.PutDown();
@@ -96,7 +93,7 @@ void TFileController::ExportPicture() {
 }
 
 void TFileController::ImportPicture() {
-  ctx_.openDialog.Filter = PictureFilters();
+  ctx_.openDialog.Filter = FilterFor(TContent::Picture, TUse::Read);
   if (!ctx_.ui.Execute(ctx_.openDialog, &ctx_.window)) return;
   ImportFile(ctx_.openDialog.FileName);
 }
@@ -119,7 +116,7 @@ void TFileController::ImportFile(const QString& path) {
 
 void TFileController::SaveAs() {
   if (!ctx_.document.IsOpen()) return;
-  ctx_.saveDialog.Filter = QString::fromUtf8(text::kFirmwareFilter);
+  ctx_.saveDialog.Filter = FilterFor(TContent::Firmware, TUse::Write);
   if (!ctx_.ui.Execute(ctx_.saveDialog, &ctx_.window)) return;
   Save(CorePath(ctx_.saveDialog.FileName));
 }
@@ -137,7 +134,7 @@ bool TFileController::SaveInPlace() {
       // save dialog if the user wants it. The changes stay either way.
       const QString error = QString::fromStdString(ErrorBoxText(CurrentErrorText()));
       if (!ctx_.ui.AskOtherName(error, &ctx_.window)) return false;
-      ctx_.saveDialog.Filter = QString::fromUtf8(text::kFirmwareFilter);
+      ctx_.saveDialog.Filter = FilterFor(TContent::Firmware, TUse::Write);
       ctx_.saveDialog.FileName = FromCorePath(path);
       if (!ctx_.ui.Execute(ctx_.saveDialog, &ctx_.window)) return false;
       path = CorePath(ctx_.saveDialog.FileName);
@@ -159,13 +156,13 @@ bool TFileController::Save(const std::string& path) {
 }
 
 bool TFileController::TakesDrop(const QString& path) const {
-  const TFileKind kind = KindOf(path);
   // A picture is imported into an open firmware only.
-  return kind == TFileKind::Firmware || (IsPicture(kind) && ctx_.document.IsOpen());
+  return Holds(path, TContent::Firmware) ||
+         (Holds(path, TContent::Picture) && ctx_.document.IsOpen());
 }
 
 void TFileController::Dropped(const QString& path) {
-  if (KindOf(path) == TFileKind::Firmware) {
+  if (Holds(path, TContent::Firmware)) {
     OpenGiven(path);
     return;
   }

@@ -39,10 +39,12 @@ TFontController::TFontController(TWindowContext& context)
       CaractereCellule(AddAction(text::kCaractereCellule, {QKeySequence(Qt::Key_F2)},
                                  [this] { SetCellCharacter(); })),
       ascent_(kDefaultAscent) {
-  openTable_.Filter = saveTable_.Filter = Text(text::kTableFilter);
-  exportFont_.Filter = Text(text::kFontExportFilter);
-  importFont_.Filter = QStringLiteral("Polices (") + Text(std::string(kFontSourcePatterns)) +
-                       QStringLiteral(");;") + Text(text::kFontImportKinds);
+  openTable_.Filter = FilterFor(TContent::Table, TUse::Read);
+  saveTable_.Filter = FilterFor(TContent::Table, TUse::Write);
+  exportFont_.Filter = FilterFor(TContent::Font, TUse::Write);
+  importFont_.Filter = Text(text::kAllFonts) + QStringLiteral(" (") +
+                       Text(PatternsText(TContent::Font, TUse::Read)) + QStringLiteral(");;") +
+                       FilterFor(TContent::Font, TUse::Read);
   fillFont_.pixelSize = kFillPixelSize;
   fillFont_.letterPerCell = true;
 }

@@ -9,7 +9,6 @@
 
 #include "base/messages.h"
 #include "document/cell_entry.h"
-#include "firmware/hex_record.h"
 #include "messages.h"
 
 namespace vk {
@@ -94,11 +93,9 @@ TViewController::TViewController(TWindowContext& context)
   connect(&ctx_.preview, &TTextPreview::MissingChanged, this,
           [this] { ctx_.Guarded([&] { ShowMissing(); }); });
   connect(&ctx_.preview, &TTextPreview::HeightChanged, this, [this] { Refit(false); });
-  ctx_.document.AddListener(*this);
 }
 
 TViewController::~TViewController() {
-  ctx_.document.RemoveListener(*this);
   ctx_.view.disconnect(this);
   ctx_.scrollBar.disconnect(this);
   ctx_.preview.disconnect(this);
@@ -123,19 +120,11 @@ void TViewController::UpdateActions() {
   ZoomArriere1->setEnabled(zoom > kZooms.front());
 }
 
-void TViewController::DocumentChanged(const TDocumentChange& change) {
-  if (change.opened) {
-    addresses_ = LinearAddresses(*ctx_.document.Firm(), LastLine(StripBands.back()));
-  }
-}
-
 QString TViewController::PointText(TPoint p) const {
-  const int line = LineOfColumn(p.x);
-  const auto at = static_cast<std::size_t>(line - 1);
   const int cell = CellOfColumn(p.x);
   const char32_t cp = ctx_.characters.CodePoint(cell);
   return QString::fromStdString(
-      text::PointText(p.x, p.y, cell, line, at < addresses_.size() ? addresses_[at] : std::nullopt,
+      text::PointText(p.x, p.y, cell, LineOfCell(cell), ctx_.document.RecordAddress(cell),
                       cp == TCharTable::kNone ? std::string() : CharacterText(cp)));
 }
 

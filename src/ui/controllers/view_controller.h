@@ -19,7 +19,7 @@
 
 namespace vk {
 
-class TViewController : public TController, private TDocumentListener {
+class TViewController : public TController {
  public:
   explicit TViewController(TWindowContext& context);
   ~TViewController() override;
@@ -60,7 +60,6 @@ class TViewController : public TController, private TDocumentListener {
   QAction* const ApercuDuTexte;
 
  private:
-  void DocumentChanged(const TDocumentChange& change) override;
   // The preview's characters without a cell, in the status bar while it shows.
   void ShowMissing();
   // An action that brings another column to the view's left edge: `step` from the first column
@@ -85,8 +84,6 @@ class TViewController : public TController, private TDocumentListener {
   // Shows or hides a part under or above the view, then refits.
   void ShowPart(QWidget& part, bool shown);
 
-  // The linear address of each band record's line, read at each open.
-  std::vector<std::optional<std::uint32_t>> addresses_;
   TWindowFit fit_;
   // The zoom the user chose last: a part that took the zoom down gives it back when it goes.
   int chosenZoom_ = kDefaultZoom;

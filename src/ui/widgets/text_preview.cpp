@@ -64,7 +64,7 @@ TTextPreview::TTextPreview(const TStripDocument& document, const TCellCharacters
   connect(entry_, &QPlainTextEdit::textChanged, this, [this] { Relayout(); });
   document_.AddListener(*this);
   characters_.AddListener(*this);
-  ReadTable();
+  Relayout();
 }
 
 QWidget& TTextPreview::Drawing() const { return *drawing_; }
@@ -102,17 +102,7 @@ void TTextPreview::DocumentChanged(const TDocumentChange& change) {
 }
 
 void TTextPreview::CharactersChanged(const TCharactersChange& change) {
-  if (!change.cells.empty()) ReadTable();
-}
-
-void TTextPreview::ReadTable() {
-  cellOf_.clear();
-  for (int cell = 0; cell < kStripCells; ++cell) {
-    if (characters_.CodePoint(cell) != TCharTable::kNone) {
-      cellOf_[characters_.CodePoint(cell)] = cell;
-    }
-  }
-  Relayout();
+  if (!change.cells.empty()) Relayout();
 }
 
 void TTextPreview::Relayout() {
@@ -129,8 +119,7 @@ void TTextPreview::Relayout() {
       at = 0;
       continue;
     }
-    const auto known = cellOf_.find(cp);
-    const int cell = known == cellOf_.end() ? -1 : known->second;
+    const int cell = characters_.CellOf(cp);
     if (cell < 0 && !IsBlank(cp)) ++missing;
     if (at == perRow) {
       ++row;

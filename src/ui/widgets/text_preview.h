@@ -7,7 +7,6 @@
 
 #include <QPlainTextEdit>
 #include <QWidget>
-#include <unordered_map>
 #include <vector>
 
 #include "document/cell_characters.h"
@@ -71,8 +70,6 @@ class TTextPreview : public QWidget, private TDocumentListener, private TCharact
 
   void DocumentChanged(const TDocumentChange& change) override;
   void CharactersChanged(const TCharactersChange& change) override;
-  // Takes each character's cell from the table, then lays the text out again.
-  void ReadTable();
   // Lays the text out again at the drawing's width, and draws it.
   void Relayout();
   void Paint(QPaintEvent* event);
@@ -88,8 +85,6 @@ class TTextPreview : public QWidget, private TDocumentListener, private TCharact
   int textRows_ = 1;
   std::vector<TBox> boxes_;
   int missing_ = 0;
-  // The cell of each character, from the table.
-  std::unordered_map<char32_t, int> cellOf_;
   // The cells drawn, one mark a cell: whether a change of the strip shows.
   std::vector<bool> drawn_;
 };

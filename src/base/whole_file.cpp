@@ -1,4 +1,4 @@
-#include "picture/picture_io.h"
+#include "base/whole_file.h"
 
 #include "base/errors.h"
 
@@ -19,16 +19,19 @@ TBytes LoadWholeFile(const std::string& path) {
   }
 }
 
-void SavePictureAtomically(const std::string& path,
-                           const std::function<void(TByteSink&)>& produce) {
+void SaveWholeFile(const std::string& path, const std::function<void(TByteSink&)>& produce) {
   try {
     WriteFileAtomically(path, produce);
   } catch (const FileFailure& failure) {
     if (failure.stage == FileFailure::Stage::Open) throw EFCreateError(path, failure.code);
-    // Past the file size limit a picture fails as a firmware does.
+    // Past the file size limit it fails as a firmware does.
     if (failure.code == kErrFileTooLarge) throw EInOutError(failure.code);
     throw EWriteError();
   }
+}
+
+void SaveWholeFile(const std::string& path, std::string_view bytes) {
+  SaveWholeFile(path, [bytes](TByteSink& sink) { sink.Write(bytes); });
 }
 
 }  // namespace vk
