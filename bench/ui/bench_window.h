@@ -81,9 +81,9 @@ inline std::unique_ptr<QMainWindow> BareWindow(QWidget*& view) {
 }
 
 // Steps the scroll bar one column forwards, back to 0 after the end.
-inline void StepForwards(TForm1& form) {
-  const int position = form.ScrollBar1->value();
-  form.ScrollBar1->setValue(position == form.ScrollBar1->maximum() ? 0 : position + 1);
+inline void StepForwards(TWindowParts& form) {
+  const int position = form.scrollBar.value();
+  form.scrollBar.setValue(position == form.scrollBar.maximum() ? 0 : position + 1);
 }
 
 // A shown window holding the firmware `firmware`, `size` on the screen (the described size by
@@ -94,14 +94,15 @@ struct DemoWindow {
     form.show();
     if (size.isValid()) form.resize(size);
     QCoreApplication::processEvents();
-    form.Document.Open(firmware);
-    while (form.Image->Zoom() < zoom) form.Views.ZoomIn();
-    while (form.Image->Zoom() > zoom) form.Views.ZoomOut();
+    parts.workspace.Document().Open(firmware);
+    while (parts.view.Zoom() < zoom) parts.views.ZoomIn();
+    while (parts.view.Zoom() > zoom) parts.views.ZoomOut();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     form.ScrollBar1Change();
   }
   NullUi ui;
   TForm1 form{ui};
+  TWindowParts parts = form.Parts();
 };
 
 }  // namespace vk::bench

@@ -52,7 +52,7 @@ void BM_WindowToFirstPaint(benchmark::State& state) {
   NullUi ui;
   for (auto _ : state) {
     auto form = std::make_unique<vk::TForm1>(ui);
-    PaintCounter counter(form->Image);
+    PaintCounter counter(&form->Parts().view);
     form->show();
     UntilPainted(counter);
     state.PauseTiming();
@@ -86,10 +86,10 @@ BENCHMARK(BM_BareWindowToFirstPaint)
 
 void BM_ScrollStep(benchmark::State& state) {
   DemoWindow window;
-  vk::TForm1& form = window.form;
+  vk::TWindowParts& form = window.parts;
   for (auto _ : state) {
     StepForwards(form);
-    benchmark::DoNotOptimize(form.Image->Picture().constBits());
+    benchmark::DoNotOptimize(form.view.Picture().constBits());
   }
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -97,7 +97,7 @@ BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportA
 // The same step with the repaint that follows it on the screen.
 void BM_ScrollStepPainted(benchmark::State& state) {
   DemoWindow window;
-  vk::TForm1& form = window.form;
+  vk::TWindowParts& form = window.parts;
   for (auto _ : state) {
     StepForwards(form);
     QCoreApplication::processEvents();
@@ -115,12 +115,12 @@ void BM_ViewRepaintMaximised(benchmark::State& state) {
   const int zoom = static_cast<int>(state.range(0));
   const int width = static_cast<int>(state.range(1));
   DemoWindow window(QSize(width, 1080), zoom);
-  vk::TForm1& form = window.form;
+  vk::TWindowParts& form = window.parts;
   for (auto _ : state) {
     StepForwards(form);
-    form.Image->repaint();
+    form.view.repaint();
   }
-  state.counters["columns"] = form.Image->ColumnsShown();
+  state.counters["columns"] = form.view.ColumnsShown();
 }
 BENCHMARK(BM_ViewRepaintMaximised)
     ->Args({5, 1920})
@@ -133,14 +133,14 @@ BENCHMARK(BM_ViewRepaintMaximised)
 // The same at 32x with the cells' and the points' grids drawn over the view.
 void BM_ViewRepaintMaximisedWithGrids(benchmark::State& state) {
   DemoWindow window(QSize(1920, 1080), 32);
-  vk::TForm1& form = window.form;
-  form.Views.Grilledescellules1->trigger();
-  form.Views.GrilleDesPoints->trigger();
+  vk::TWindowParts& form = window.parts;
+  form.views.Grilledescellules1->trigger();
+  form.views.GrilleDesPoints->trigger();
   for (auto _ : state) {
     StepForwards(form);
-    form.Image->repaint();
+    form.view.repaint();
   }
-  state.counters["zoom"] = form.Image->Zoom();
+  state.counters["zoom"] = form.view.Zoom();
 }
 BENCHMARK(BM_ViewRepaintMaximisedWithGrids)
     ->Unit(benchmark::kMicrosecond)
@@ -159,8 +159,8 @@ void Send(QWidget* view, QEvent::Type type, QPointF at, Qt::MouseButton button,
 void BM_StrokeEventPainted(benchmark::State& state) {
   const int zoom = static_cast<int>(state.range(0));
   DemoWindow window(QSize(), zoom);
-  vk::TForm1& form = window.form;
-  vk::TStripView* view = form.Image;
+  vk::TWindowParts& form = window.parts;
+  vk::TStripView* view = &form.view;
   PaintCounter counter(view);
   const double y = view->Top() + zoom * 7.5;
   const int columns = std::min(view->ColumnsShown(), 40);
@@ -192,20 +192,20 @@ BENCHMARK(BM_StrokeEventPainted)
     ->ReportAggregatesOnly(true);
 
 // Turns the overview on, as F9 does, and lets the window grow to hold it.
-void ShowOverview(vk::TForm1& form) {
-  form.Views.Apercudescellules1->setChecked(true);
-  form.Views.ToggleOverview();
+void ShowOverview(vk::TWindowParts& form) {
+  form.views.Apercudescellules1->setChecked(true);
+  form.views.ToggleOverview();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
 // The overview after one stroke event: the cell touched drawn again and painted.
 void BM_OverviewAfterStrokeEvent(benchmark::State& state) {
   DemoWindow window;
-  vk::TForm1& form = window.form;
+  vk::TWindowParts& form = window.parts;
   ShowOverview(form);
-  PaintCounter counter(form.Overview);
-  vk::TStripView* view = form.Image;
-  form.Document.BeginStroke(vk::kBlack);
+  PaintCounter counter(&form.overview);
+  vk::TStripView* view = &form.view;
+  form.workspace.Document().BeginStroke(vk::kBlack);
   bool black = true;
   int x = 0;
   for (auto _ : state) {
@@ -213,17 +213,17 @@ void BM_OverviewAfterStrokeEvent(benchmark::State& state) {
     if (++x == 16) {
       x = 1;
       black = !black;
-      form.Document.EndStroke();
-      form.Document.BeginStroke(black ? vk::kBlack : vk::kWhite);
+      form.workspace.Document().EndStroke();
+      form.workspace.Document().BeginStroke(black ? vk::kBlack : vk::kWhite);
     }
-    const std::vector<vk::TPoint> changed = form.Document.StrokeTo({x, 7});
+    const std::vector<vk::TPoint> changed = form.workspace.Document().StrokeTo({x, 7});
     view->RepaintPoints(changed);
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    form.Overview->RefreshCells({0});
+    form.overview.RefreshCells({0});
     UntilPainted(counter);
   }
-  form.Document.EndStroke();
+  form.workspace.Document().EndStroke();
 }
 BENCHMARK(BM_OverviewAfterStrokeEvent)
     ->Unit(benchmark::kMicrosecond)
@@ -233,11 +233,11 @@ BENCHMARK(BM_OverviewAfterStrokeEvent)
 // The overview drawn again whole and painted: after an open, an import or an undo.
 void BM_OverviewFullRepaint(benchmark::State& state) {
   DemoWindow window;
-  vk::TForm1& form = window.form;
+  vk::TWindowParts& form = window.parts;
   ShowOverview(form);
   for (auto _ : state) {
-    form.Overview->RefreshAll();
-    form.Overview->repaint();
+    form.overview.RefreshAll();
+    form.overview.repaint();
   }
 }
 BENCHMARK(BM_OverviewFullRepaint)
@@ -248,8 +248,8 @@ BENCHMARK(BM_OverviewFullRepaint)
 // A 100-event stroke across the view, from the press to the release, with its repaints.
 void BM_Stroke100Events(benchmark::State& state) {
   DemoWindow window;
-  vk::TForm1& form = window.form;
-  vk::TStripView* view = form.Image;
+  vk::TWindowParts& form = window.parts;
+  vk::TStripView* view = &form.view;
   bool black = true;
   for (auto _ : state) {
     // Each stroke changes its pixels: black and white strokes take turns.
@@ -281,17 +281,17 @@ void StrokeRows(vk::TStripDocument& document, vk::TColor colour) {
 // "Annuler" after a stroke of 1,000 pixels, with the view's refresh and repaint.
 void BM_Undo1000PixelStroke(benchmark::State& state) {
   DemoWindow window;
-  vk::TForm1& form = window.form;
-  StrokeRows(form.Document, vk::kWhite);
+  vk::TWindowParts& form = window.parts;
+  StrokeRows(form.workspace.Document(), vk::kWhite);
   for (auto _ : state) {
     state.PauseTiming();
-    StrokeRows(form.Document, vk::kBlack);
-    form.ScrollBar1Change();
+    StrokeRows(form.workspace.Document(), vk::kBlack);
+    form.views.ShowFromScrollBar();
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    form.Edits.Undo();
+    form.edits.Undo();
     QCoreApplication::processEvents();
-    if (form.Document.StripBitmap().Pixel(71, 3) != vk::kWhite) {
+    if (form.workspace.Document().StripBitmap().Pixel(71, 3) != vk::kWhite) {
       state.SkipWithError("the stroke was not undone");
       break;
     }
@@ -325,16 +325,16 @@ BENCHMARK(BM_BuildAndShowWindow)
 // stroke's point to the preview painted again.
 void BM_TextPreviewFollowsStroke(benchmark::State& state) {
   DemoWindow window;
-  vk::TForm1& form = window.form;
-  for (int cell = 0; cell < 60; ++cell) form.Characters.Set(cell, U'0' + static_cast<char32_t>(cell));
-  form.Views.ApercuDuTexte->setChecked(true);
-  form.Views.TogglePreview();
+  vk::TWindowParts& form = window.parts;
+  for (int cell = 0; cell < 60; ++cell) form.workspace.Characters().Set(cell, U'0' + static_cast<char32_t>(cell));
+  form.views.ApercuDuTexte->setChecked(true);
+  form.views.TogglePreview();
   QString line;
   for (int i = 0; i < 60; ++i) line += QChar(u'0' + (i * 7) % 60);
-  form.Preview->Entry().setPlainText(line);
+  form.preview.Entry().setPlainText(line);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  PaintCounter counter(&form.Preview->Drawing());
-  form.Document.BeginStroke(vk::kBlack);
+  PaintCounter counter(&form.preview.Drawing());
+  form.workspace.Document().BeginStroke(vk::kBlack);
   bool black = true;
   int x = 0;
   for (auto _ : state) {
@@ -342,14 +342,14 @@ void BM_TextPreviewFollowsStroke(benchmark::State& state) {
       state.PauseTiming();
       x = 1;
       black = !black;
-      form.Document.EndStroke();
-      form.Document.BeginStroke(black ? vk::kBlack : vk::kWhite);
+      form.workspace.Document().EndStroke();
+      form.workspace.Document().BeginStroke(black ? vk::kBlack : vk::kWhite);
       state.ResumeTiming();
     }
-    form.Document.StrokeTo({x, 7});
+    form.workspace.Document().StrokeTo({x, 7});
     UntilPainted(counter);
   }
-  form.Document.EndStroke();
+  form.workspace.Document().EndStroke();
 }
 BENCHMARK(BM_TextPreviewFollowsStroke)
     ->Unit(benchmark::kMicrosecond)

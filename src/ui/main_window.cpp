@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <initializer_list>
@@ -32,30 +32,39 @@ QString DraggedFile(const QMimeData* data) {
 
 }  // namespace
 
+struct TForm1::TControllers {
+  // Each given the models and widgets it works on, and nothing else.
+  TControllers(TWorkspace& w, TForm1& window, TFormUi& ui)
+      : views(w, *window.Image, *window.ScrollBar1, *window.Overview, *window.OverviewPane,
+              *window.Preview, *window.Status, *window.ToolBar1, window, ui),
+        files(w, views, *window.Status, window.OpenDialog1, window.SaveDialog1, ui, window),
+        edits(w, *window.Image, *window.Overview, views, *window.Status, ui, window),
+        comparing(w, *window.Image, *window.Overview, views, *window.Status, window.OpenDialog1,
+                  ui, window),
+        editor(w, *window.Status, ui, window),
+        tools(w, *window.Image, *window.Overview, views, *window.Status, ui, window),
+        fonts(w, *window.Image, *window.Status, ui, window) {}
+
+  TViewController views;
+  TFileController files;
+  TEditController edits;
+  TCompareController comparing;
+  TEditorController editor;
+  TToolController tools;
+  TFontController fonts;
+};
+
 TForm1::TForm1(TFormUi& ui, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      Image(new TStripView(Document)),
+      workspace_(std::make_unique<TWorkspace>()),
+      Image(new TStripView(workspace_->Document())),
       ScrollBar1(new TScrollBar(Qt::Horizontal)),
-      Overview(new TCellOverview(Document)),
+      Overview(new TCellOverview(workspace_->Document())),
       OverviewPane(new TOverviewPane(*Overview)),
-      Preview(new TTextPreview(Document, Characters)),
-      Status(new TStatusLine(Document, this)),
-      ToolBar1(new QToolBar(QString::fromUtf8(text::kToolBarTitle), this)),
-      context_{Document,    Selection,     Characters, *Image,      *ScrollBar1, *Overview,
-               *OverviewPane, *Preview,   *Status,    *ToolBar1,   ui,          *this,
-               OpenDialog1, SaveDialog1,   false,      {},          {}},
-      Files(*new TFileController(context_)),
-      Edits(*new TEditController(context_)),
-      Views(*new TViewController(context_)),
-      Comparing(*new TCompareController(context_)),
-      Editor(*new TEditorController(context_)),
-      ToolBox(*new TToolController(context_)),
-      Fonts(*new TFontController(context_)),
-      Ouvrirfirmware1(Files.Ouvrirfirmware1),
-      ExporterFirmware1(Files.ExporterFirmware1),
-      ImporterBmp1(Files.ImporterBmp1),
-      SauverFirmware1(Files.SauverFirmware1) {
+      Preview(new TTextPreview(workspace_->Document(), workspace_->Characters())),
+      Status(new TStatusLine(*workspace_, this)),
+      ToolBar1(new QToolBar(QString::fromUtf8(text::kToolBarTitle), this)) {
   setWindowTitle(QString::fromUtf8(text::kCaption));
 
   // The client area: the view, a pixel narrower than the scroll bar under it, then the overview
@@ -99,8 +108,7 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   ToolBar1->hide();
   ScrollBar1->setFocus();
 
-  context_.updateActions = [this] { updateActions(); };
-  Document.AddListener(*this);
+  controllers_ = std::make_unique<TControllers>(*workspace_, *this, ui);
   createMenus();
   setAcceptDrops(true);
   move(kLeft, kTop);
@@ -108,27 +116,32 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   FormCreate();
   // The described window, with the status bar under it: the size and place the parts give back.
   resize(sizeHint());
-  Views.StartFit();
+  controllers_->views.StartFit();
 }
 
 TForm1::~TForm1() {
-  // What listens to the document and the selection goes before them.
-  Document.RemoveListener(*this);
-  context_.updateActions = nullptr;
-  for (QObject* controller : std::initializer_list<QObject*>{&Fonts, &ToolBox, &Editor, &Comparing,
-                                                             &Views, &Edits, &Files}) {
-    delete controller;
-  }
+  // The controllers go first, while the widgets they act on are there; then the widgets, which
+  // listen to the workspace; the workspace last.
+  controllers_.reset();
   delete takeCentralWidget();
   delete Status;
 }
 
+TWindowParts TForm1::Parts() {
+  TControllers& c = *controllers_;
+  return {*workspace_, *Image,    *ScrollBar1, *Overview,   *OverviewPane, *Preview,
+          *Status,     *ToolBar1, OpenDialog1, SaveDialog1, c.files,       c.edits,
+          c.views,     c.comparing, c.editor,  c.tools,     c.fonts,       *Fichier1,
+          *Edition1,   *Affichage1, *Outils1,  *N1,         *N2};
+}
+
 void TForm1::createMenus() {
-  MainMenu1 = menuBar();
+  TControllers& c = *controllers_;
+  QMenuBar* bar = menuBar();
   // The menu stays inside the window, where the layout expects it.
-  MainMenu1->setNativeMenuBar(false);
-  const auto menu = [this](const char* caption, std::initializer_list<QAction*> actions) {
-    QMenu* added = MainMenu1->addMenu(QString::fromUtf8(caption));
+  bar->setNativeMenuBar(false);
+  const auto menu = [bar](const char* caption, std::initializer_list<QAction*> actions) {
+    QMenu* added = bar->addMenu(QString::fromUtf8(caption));
     for (QAction* action : actions) {
       if (action == nullptr) {
         added->addSeparator();
@@ -139,20 +152,21 @@ void TForm1::createMenus() {
     return added;
   };
 
-  Fichier1 = menu(text::kMenuFichier, {Ouvrirfirmware1, ExporterFirmware1});
+  const TFileController& f = c.files;
+  Fichier1 = menu(text::kMenuFichier, {f.Ouvrirfirmware1, f.ExporterFirmware1});
   N1 = Fichier1->addSeparator();
-  Fichier1->addActions({ImporterBmp1, SauverFirmware1});
+  Fichier1->addActions({f.ImporterBmp1, f.SauverFirmware1});
   // Beyond the described items.
   N2 = Fichier1->addSeparator();
-  Fichier1->addActions({Editor.ModifierEditeur1, Files.Enregistrer1});
+  Fichier1->addActions({c.editor.ModifierEditeur1, f.Enregistrer1});
   Fichier1->addSeparator();
-  const TFontController& f = Fonts;
-  Fichier1->addActions({f.OuvrirTable, f.EnregistrerTable, f.ExporterPolice, f.ImporterPolice,
-                        f.RemplirPolice});
+  const TFontController& fonts = c.fonts;
+  Fichier1->addActions({f.OuvrirTable, f.EnregistrerTable, fonts.ExporterPolice,
+                        fonts.ImporterPolice, fonts.RemplirPolice});
   Fichier1->addSeparator();
-  Fichier1->addAction(Files.Quitter1);
+  Fichier1->addAction(f.Quitter1);
 
-  const TEditController& e = Edits;
+  const TEditController& e = c.edits;
   Edition1 = menu(text::kMenuEdition,
                   {e.Annuler1, e.Retablir1, nullptr, e.Couper1, e.Copier1, e.Coller1,
                    e.CollageTransparent, e.Effacer1, nullptr, e.Inverser1, e.RetournerH1,
@@ -160,80 +174,67 @@ void TForm1::createMenus() {
   Edition1->addMenu(e.Decaler1);
   Edition1->addSeparator();
   Edition1->addActions({e.SelectionnerCellules1, e.Deselectionner1, e.PoserPiece1, e.InsererTexte1,
-                        f.CaractereCellule});
+                        fonts.CaractereCellule});
   Edition1->addSeparator();
-  Edition1->addAction(Views.Grilledescellules1);
+  Edition1->addAction(c.views.Grilledescellules1);
   // Not in a menu: the arrows that move a floating piece, and the transparent paste's key.
   addActions({e.MovePiece.begin(), e.MovePiece.end()});
   addAction(e.CollerTransparent);
 
-  const TViewController& v = Views;
-  const TCompareController& c = Comparing;
+  const TViewController& v = c.views;
+  const TCompareController& cmp = c.comparing;
   Affichage1 = menu(text::kMenuAffichage,
                     {v.ZoomAvant1, v.ZoomArriere1, v.TailleNormale1, nullptr, v.Apercudescellules1,
                      v.CaracteresDesCellules, v.ApercuDuTexte, v.GrilleDesPoints, v.BarreDOutils,
                      nullptr, v.Allerlacellule1, v.CellulePrecedente1, v.CelluleSuivante1,
-                     v.PagePrecedente1, v.PageSuivante1, nullptr, c.Comparer1,
-                     c.DifferenceSuivante1, c.DifferencePrecedente1, c.ReprendreCellule1,
-                     c.ArreterComparaison1});
+                     v.PagePrecedente1, v.PageSuivante1, nullptr, cmp.Comparer1,
+                     cmp.DifferenceSuivante1, cmp.DifferencePrecedente1, cmp.ReprendreCellule1,
+                     cmp.ArreterComparaison1});
 
-  Outils1 = MainMenu1->addMenu(QString::fromUtf8(text::kMenuOutils));
+  Outils1 = bar->addMenu(QString::fromUtf8(text::kMenuOutils));
   for (const TToolRow& row : ToolTable()) {
     if (row.apart) {
       Outils1->addSeparator();
       ToolBar1->addSeparator();
     }
-    Outils1->addAction(ToolBox.Action(row.kind));
-    ToolBar1->addAction(ToolBox.Action(row.kind));
+    Outils1->addAction(c.tools.Action(row.kind));
+    ToolBar1->addAction(c.tools.Action(row.kind));
   }
   ToolBar1->addSeparator();
   ToolBar1->addWidget(new TButtonColours(ToolBar1));
 }
 
-void TForm1::updateActions() {
-  for (TController* controller : std::initializer_list<TController*>{
-           &Files, &Edits, &Views, &Comparing, &Editor, &ToolBox, &Fonts}) {
-    controller->UpdateActions();
-  }
-}
-
-void TForm1::DocumentChanged(const TDocumentChange& change) {
-  // A stroke's pixels change nothing of what the commands may do.
-  if (change.history || change.file) updateActions();
-}
-
 void TForm1::FormCreate() {
-  updateActions();
   Status->ShowPlace(QString::fromUtf8(text::kStartHint));
   Status->ShowZoom(Image->Zoom());
   ScrollBar1Change();
 }
 
-void TForm1::ScrollBar1Change() { context_.ShowFromScrollBar(); }
+void TForm1::ScrollBar1Change() { controllers_->views.ShowFromScrollBar(); }
 
 void TForm1::Ouvrirfirmware1Click() {
-  Guarded([this] { Files.Open(); });
+  controllers_->files.Guarded([this] { controllers_->files.Open(); });
 }
 
 void TForm1::ExporterFirmware1Click() {
-  Guarded([this] { Files.ExportPicture(); });
+  controllers_->files.Guarded([this] { controllers_->files.ExportPicture(); });
 }
 
 void TForm1::ImporterBmp1Click() {
-  Guarded([this] { Files.ImportPicture(); });
+  controllers_->files.Guarded([this] { controllers_->files.ImportPicture(); });
 }
 
 void TForm1::SauverFirmware1Click() {
-  Guarded([this] { Files.SaveAs(); });
+  controllers_->files.Guarded([this] { controllers_->files.SaveAs(); });
 }
 
-void TForm1::OpenGivenFirmware(const QString& path) { Files.OpenGiven(path); }
+void TForm1::OpenGivenFirmware(const QString& path) { controllers_->files.OpenGiven(path); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   bool mayClose = false;
-  Guarded([&] { mayClose = Files.ChangesMayGo() && Fonts.TableMayGo(); });
+  controllers_->files.Guarded([&] { mayClose = controllers_->files.MayClose(); });
   if (mayClose) {
-    Editor.Stop();
+    controllers_->editor.Stop();
     event->accept();
   } else {
     event->ignore();
@@ -241,16 +242,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (Files.TakesDrop(DraggedFile(event->mimeData()))) event->acceptProposedAction();
+  if (controllers_->files.TakesDrop(DraggedFile(event->mimeData()))) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
   const QString path = DraggedFile(event->mimeData());
-  if (!Files.TakesDrop(path)) return;
+  if (!controllers_->files.TakesDrop(path)) return;
   event->acceptProposedAction();
   // The drop is answered first: the program the file came from waits for the answer while a
   // box of ours is open.
-  QTimer::singleShot(0, this, [this, path] { Files.Dropped(path); });
+  QTimer::singleShot(0, this, [this, path] { controllers_->files.Dropped(path); });
 }
 
 }  // namespace vk

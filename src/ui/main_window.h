@@ -1,9 +1,8 @@
 // The main window: the zoomed strip view, its scroll bar, the text preview, the overview of the
 // cells and the status bar, under the menus "Fichier", "Édition", "Affichage" and "Outils". It
-// holds the editing state (the document, the selection and its floating piece, the character
-// table), lays the widgets out,
-// orders the menus and wires the controllers, each of which owns one concern: its actions,
-// their enabling and their handlers (see controllers/).
+// builds the workspace (what is edited), the widgets that show it and the controllers, each of
+// which owns one concern (see controllers/); it lays the widgets out and orders the menus, and
+// does no work of its own.
 #pragma once
 
 #include <QMainWindow>
@@ -16,10 +15,8 @@
 #include "controllers/font_controller.h"
 #include "controllers/tool_controller.h"
 #include "controllers/view_controller.h"
-#include "controllers/window_context.h"
 #include "dialogs.h"
-#include "document/selection.h"
-#include "document/strip_document.h"
+#include "document/workspace.h"
 #include "widgets/cell_overview.h"
 #include "widgets/overview_pane.h"
 #include "widgets/scroll_bar.h"
@@ -31,7 +28,6 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QMenu;
-class QMenuBar;
 class QToolBar;
 
 namespace vk {
@@ -39,7 +35,36 @@ namespace vk {
 inline constexpr int kClientWidth = kViewWidth + 1;                   // the scroll bar's width
 inline constexpr int kClientHeight = kViewHeight + kScrollBarHeight;  // 96
 
-class TForm1 : public QMainWindow, private TDocumentListener {
+// The window's parts, as the program's tests and benchmarks reach them.
+struct TWindowParts {
+  TWorkspace& workspace;
+  TStripView& view;
+  TScrollBar& scrollBar;
+  TCellOverview& overview;
+  TOverviewPane& overviewPane;
+  TTextPreview& preview;
+  TStatusLine& status;
+  QToolBar& toolBar;
+  // The described dialogs, which keep their names between uses.
+  TFileDialog& openDialog;
+  TFileDialog& saveDialog;
+  TFileController& files;
+  TEditController& edits;
+  TViewController& views;
+  TCompareController& comparing;
+  TEditorController& editor;
+  TToolController& tools;
+  TFontController& fonts;
+  // The menus in their order, and the separators of "Fichier" after the described items' pairs.
+  QMenu& fichier;
+  QMenu& edition;
+  QMenu& affichage;
+  QMenu& outils;
+  QAction& n1;
+  QAction& n2;
+};
+
+class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -60,55 +85,7 @@ class TForm1 : public QMainWindow, private TDocumentListener {
   // opens the file chosen in its dialog: the question over unsaved changes first.
   void OpenGivenFirmware(const QString& path);
 
-  // Runs `command`; an error escaping it goes to the error box.
-  template <class F>
-  void Guarded(F&& command) noexcept {
-    context_.Guarded(std::forward<F>(command));
-  }
-
-  // The editing state, which the widgets show and the controllers change.
-  TStripDocument Document;
-  TSelection Selection{Document};
-  TCellCharacters Characters;
-
-  // The components, owned by the window.
-  TFileDialog OpenDialog1{TDialogKind::Open};
-  TFileDialog SaveDialog1{TDialogKind::Save};
-  TStripView* const Image;
-  TScrollBar* const ScrollBar1;
-  TCellOverview* const Overview;
-  TOverviewPane* const OverviewPane;  // "Aperçu des cellules", hidden at start
-  TTextPreview* const Preview;  // "Aperçu du texte", hidden at start
-  TStatusLine* const Status;
-  // The tools and the colours of the mouse's buttons, hidden at start.
-  QToolBar* const ToolBar1;
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* Fichier1 = nullptr;
-  QMenu* Edition1 = nullptr;
-  QMenu* Affichage1 = nullptr;
-  QMenu* Outils1 = nullptr;
-  QAction* N1 = nullptr;
-  QAction* N2 = nullptr;
-
- private:
-  // Before the controllers, which it is handed to.
-  TWindowContext context_;
-
- public:
-  // The controllers, one a concern.
-  TFileController& Files;
-  TEditController& Edits;
-  TViewController& Views;
-  TCompareController& Comparing;
-  TEditorController& Editor;
-  TToolController& ToolBox;
-  TFontController& Fonts;
-
-  // The described items of "Fichier", held by the files' controller.
-  QAction* const Ouvrirfirmware1;
-  QAction* const ExporterFirmware1;
-  QAction* const ImporterBmp1;
-  QAction* const SauverFirmware1;
+  TWindowParts Parts();
 
  protected:
   // With unsaved changes to the firmware or the table, asks whether to save them first.
@@ -118,12 +95,33 @@ class TForm1 : public QMainWindow, private TDocumentListener {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The controllers, built in this order once the widgets are; the view's first, whose place in
+  // the strip the others move.
+  struct TControllers;
+
   // The menus, in their order, of the controllers' actions.
   void createMenus();
-  // Every controller greys or enables its actions.
-  void updateActions();
-  // The document's history and file change what the commands may do.
-  void DocumentChanged(const TDocumentChange& change) override;
+
+  // What the window edits; it outlives the widgets that show it.
+  const std::unique_ptr<TWorkspace> workspace_;
+  // The described components, owned by the window.
+  TFileDialog OpenDialog1{TDialogKind::Open};
+  TFileDialog SaveDialog1{TDialogKind::Save};
+  TStripView* const Image;
+  TScrollBar* const ScrollBar1;
+  TCellOverview* const Overview;
+  TOverviewPane* const OverviewPane;  // "Aperçu des cellules", hidden at start
+  TTextPreview* const Preview;        // "Aperçu du texte", hidden at start
+  TStatusLine* const Status;
+  // The tools and the colours of the mouse's buttons, hidden at start.
+  QToolBar* const ToolBar1;
+  QMenu* Fichier1 = nullptr;
+  QMenu* Edition1 = nullptr;
+  QMenu* Affichage1 = nullptr;
+  QMenu* Outils1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* N2 = nullptr;
+  std::unique_ptr<TControllers> controllers_;
 };
 
 }  // namespace vk

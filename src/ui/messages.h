@@ -49,6 +49,9 @@ inline std::string CharacterPromptText(int cell) {
 }
 inline constexpr char kTableModifiedQuestion[] =
     "La table de caractères a été modifiée. Enregistrer les modifications ?";
+// Before the window closes over changes to both.
+inline constexpr char kBothModifiedQuestion[] =
+    "Le firmware et la table de caractères ont été modifiés. Enregistrer les modifications ?";
 inline std::string TableOpenedText(const std::string& name, int count) {
   return "Table " + name + " : " + CountText(count, "caractère");
 }

@@ -25,19 +25,19 @@ namespace {
 class CellEditingTest : public WindowTest {
  protected:
   void SetUp() override {
-    Choose(form.Ouvrirfirmware1, DemoPath());
+    Choose(files.Ouvrirfirmware1, DemoPath());
     ASSERT_TRUE(ui.errors.empty());
     QGuiApplication::clipboard()->clear();
   }
 
   // The view's point at the centre of the block of strip pixel (x, y).
   QPointF At(int x, int y) const {
-    return QPointF(5 * (x - form.Image->FirstColumn()) + 2, 5 * y + 2);
+    return QPointF(5 * (x - view.FirstColumn()) + 2, 5 * y + 2);
   }
   void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, at, form.Image->mapToGlobal(at), button, held, modifiers);
-    QApplication::sendEvent(form.Image, &event);
+    QMouseEvent event(type, at, view.mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(&view, &event);
   }
   // A press on strip pixel `from`, a drag to `to`, and the release there.
   void Gesture(TPoint from, TPoint to, Qt::MouseButton button = Qt::LeftButton,
@@ -49,7 +49,7 @@ class CellEditingTest : public WindowTest {
   void HoverOver(int x, int y) { Mouse(QEvent::MouseMove, At(x, y), Qt::NoButton, Qt::NoButton); }
   void Leave() {
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(form.Image, &leave);
+    QApplication::sendEvent(&view, &leave);
   }
   // A key typed as a user types it: to the widget with the focus, in the active window.
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -57,13 +57,13 @@ class CellEditingTest : public WindowTest {
     QTest::keyClick(form.focusWidget() != nullptr ? form.focusWidget() : &form, key, modifiers);
   }
   void ClickOverview(int cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mouseClick(form.Overview, Qt::LeftButton, modifiers,
-                      form.Overview->CellRect(cell).center());
+    QTest::mouseClick(&overview, Qt::LeftButton, modifiers,
+                      overview.CellRect(cell).center());
   }
-  const TBitmap& Strip() const { return form.Document.StripBitmap(); }
+  const TBitmap& Strip() const { return document.StripBitmap(); }
   // The strip made `strip`, as one step, and shown.
   void SetStrip(const TBitmap& strip) {
-    form.Document.Put(strip, {0, 0});
+    document.Put(strip, {0, 0});
     form.ScrollBar1Change();
   }
   // The strip with `region` painted `colour`.
@@ -142,7 +142,7 @@ TEST_F(CellEditingTest, ALineIsShownWhileDraggedAndDrawnOnlyAtTheRelease) {
 TEST_F(CellEditingTest, SelectingInTheViewAndTheOverview) {
   Key(Qt::Key_M);
   Gesture({30, 12}, {20, 3});
-  EXPECT_EQ(form.Selection.Region(), (TRegion{20, 3, 11, 10}));
+  EXPECT_EQ(selection.Region(), (TRegion{20, 3, 11, 10}));
   // Its dashed frame lies just outside its squares, on the view.
   const QImage shown = Shown();
   bool dashes[2] = {false, false};
@@ -151,57 +151,57 @@ TEST_F(CellEditingTest, SelectingInTheViewAndTheOverview) {
 
   // A click that does not move deselects; so does Escape.
   Gesture({50, 5}, {50, 5});
-  EXPECT_FALSE(form.Selection.Region());
+  EXPECT_FALSE(selection.Region());
   Gesture({10, 0}, {12, 1});
   Key(Qt::Key_Escape);
-  EXPECT_FALSE(form.Selection.Region());
+  EXPECT_FALSE(selection.Region());
 
   // Ctrl+A: the cells the view shows, the last one only partly shown included.
-  form.ScrollBar1->setValue(20);
+  scrollBar.setValue(20);
   Key(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(form.Selection.Region(), (TRegion{16, 0, 16 * 11, 16}));
+  EXPECT_EQ(selection.Region(), (TRegion{16, 0, 16 * 11, 16}));
 
   // The overview: a cell, Shift and a range; a drag extends it too.
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   ClickOverview(40);
-  EXPECT_EQ(form.Selection.Region(), (TRegion{16 * 40, 0, 16, 16}));
-  EXPECT_EQ(form.Image->FirstColumn(), 16 * 40);
+  EXPECT_EQ(selection.Region(), (TRegion{16 * 40, 0, 16, 16}));
+  EXPECT_EQ(view.FirstColumn(), 16 * 40);
   ClickOverview(37, Qt::ShiftModifier);
-  EXPECT_EQ(form.Selection.Region(), (TRegion{16 * 37, 0, 16 * 4, 16}));
+  EXPECT_EQ(selection.Region(), (TRegion{16 * 37, 0, 16 * 4, 16}));
   // With another tool the overview only shows the cell.
   Key(Qt::Key_B);
   ClickOverview(100);
-  EXPECT_EQ(form.Selection.Region(), (TRegion{16 * 37, 0, 16 * 4, 16}));
-  EXPECT_EQ(form.Image->FirstColumn(), 16 * 100);
+  EXPECT_EQ(selection.Region(), (TRegion{16 * 37, 0, 16 * 4, 16}));
+  EXPECT_EQ(view.FirstColumn(), 16 * 100);
 
   // A selection made in the view since the last click: Shift extends from its first cell.
   Key(Qt::Key_M);
   ClickOverview(5);
-  form.ScrollBar1->setValue(16 * 100);
+  scrollBar.setValue(16 * 100);
   Gesture({16 * 100 + 2, 3}, {16 * 102 + 5, 9});
   ClickOverview(110, Qt::ShiftModifier);
-  EXPECT_EQ(form.Selection.Region(), RegionOfCells({100, 110}));
+  EXPECT_EQ(selection.Region(), RegionOfCells({100, 110}));
 
   // A floating piece takes the selection's place: the overview only shows the cell then.
   QGuiApplication::clipboard()->setMimeData(PieceMimeData(TBitmap(2, 2)));
   Key(Qt::Key_V, Qt::ControlModifier);
   ClickOverview(7);
-  EXPECT_FALSE(form.Selection.Region());
-  EXPECT_TRUE(form.Selection.Floating());
+  EXPECT_FALSE(selection.Region());
+  EXPECT_TRUE(selection.Floating());
   Key(Qt::Key_Escape);
 
   // Escape during a line gives the line up and keeps the selection; a second Escape deselects.
-  form.ScrollBar1->setValue(0);
+  scrollBar.setValue(0);
   Key(Qt::Key_M);
   Gesture({10, 0}, {12, 1});
   Key(Qt::Key_L);
   Mouse(QEvent::MouseButtonPress, At(40, 2), Qt::LeftButton, Qt::LeftButton);
   Mouse(QEvent::MouseMove, At(60, 9), Qt::NoButton, Qt::LeftButton);
   Key(Qt::Key_Escape);
-  EXPECT_EQ(form.Selection.Region(), (TRegion{10, 0, 3, 2}));
+  EXPECT_EQ(selection.Region(), (TRegion{10, 0, 3, 2}));
   Mouse(QEvent::MouseButtonRelease, At(60, 9), Qt::LeftButton, Qt::NoButton);
   Key(Qt::Key_Escape);
-  EXPECT_FALSE(form.Selection.Region());
+  EXPECT_FALSE(selection.Region());
 }
 
 // Without a selection the commands act on the cell under the mouse, and are greyed while it is
@@ -209,11 +209,11 @@ TEST_F(CellEditingTest, SelectingInTheViewAndTheOverview) {
 TEST_F(CellEditingTest, TransformsActOnTheSelectionOrTheCellUnderTheMouse) {
   const TBitmap opened = Strip();
   Leave();
-  for (QAction* action : {form.Edits.Inverser1, form.Edits.Copier1, form.Edits.Couper1, form.Edits.Effacer1}) {
+  for (QAction* action : {edits.Inverser1, edits.Copier1, edits.Couper1, edits.Effacer1}) {
     EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
   }
   HoverOver(37, 4);
-  EXPECT_TRUE(form.Edits.Inverser1->isEnabled());
+  EXPECT_TRUE(edits.Inverser1->isEnabled());
   Key(Qt::Key_I, Qt::ControlModifier);
   TBitmap inverted = opened;
   Transform(inverted, {32, 0, 16, 16}, TTransform::Invert);
@@ -223,16 +223,16 @@ TEST_F(CellEditingTest, TransformsActOnTheSelectionOrTheCellUnderTheMouse) {
     QAction* action;
     TTransform transform;
   } cases[] = {
-      {form.Edits.Inverser1, TTransform::Invert},
-      {form.Edits.RetournerH1, TTransform::FlipHorizontal},
-      {form.Edits.RetournerV1, TTransform::FlipVertical},
-      {form.Edits.DecalerGauche1, TTransform::ShiftLeft},
-      {form.Edits.DecalerDroite1, TTransform::ShiftRight},
-      {form.Edits.DecalerHaut1, TTransform::ShiftUp},
-      {form.Edits.DecalerBas1, TTransform::ShiftDown},
-      {form.Edits.Effacer1, TTransform::Clear},
+      {edits.Inverser1, TTransform::Invert},
+      {edits.RetournerH1, TTransform::FlipHorizontal},
+      {edits.RetournerV1, TTransform::FlipVertical},
+      {edits.DecalerGauche1, TTransform::ShiftLeft},
+      {edits.DecalerDroite1, TTransform::ShiftRight},
+      {edits.DecalerHaut1, TTransform::ShiftUp},
+      {edits.DecalerBas1, TTransform::ShiftDown},
+      {edits.Effacer1, TTransform::Clear},
   };
-  form.Edits.SelectionnerCellules1->trigger();  // cells 0 to 9 at 5x
+  edits.SelectionnerCellules1->trigger();  // cells 0 to 9 at 5x
   Leave();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action->text().toStdString());
@@ -244,7 +244,7 @@ TEST_F(CellEditingTest, TransformsActOnTheSelectionOrTheCellUnderTheMouse) {
     Key(key.key(), key.keyboardModifiers());
     ExpectOneStep(before, after);
     // The strip as drawn under the selection's frame.
-    EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(after, 0)), "");
+    EXPECT_EQ(FirstDifference(view.Picture(), ExpectedView(after, 0)), "");
   }
 }
 
@@ -267,8 +267,8 @@ TEST_F(CellEditingTest, CopyPutsAOneBitImageAndTheOwnFormOnTheClipboard) {
   }
   const std::optional<TBitmap> own = DecodePiece(data->data(QString::fromLatin1(kPieceMimeType)));
   ASSERT_TRUE(own);
-  EXPECT_TRUE(*own == form.Document.Piece({16, 0, 16, 16}));
-  EXPECT_EQ(form.Status->NoteText(), AsShown("Copié : 16 × 16 points"));
+  EXPECT_TRUE(*own == document.Piece({16, 0, 16, 16}));
+  EXPECT_EQ(status.NoteText(), AsShown("Copié : 16 × 16 points"));
 
   // Cut: the same on the clipboard, and the cell white, one step.
   const TBitmap before = Strip();
@@ -290,14 +290,14 @@ TEST_F(CellEditingTest, APasteFloatsUntilItIsPutDown) {
   Key(Qt::Key_M);
   Gesture({40, 4}, {45, 9});
   Key(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_TRUE(form.Selection.Floating());
-  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{40, 4}));
+  ASSERT_TRUE(selection.Floating());
+  EXPECT_EQ(selection.Floating()->at, (TPoint{40, 4}));
   EXPECT_TRUE(Strip() == before) << "nothing is put down yet";
-  EXPECT_TRUE(form.Status->NoteText().startsWith(AsShown("Collé : 3 × 2 points")));
+  EXPECT_TRUE(status.NoteText().startsWith(AsShown("Collé : 3 × 2 points")));
   Key(Qt::Key_Right);
   Key(Qt::Key_Down);
   Key(Qt::Key_Right, Qt::ShiftModifier);
-  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{57, 5}));
+  EXPECT_EQ(selection.Floating()->at, (TPoint{57, 5}));
   Leave();
   TBitmap after = before;
   PutPiece(after, piece, {57, 5});
@@ -305,8 +305,8 @@ TEST_F(CellEditingTest, APasteFloatsUntilItIsPutDown) {
   EXPECT_EQ(Shown().pixel(5 * 57 + 2, 5 * 5 + 2) & 0xFFFFFFu, 0u) << "the piece is shown";
   EXPECT_EQ(Shown().pixel(5 * 58 + 2, 5 * 5 + 2) & 0xFFFFFFu, 0xFFFFFFu);
   Key(Qt::Key_Return);
-  EXPECT_FALSE(form.Selection.Floating());
-  EXPECT_EQ(form.Selection.Region(), (TRegion{57, 5, 3, 2}));
+  EXPECT_FALSE(selection.Floating());
+  EXPECT_EQ(selection.Region(), (TRegion{57, 5, 3, 2}));
   ExpectOneStep(before, after);
 }
 
@@ -336,17 +336,17 @@ TEST_F(CellEditingTest, APieceGoesDownOpaqueOrTransparent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QGuiApplication::clipboard()->setMimeData(PieceMimeData(piece));
-    if (form.Edits.CollageTransparent->isChecked() != c.checkedBefore) {
-      form.Edits.CollageTransparent->trigger();
+    if (edits.CollageTransparent->isChecked() != c.checkedBefore) {
+      edits.CollageTransparent->trigger();
     }
-    form.Selection.Select(TRegion{40, 0, 2, 2});
+    selection.Select(TRegion{40, 0, 2, 2});
     Key(Qt::Key_V, c.shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
-    ASSERT_TRUE(form.Selection.Floating());
-    EXPECT_EQ(form.Selection.Floating()->at, (TPoint{40, 0}));
-    if (c.checkedWhileFloating && form.Edits.CollageTransparent->isChecked() != *c.checkedWhileFloating) {
-      form.Edits.CollageTransparent->trigger();
+    ASSERT_TRUE(selection.Floating());
+    EXPECT_EQ(selection.Floating()->at, (TPoint{40, 0}));
+    if (c.checkedWhileFloating && edits.CollageTransparent->isChecked() != *c.checkedWhileFloating) {
+      edits.CollageTransparent->trigger();
     }
-    EXPECT_EQ(form.Edits.CollageTransparent->isChecked(), c.transparent)
+    EXPECT_EQ(edits.CollageTransparent->isChecked(), c.transparent)
         << "the item tells how the piece goes down";
     // Shown as it will go down: a transparent piece's white point shows the black under it.
     Leave();
@@ -364,19 +364,19 @@ TEST_F(CellEditingTest, EscapeDropsAFloatingPieceAndAClickOutsidePutsItDown) {
   QGuiApplication::clipboard()->setMimeData(PieceMimeData(piece));
   const TBitmap before = Strip();
   Key(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_TRUE(form.Selection.Floating());
-  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{0, 0})) << "at the view's left edge";
+  ASSERT_TRUE(selection.Floating());
+  EXPECT_EQ(selection.Floating()->at, (TPoint{0, 0})) << "at the view's left edge";
   Key(Qt::Key_Escape);
-  EXPECT_FALSE(form.Selection.Floating());
+  EXPECT_FALSE(selection.Floating());
   EXPECT_TRUE(Strip() == before);
-  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
+  EXPECT_FALSE(edits.Annuler1->isEnabled());
 
   // Dragged by the mouse, then put down by a press outside it, which draws nothing.
   Key(Qt::Key_V, Qt::ControlModifier);
   Gesture({5, 5}, {25, 5});
-  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{20, 0}));
+  EXPECT_EQ(selection.Floating()->at, (TPoint{20, 0}));
   Gesture({100, 3}, {110, 3});
-  EXPECT_FALSE(form.Selection.Floating());
+  EXPECT_FALSE(selection.Floating());
   ExpectOneStep(before, With(before, {20, 0, 16, 16}, kBlack));
 }
 
@@ -394,8 +394,8 @@ TEST_F(CellEditingTest, APastedImageFromAnotherProgram) {
   data->setImageData(image);
   QGuiApplication::clipboard()->setMimeData(data);
   Key(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_TRUE(form.Selection.Floating());
-  const TBitmap piece = form.Selection.Floating()->piece;
+  ASSERT_TRUE(selection.Floating());
+  const TBitmap piece = selection.Floating()->piece;
   ASSERT_EQ(piece.Width(), kStripWidth);
   ASSERT_EQ(piece.Height(), kStripHeight);
   EXPECT_EQ(piece.Pixel(0, 0), kBlack);
@@ -403,15 +403,15 @@ TEST_F(CellEditingTest, APastedImageFromAnotherProgram) {
   EXPECT_EQ(piece.Pixel(2, 0), kWhite);
   EXPECT_EQ(piece.Pixel(3, 0), kBlack);
   EXPECT_EQ(piece.Pixel(6767, 15), kBlack);
-  EXPECT_TRUE(form.Status->NoteText().startsWith(AsShown("Collé : 6768 × 16 points")));
+  EXPECT_TRUE(status.NoteText().startsWith(AsShown("Collé : 6768 × 16 points")));
   Key(Qt::Key_Return);
   EXPECT_TRUE(Strip() == piece);
 
   // Nothing to paste: said, and nothing floats.
   QGuiApplication::clipboard()->setText(QStringLiteral("pas une image"));
   Key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_FALSE(form.Selection.Floating());
-  EXPECT_EQ(form.Status->NoteText(),
+  EXPECT_FALSE(selection.Floating());
+  EXPECT_EQ(status.NoteText(),
             QString::fromUtf8("Le presse-papiers ne contient pas d'image."));
 }
 
@@ -462,9 +462,9 @@ TEST_F(CellEditingTest, WhatIsUnderWayEndsBeforeTheStripChanges) {
 
   // Undo takes back the paste first, also with nothing else to undo.
   Key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_TRUE(form.Edits.Annuler1->isEnabled());
+  EXPECT_TRUE(edits.Annuler1->isEnabled());
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_FALSE(form.Selection.Floating());
+  EXPECT_FALSE(selection.Floating());
   EXPECT_TRUE(Strip() == opened);
 
   // An import drops it; the next undo takes back the import.
@@ -472,8 +472,8 @@ TEST_F(CellEditingTest, WhatIsUnderWayEndsBeforeTheStripChanges) {
   TBitmap black(kStripWidth, kStripHeight);
   black = With(black, {0, 0, kStripWidth, kStripHeight}, kBlack);
   WriteBytes(dir.File("black.bmp"), EncodeBmp(black));
-  Choose(form.ImporterBmp1, dir.File("black.bmp"));
-  EXPECT_FALSE(form.Selection.Floating());
+  Choose(files.ImporterBmp1, dir.File("black.bmp"));
+  EXPECT_FALSE(selection.Floating());
   EXPECT_TRUE(Strip() == black);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Strip() == opened);
@@ -493,14 +493,14 @@ TEST_F(CellEditingTest, WhatIsUnderWayEndsBeforeTheStripChanges) {
   // A floating piece asks before an open; "Annuler" keeps it, "Non" drops it.
   Key(Qt::Key_V, Qt::ControlModifier);
   ui.AnswerQuestion(TSaveAnswer::Cancel);
-  form.Ouvrirfirmware1->trigger();
+  files.Ouvrirfirmware1->trigger();
   ASSERT_EQ(ui.questions.size(), 1u);
-  EXPECT_TRUE(form.Selection.Floating());
-  EXPECT_FALSE(form.Document.Modified());
+  EXPECT_TRUE(selection.Floating());
+  EXPECT_FALSE(document.Modified());
   ui.AnswerQuestion(TSaveAnswer::Discard);
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  EXPECT_FALSE(form.Selection.Floating());
-  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  EXPECT_FALSE(selection.Floating());
+  EXPECT_FALSE(edits.Annuler1->isEnabled());
 }
 
 // "Insérer du texte…": the text floats as a paste does, at the cell under the mouse, or a
@@ -516,13 +516,13 @@ TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
   HoverOver(70, 9);
   Key(Qt::Key_T);
   ASSERT_EQ(ui.textZooms, std::vector<int>{5});
-  ASSERT_TRUE(form.Selection.Floating());
-  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{64, 0}));
+  ASSERT_TRUE(selection.Floating());
+  EXPECT_EQ(selection.Floating()->at, (TPoint{64, 0}));
   const TBitmap text = RenderText(request);
-  EXPECT_TRUE(form.Selection.Floating()->piece == text);
-  EXPECT_TRUE(form.Status->NoteText().startsWith(
+  EXPECT_TRUE(selection.Floating()->piece == text);
+  EXPECT_TRUE(status.NoteText().startsWith(
       AsShown(("Texte : " + std::to_string(text.Width()) + " × 16 points").c_str())));
-  EXPECT_EQ(form.Selection.Floating()->mode, TPutMode::Transparent)
+  EXPECT_EQ(selection.Floating()->mode, TPutMode::Transparent)
       << "letters go down on what is there";
   Key(Qt::Key_Return);
   TBitmap after = before;
@@ -535,26 +535,26 @@ TEST_F(CellEditingTest, TextFloatsWhereItIsAskedFor) {
   Key(Qt::Key_M);
   Gesture({37, 3}, {50, 8});
   Leave();
-  form.Edits.InsererTexte1->trigger();
+  edits.InsererTexte1->trigger();
   EXPECT_EQ(ui.textsAsked.back().text, QStringLiteral("Ab"));
-  ASSERT_TRUE(form.Selection.Floating());
-  EXPECT_EQ(form.Selection.Floating()->at, (TPoint{32, 0}));
-  EXPECT_EQ(form.Selection.Floating()->piece.Width(), 32);
+  ASSERT_TRUE(selection.Floating());
+  EXPECT_EQ(selection.Floating()->at, (TPoint{32, 0}));
+  EXPECT_EQ(selection.Floating()->piece.Width(), 32);
 
   // Cancelled: nothing more floats.
   Key(Qt::Key_Escape);
   ui.AnswerText(std::nullopt);
-  form.Edits.InsererTexte1->trigger();
-  EXPECT_FALSE(form.Selection.Floating());
+  edits.InsererTexte1->trigger();
+  EXPECT_FALSE(selection.Floating());
 }
 
 // What the editor of "Modifier dans un éditeur d'images" saves, taken back (the watch itself is
 // tested on an X server, in live_edit_test): here the window is told of each save by hand.
 TEST_F(CellEditingTest, AnEditorsSaveIsTakenOrToldAndNothingElseIsLost) {
   const TBitmap opened = Strip();
-  form.Editor.ModifierEditeur1->trigger();  // no editor on this platform: the watch goes on
-  ASSERT_TRUE(form.Editor.ExternalEditor->Watching());
-  const std::string path = form.Editor.ExternalEditor->Path().toStdString();
+  editor.ModifierEditeur1->trigger();  // no editor on this platform: the watch goes on
+  ASSERT_TRUE(editor.ExternalEditor->Watching());
+  const std::string path = editor.ExternalEditor->Path().toStdString();
   TBitmap changed = opened;
   changed.SetPixel(3, 3, opened.Pixel(3, 3) == kBlack ? kWhite : kBlack);
   TBitmap grey = changed;
@@ -583,9 +583,9 @@ TEST_F(CellEditingTest, AnEditorsSaveIsTakenOrToldAndNothingElseIsLost) {
     Key(Qt::Key_V, Qt::ControlModifier);
     const TBitmap before = Strip();
     SavePictureFile(c.saved, path);
-    Q_EMIT form.Editor.ExternalEditor->Written({});
-    EXPECT_EQ(form.Status->NoteText(), AsShown(c.note));
-    EXPECT_EQ(form.Selection.Floating().has_value(), !c.taken);
+    Q_EMIT editor.ExternalEditor->Written({});
+    EXPECT_EQ(status.NoteText(), AsShown(c.note));
+    EXPECT_EQ(selection.Floating().has_value(), !c.taken);
     if (!c.taken) {
       EXPECT_TRUE(Strip() == before);
       Key(Qt::Key_Escape);

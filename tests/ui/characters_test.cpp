@@ -26,21 +26,21 @@ class CharactersTest : public WindowTest {
  protected:
   // Opens the demo firmware and a table of `lines`.
   void OpenWithTable(const std::string& lines) {
-    Choose(form.Ouvrirfirmware1, DemoPath());
+    Choose(files.Ouvrirfirmware1, DemoPath());
     WriteBytes(dir.File("chars.tbl"), lines);
-    Choose(form.Fonts.OuvrirTable, dir.File("chars.tbl"));
+    Choose(files.OuvrirTable, dir.File("chars.tbl"));
   }
   // The mouse over the view at strip column `column`, row 0.
   void HoverColumn(int column) {
-    form.ScrollBar1->setValue(column);
+    scrollBar.setValue(column);
     const QPointF at(2, 2);
-    QMouseEvent move(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form.Image, &move);
+    QApplication::sendEvent(&view, &move);
   }
   void Leave() {
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(form.Image, &leave);
+    QApplication::sendEvent(&view, &leave);
   }
   // Whether the pixels of `rect` in `picture` show cell `cell` of `strip`, each point a square
   // of rect.width() / 16.
@@ -56,33 +56,33 @@ class CharactersTest : public WindowTest {
     }
     return true;
   }
-  const TBitmap& Strip() const { return form.Document.StripBitmap(); }
+  const TBitmap& Strip() const { return document.StripBitmap(); }
 };
 
 TEST_F(CharactersTest, TheTableNamesCellsAndIsAskedAboutAtClose) {
   OpenWithTable("21=A\n22=é\n");
-  EXPECT_EQ(form.Status->NoteText(), AsShown("Table chars.tbl : 2 caractères"));
+  EXPECT_EQ(status.NoteText(), AsShown("Table chars.tbl : 2 caractères"));
   // The status bar names the character of the cell under the mouse.
   HoverColumn(33 * 16);
-  EXPECT_TRUE(form.Status->PlaceText().contains(AsShown("— cellule 33 « A », ligne")))
-      << form.Status->PlaceText().toStdString();
+  EXPECT_TRUE(status.PlaceText().contains(AsShown("— cellule 33 « A », ligne")))
+      << status.PlaceText().toStdString();
   HoverColumn(35 * 16);
-  EXPECT_TRUE(form.Status->PlaceText().contains(QString::fromUtf8("— cellule 35, ligne")));
+  EXPECT_TRUE(status.PlaceText().contains(QString::fromUtf8("— cellule 35, ligne")));
   Leave();
 
   // Ctrl+G takes a character in quotes or as a code point.
-  form.ScrollBar1->setValue(0);
+  scrollBar.setValue(0);
   ui.AnswerCell({QString::fromUtf8("\"ç\""), QStringLiteral("U+00E9")});
-  form.Views.Allerlacellule1->trigger();
+  views.Allerlacellule1->trigger();
   EXPECT_EQ(ui.cellProblems,
             std::vector<QString>{QString::fromUtf8("Aucune cellule n'a le caractère « ç ».")});
-  EXPECT_EQ(form.Image->FirstColumn(), 34 * 16);
+  EXPECT_EQ(view.FirstColumn(), 34 * 16);
 
   // "Caractère de la cellule…" names the cell under the mouse; a character another cell has is
   // refused in the dialog, which stays open.
   HoverColumn(40 * 16);
   ui.AnswerCell({QStringLiteral("A"), QStringLiteral("B")});
-  form.Fonts.CaractereCellule->trigger();
+  fonts.CaractereCellule->trigger();
   Leave();
   ASSERT_EQ(ui.entriesAsked.size(), 2u);
   EXPECT_EQ(ui.entriesAsked[1].prompt,
@@ -90,30 +90,30 @@ TEST_F(CharactersTest, TheTableNamesCellsAndIsAskedAboutAtClose) {
   EXPECT_EQ(ui.entriesAsked[1].entry, QString());
   EXPECT_EQ(ui.cellProblems.back(),
             QString::fromUtf8("Le caractère « A » est déjà celui de la cellule 33 (21 dans la table)."));
-  EXPECT_EQ(form.Characters.CodePoint(40), U'B');
+  EXPECT_EQ(characters.CodePoint(40), U'B');
   // Without the mouse over the view, the selection's first cell; an empty entry clears it.
-  form.Selection.Select(TRegion{35 * 16 + 3, 0, 40, 16});
+  selection.Select(TRegion{35 * 16 + 3, 0, 40, 16});
   ui.AnswerCell({QString::fromUtf8("é")});
-  form.Fonts.CaractereCellule->trigger();
+  fonts.CaractereCellule->trigger();
   EXPECT_EQ(ui.cellProblems.back(),
             QString::fromUtf8("Le caractère « é » est déjà celui de la cellule 34 (22 dans la table)."));
   ui.AnswerCell({QStringLiteral(" ")});
-  form.Fonts.CaractereCellule->trigger();
-  EXPECT_EQ(form.Characters.CodePoint(35), U' ');
+  fonts.CaractereCellule->trigger();
+  EXPECT_EQ(characters.CodePoint(35), U' ');
   ui.AnswerCell({QString()});
-  form.Fonts.CaractereCellule->trigger();
-  EXPECT_EQ(form.Characters.CodePoint(35), TCharTable::kNone);
+  fonts.CaractereCellule->trigger();
+  EXPECT_EQ(characters.CodePoint(35), TCharTable::kNone);
 
   // "Enregistrer la table de caractères…" asks where, offering the table's name.
-  Choose(form.Fonts.EnregistrerTable, dir.File("saved.tbl"));
+  Choose(files.EnregistrerTable, dir.File("saved.tbl"));
   EXPECT_EQ(ReadBytes(dir.File("saved.tbl")), "21=A\n22=é\n28=B\n");
   EXPECT_EQ(ui.dialogs.back().filter, QStringLiteral("Table (*.tbl)"));
   EXPECT_EQ(ui.dialogs.back().fileName, QString::fromStdString(dir.File("chars.tbl")));
-  EXPECT_FALSE(form.Characters.Modified());
+  EXPECT_FALSE(characters.Modified());
 
   // A changed table is asked about at close, after the firmware; "Oui" saves it where it was
   // last saved, without a dialog.
-  form.Characters.Set(36, U'C');
+  characters.Set(36, U'C');
   ui.AnswerQuestion(TSaveAnswer::Cancel);
   EXPECT_FALSE(form.close());
   EXPECT_EQ(ui.questions.back(),
@@ -126,10 +126,56 @@ TEST_F(CharactersTest, TheTableNamesCellsAndIsAskedAboutAtClose) {
   EXPECT_EQ(ui.dialogs.size(), dialogs);
 }
 
+// With the firmware and the table both changed, one question lists them; each answer does what
+// it says for both. A floating piece counts as a change of the firmware, in the status bar too.
+TEST_F(CharactersTest, OneQuestionListsWhatIsUnsaved) {
+  const std::string firmware = dir.File("fw.hex");
+  WriteBytes(firmware, ReadBytes(DemoPath()));
+  Choose(files.Ouvrirfirmware1, firmware);
+  WriteBytes(dir.File("chars.tbl"), "21=A\n");
+  Choose(files.OuvrirTable, dir.File("chars.tbl"));
+  const QString both = QString::fromUtf8(
+      "Le firmware et la table de caractères ont été modifiés. Enregistrer les modifications ?");
+
+  // A piece floats: the firmware holds a change, which the status bar says.
+  EXPECT_FALSE(status.FileText().endsWith(QString::fromUtf8("modifié")));
+  selection.Float(TBitmap(3, 3), {40, 2});
+  EXPECT_TRUE(status.FileText().endsWith(QString::fromUtf8("modifié")));
+  characters.Set(34, U'B');
+  ui.AnswerQuestion(TSaveAnswer::Cancel);
+  EXPECT_FALSE(form.close());
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions.back(), both);
+  EXPECT_TRUE(selection.Floating().has_value()) << "kept on a cancel";
+
+  // "Oui" saves both where they were opened, the piece put down first.
+  ui.AnswerQuestion(TSaveAnswer::Save);
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_TRUE(StripOf(firmware) == document.StripBitmap());
+  EXPECT_FALSE(workspace.Unsaved().Any());
+  EXPECT_EQ(ReadBytes(dir.File("chars.tbl")), "21=A\n22=B\n");
+
+  // "Non" drops both; opening another firmware asks of the firmware only.
+  form.show();
+  selection.Float(TBitmap(3, 3), {40, 2});
+  characters.Set(35, U'C');
+  ui.AnswerQuestion(TSaveAnswer::Discard);
+  Choose(files.Ouvrirfirmware1, firmware);
+  EXPECT_EQ(ui.questions.back(),
+            QString::fromUtf8("Le firmware a été modifié. Enregistrer les modifications ?"));
+  EXPECT_EQ(workspace.Unsaved(), (TUnsaved{false, true}));
+  ui.AnswerQuestion(TSaveAnswer::Discard);
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(ui.questions.back(),
+            QString::fromUtf8("La table de caractères a été modifiée. Enregistrer les modifications ?"));
+  EXPECT_EQ(ReadBytes(dir.File("chars.tbl")), "21=A\n22=B\n");
+}
+
 // A table made in the window and never saved is asked where to go; a cancel keeps the window.
 TEST_F(CharactersTest, ATableWithoutAFileIsAskedWhereAtClose) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  form.Characters.Set(33, U'A');
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  characters.Set(33, U'A');
   ui.AnswerQuestion(TSaveAnswer::Save);
   ui.Answer(std::nullopt);
   EXPECT_FALSE(form.close());
@@ -141,41 +187,41 @@ TEST_F(CharactersTest, ATableWithoutAFileIsAskedWhereAtClose) {
 
 TEST_F(CharactersTest, TheOverviewWritesEachCellsCharacterUnderIt) {
   OpenWithTable("21=W\n");
-  form.Views.Apercudescellules1->trigger();
-  const int plainHeight = form.Overview->height();
-  const QRect cell33 = form.Overview->CellRect(33);
-  const QRect cell34 = form.Overview->CellRect(34);
-  form.Views.CaracteresDesCellules->trigger();
-  EXPECT_GT(form.Overview->height(), plainHeight);
-  const QImage shown = form.Overview->grab().toImage();
+  views.Apercudescellules1->trigger();
+  const int plainHeight = overview.height();
+  const QRect cell33 = overview.CellRect(33);
+  const QRect cell34 = overview.CellRect(34);
+  views.CaracteresDesCellules->trigger();
+  EXPECT_GT(overview.height(), plainHeight);
+  const QImage shown = overview.grab().toImage();
   // Ink under the cell with a character, none under the one without.
   const auto inkUnder = [&](QRect r) {
-    const QRect next = form.Overview->CellRect(33 + form.Overview->PerRow());
+    const QRect next = overview.CellRect(33 + overview.PerRow());
     int ink = 0;
     for (int y = r.bottom() + 2; y < next.top() - 1; ++y) {
       for (int x = r.left(); x <= r.right(); ++x) ink += qGray(shown.pixel(x, y)) < 128;
     }
     return ink;
   };
-  EXPECT_GT(inkUnder(form.Overview->CellRect(33)), 0);
-  EXPECT_EQ(inkUnder(form.Overview->CellRect(34)), 0);
+  EXPECT_GT(inkUnder(overview.CellRect(33)), 0);
+  EXPECT_EQ(inkUnder(overview.CellRect(34)), 0);
   // A click on the character chooses its cell.
-  EXPECT_EQ(form.Overview->CellAt(form.Overview->CellRect(33).bottomLeft() + QPoint(2, 4)), 33);
-  form.Views.CaracteresDesCellules->trigger();
-  EXPECT_EQ(form.Overview->height(), plainHeight);
-  EXPECT_EQ(form.Overview->CellRect(33), cell33);
-  EXPECT_EQ(form.Overview->CellRect(34), cell34);
+  EXPECT_EQ(overview.CellAt(overview.CellRect(33).bottomLeft() + QPoint(2, 4)), 33);
+  views.CaracteresDesCellules->trigger();
+  EXPECT_EQ(overview.height(), plainHeight);
+  EXPECT_EQ(overview.CellRect(33), cell33);
+  EXPECT_EQ(overview.CellRect(34), cell34);
 }
 
 TEST_F(CharactersTest, ThePreviewDrawsTheTextWithTheCellsAndFollowsThem) {
   OpenWithTable("21=A\n22=B\n");
-  EXPECT_FALSE(form.Preview->isVisible());
+  EXPECT_FALSE(preview.isVisible());
   const int height = form.height();
-  form.Views.ApercuDuTexte->trigger();
-  ASSERT_TRUE(form.Preview->isVisible());
+  views.ApercuDuTexte->trigger();
+  ASSERT_TRUE(preview.isVisible());
   EXPECT_GT(form.height(), height);
-  form.Preview->Entry().setPlainText(QString::fromUtf8("AB ?\nBé"));
-  const std::vector<TTextPreview::TBox>& boxes = form.Preview->Boxes();
+  preview.Entry().setPlainText(QString::fromUtf8("AB ?\nBé"));
+  const std::vector<TTextPreview::TBox>& boxes = preview.Boxes();
   ASSERT_EQ(boxes.size(), 6u);
   const int cells[] = {33, 34, -1, -1, 34, -1};
   for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i].cell, cells[i]) << i;
@@ -183,10 +229,10 @@ TEST_F(CharactersTest, ThePreviewDrawsTheTextWithTheCellsAndFollowsThem) {
   EXPECT_GT(boxes[4].rect.top(), boxes[0].rect.bottom());  // the line break
   EXPECT_EQ(boxes[4].rect.left(), boxes[0].rect.left());
   // The blank is no missing character; "?" and "é" are.
-  EXPECT_EQ(form.Preview->Missing(), 2);
-  EXPECT_EQ(form.Status->MissingText(), QString::fromUtf8("2 caractères sans cellule"));
+  EXPECT_EQ(preview.Missing(), 2);
+  EXPECT_EQ(status.MissingText(), QString::fromUtf8("2 caractères sans cellule"));
 
-  QImage drawn = form.Preview->Drawing().grab().toImage();
+  QImage drawn = preview.Drawing().grab().toImage();
   EXPECT_TRUE(ShowsCell(drawn, boxes[0].rect, Strip(), 33));
   EXPECT_TRUE(ShowsCell(drawn, boxes[4].rect, Strip(), 34));
   // The hatched box of a missing character: grey lines on white, no black; the blank's box is
@@ -205,104 +251,104 @@ TEST_F(CharactersTest, ThePreviewDrawsTheTextWithTheCellsAndFollowsThem) {
 
   // An edit of cell 33 shows at once, and its undo.
   const TBitmap before = Strip();
-  form.Document.Draw({{33 * 16 + 8, 8}, {33 * 16 + 9, 8}}, kBlack);
-  form.Document.Draw({{33 * 16 + 8, 9}}, kWhite);
-  drawn = form.Preview->Drawing().grab().toImage();
+  document.Draw({{33 * 16 + 8, 8}, {33 * 16 + 9, 8}}, kBlack);
+  document.Draw({{33 * 16 + 8, 9}}, kWhite);
+  drawn = preview.Drawing().grab().toImage();
   EXPECT_FALSE(Strip() == before);
   EXPECT_TRUE(ShowsCell(drawn, boxes[0].rect, Strip(), 33));
-  form.Edits.Annuler1->trigger();
-  form.Edits.Annuler1->trigger();
-  drawn = form.Preview->Drawing().grab().toImage();
+  edits.Annuler1->trigger();
+  edits.Annuler1->trigger();
+  drawn = preview.Drawing().grab().toImage();
   EXPECT_TRUE(ShowsCell(drawn, boxes[0].rect, before, 33));
 
   // The table changes: "é" gets a cell, and is drawn with it.
-  form.Characters.Set(200, U'é');
-  EXPECT_EQ(form.Preview->Boxes()[5].cell, 200);
-  EXPECT_EQ(form.Status->MissingText(), QString::fromUtf8("1 caractère sans cellule"));
+  characters.Set(200, U'é');
+  EXPECT_EQ(preview.Boxes()[5].cell, 200);
+  EXPECT_EQ(status.MissingText(), QString::fromUtf8("1 caractère sans cellule"));
 
   // A click on a letter brings its cell into the view.
-  form.ScrollBar1->setValue(3000);
-  const QPoint letter = form.Preview->Boxes()[5].rect.center();
-  QMouseEvent press(QEvent::MouseButtonPress, letter, form.Preview->Drawing().mapToGlobal(letter),
+  scrollBar.setValue(3000);
+  const QPoint letter = preview.Boxes()[5].rect.center();
+  QMouseEvent press(QEvent::MouseButtonPress, letter, preview.Drawing().mapToGlobal(letter),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&form.Preview->Drawing(), &press);
-  const int first = form.Image->FirstColumn();
+  QApplication::sendEvent(&preview.Drawing(), &press);
+  const int first = view.FirstColumn();
   EXPECT_LE(first, 200 * 16);
-  EXPECT_GE(first + form.Image->ColumnsShown(), 201 * 16);
+  EXPECT_GE(first + view.ColumnsShown(), 201 * 16);
 
   // The zoom of the view is the preview's.
-  form.Views.ZoomArriere1->trigger();
-  EXPECT_EQ(form.Preview->Boxes()[0].rect.width(), 16 * form.Image->Zoom());
+  views.ZoomArriere1->trigger();
+  EXPECT_EQ(preview.Boxes()[0].rect.width(), 16 * view.Zoom());
 
   // Typed in the entry, keys are the text's, not the window's: Enter breaks the line (no piece
   // is put down), a letter is no tool's key, Ctrl+Z undoes the typing and not the strip.
-  form.Preview->Entry().clear();
-  form.Preview->Entry().setFocus();
+  preview.Entry().clear();
+  preview.Entry().setFocus();
   const TBitmap strip = Strip();
-  form.Document.Draw({{0, 0}}, strip.Pixel(0, 0) == kBlack ? kWhite : kBlack);
-  QTest::keyClicks(&form.Preview->Entry(), QStringLiteral("AM"));
-  QTest::keyClick(&form.Preview->Entry(), Qt::Key_Return);
-  QTest::keyClick(&form.Preview->Entry(), Qt::Key_B);
-  EXPECT_EQ(form.Preview->Entry().toPlainText(), QStringLiteral("AM\nb"));
-  EXPECT_EQ(form.ToolBox.Kind(), TToolKind::Pencil);
-  QTest::keyClick(&form.Preview->Entry(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(form.Preview->Entry().toPlainText(), QStringLiteral("AM\n"));
+  document.Draw({{0, 0}}, strip.Pixel(0, 0) == kBlack ? kWhite : kBlack);
+  QTest::keyClicks(&preview.Entry(), QStringLiteral("AM"));
+  QTest::keyClick(&preview.Entry(), Qt::Key_Return);
+  QTest::keyClick(&preview.Entry(), Qt::Key_B);
+  EXPECT_EQ(preview.Entry().toPlainText(), QStringLiteral("AM\nb"));
+  EXPECT_EQ(tools.Kind(), TToolKind::Pencil);
+  QTest::keyClick(&preview.Entry(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(preview.Entry().toPlainText(), QStringLiteral("AM\n"));
   EXPECT_FALSE(Strip() == strip);
-  form.Edits.Annuler1->trigger();
+  edits.Annuler1->trigger();
 
   // A click on the strip gives the keyboard back to it: a stroke drawn after typing, then
   // Ctrl+Z and a tool's letter, act on the strip and leave the text as it is.
   const TBitmap typed = Strip();
-  const QPoint block(5 * 3 + 2, form.Image->Top() + 5 * 3 + 2);
+  const QPoint block(5 * 3 + 2, view.Top() + 5 * 3 + 2);
   const Qt::MouseButton paint = typed.Pixel(3, 3) == kBlack ? Qt::RightButton : Qt::LeftButton;
-  QTest::mouseClick(form.Image, paint, Qt::NoModifier, block);
+  QTest::mouseClick(&view, paint, Qt::NoModifier, block);
   ASSERT_FALSE(Strip() == typed);
-  ASSERT_NE(form.focusWidget(), &form.Preview->Entry());
+  ASSERT_NE(form.focusWidget(), &preview.Entry());
   QApplication::setActiveWindow(&form);
   QTest::keyClick(form.focusWidget(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Strip() == typed);
   QTest::keyClick(form.focusWidget(), Qt::Key_L);
-  EXPECT_EQ(form.ToolBox.Kind(), TToolKind::Line);
-  EXPECT_EQ(form.Preview->Entry().toPlainText(), QStringLiteral("AM\n"));
+  EXPECT_EQ(tools.Kind(), TToolKind::Line);
+  EXPECT_EQ(preview.Entry().toPlainText(), QStringLiteral("AM\n"));
   // So does a click on the overview.
-  form.Preview->Entry().setFocus();
-  form.Views.Apercudescellules1->trigger();
-  QTest::mouseClick(form.Overview, Qt::LeftButton, Qt::NoModifier, form.Overview->CellRect(2).center());
-  EXPECT_NE(form.focusWidget(), &form.Preview->Entry());
-  form.Views.Apercudescellules1->trigger();
-  form.ToolBox.Action(TToolKind::Pencil)->trigger();
+  preview.Entry().setFocus();
+  views.Apercudescellules1->trigger();
+  QTest::mouseClick(&overview, Qt::LeftButton, Qt::NoModifier, overview.CellRect(2).center());
+  EXPECT_NE(form.focusWidget(), &preview.Entry());
+  views.Apercudescellules1->trigger();
+  tools.Action(TToolKind::Pencil)->trigger();
 
   // Hidden, it counts nothing in the status bar, and gives the room back.
-  form.Views.TailleNormale1->trigger();
-  form.Views.ApercuDuTexte->trigger();
-  EXPECT_FALSE(form.Preview->isVisible());
-  EXPECT_EQ(form.Status->MissingText(), QString());
+  views.TailleNormale1->trigger();
+  views.ApercuDuTexte->trigger();
+  EXPECT_FALSE(preview.isVisible());
+  EXPECT_EQ(status.MissingText(), QString());
   EXPECT_EQ(form.height(), height);
 }
 
 // The window grows with the preview's rows and gives the room back as they go, unless the user
 // resized it meanwhile; the view keeps its 80 pixels.
 TEST_F(CharactersTest, TheWindowFollowsThePreviewsRows) {
-  form.Views.ApercuDuTexte->trigger();
+  views.ApercuDuTexte->trigger();
   const int oneRow = form.height();
   const int rowHeight = 16 * 5 + TTextPreview::kMargin;
-  form.Preview->Entry().setPlainText(QStringLiteral("a\nb\nc"));
+  preview.Entry().setPlainText(QStringLiteral("a\nb\nc"));
   EXPECT_EQ(form.height(), oneRow + 2 * rowHeight);
-  form.Preview->Entry().setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf"));
+  preview.Entry().setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf"));
   EXPECT_EQ(form.height(), oneRow + 3 * rowHeight);  // 4 rows at the most
-  form.Preview->Entry().setPlainText(QStringLiteral("a"));
+  preview.Entry().setPlainText(QStringLiteral("a"));
   EXPECT_EQ(form.height(), oneRow);
-  EXPECT_EQ(form.Image->height(), 80);
+  EXPECT_EQ(view.height(), 80);
   // Zooms in and back: the preview's letters with the view's, and the same window after.
   const QRect place = form.geometry();
-  for (int i = 0; i < 3; ++i) form.Views.ZoomAvant1->trigger();
-  EXPECT_EQ(form.Preview->Boxes()[0].rect.height(), 16 * form.Image->Zoom());
-  EXPECT_GE(form.height(), oneRow + 2 * 16 * (form.Image->Zoom() - 5));
-  form.Views.TailleNormale1->trigger();
+  for (int i = 0; i < 3; ++i) views.ZoomAvant1->trigger();
+  EXPECT_EQ(preview.Boxes()[0].rect.height(), 16 * view.Zoom());
+  EXPECT_GE(form.height(), oneRow + 2 * 16 * (view.Zoom() - 5));
+  views.TailleNormale1->trigger();
   EXPECT_EQ(form.geometry(), place);
   form.resize(form.width(), oneRow + 200);
-  form.Preview->Entry().setPlainText(QStringLiteral("a\nb"));
-  form.Preview->Entry().setPlainText(QStringLiteral("a"));
+  preview.Entry().setPlainText(QStringLiteral("a\nb"));
+  preview.Entry().setPlainText(QStringLiteral("a"));
   EXPECT_EQ(form.height(), oneRow + 200);
 }
 
@@ -330,63 +376,63 @@ TEST_F(CharactersTest, TheWindowStaysOnItsScreenWithEveryPartShown) {
     const QRect screen = form.screen()->availableGeometry();
     const QRect start = form.frameGeometry();
 
-    form.Views.Apercudescellules1->trigger();
-    form.Views.CaracteresDesCellules->trigger();
-    form.Views.ApercuDuTexte->trigger();
-    form.Preview->Entry().setPlainText(
+    views.Apercudescellules1->trigger();
+    views.CaracteresDesCellules->trigger();
+    views.ApercuDuTexte->trigger();
+    preview.Entry().setPlainText(
         QStringLiteral("abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz\nabc\ndef\nghi"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen.contains(form.frameGeometry())) << form.frameGeometry().height();
-    EXPECT_LE(form.Status->geometry().bottom(), form.height() - 1) << "the status bar in sight";
-    EXPECT_GE(form.Status->height(), form.Status->minimumSizeHint().height());
-    const int zoom = form.Image->Zoom();
-    EXPECT_EQ(form.Image->height(), 16 * zoom);
+    EXPECT_LE(status.geometry().bottom(), form.height() - 1) << "the status bar in sight";
+    EXPECT_GE(status.height(), status.minimumSizeHint().height());
+    const int zoom = view.Zoom();
+    EXPECT_EQ(view.height(), 16 * zoom);
     const int height = on->availableGeometry().height();
-    EXPECT_TRUE(!form.OverviewPane->Scrolls() || zoom == 5) << "scrolled rather than zoomed out";
-    EXPECT_TRUE(height != 800 || form.OverviewPane->Scrolls());
-    EXPECT_TRUE(height != 1080 || !form.OverviewPane->Scrolls());
-    ASSERT_FALSE(form.Preview->Boxes().empty());
-    EXPECT_EQ(form.Preview->Boxes().front().rect.height(), 16 * zoom);
+    EXPECT_TRUE(!overviewPane.Scrolls() || zoom == 5) << "scrolled rather than zoomed out";
+    EXPECT_TRUE(height != 800 || overviewPane.Scrolls());
+    EXPECT_TRUE(height != 1080 || !overviewPane.Scrolls());
+    ASSERT_FALSE(preview.Boxes().empty());
+    EXPECT_EQ(preview.Boxes().front().rect.height(), 16 * zoom);
 
-    form.Views.ApercuDuTexte->trigger();
-    form.Views.CaracteresDesCellules->trigger();
-    form.Views.Apercudescellules1->trigger();
-    form.Preview->Entry().clear();
+    views.ApercuDuTexte->trigger();
+    views.CaracteresDesCellules->trigger();
+    views.Apercudescellules1->trigger();
+    preview.Entry().clear();
     QCoreApplication::processEvents();
     EXPECT_EQ(form.frameGeometry(), start);
-    EXPECT_EQ(form.Image->Zoom(), 5);
+    EXPECT_EQ(view.Zoom(), 5);
   }
 }
 
 TEST_F(CharactersTest, AFontIsExportedAtTheAscentAsked) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   // Without a table, every cell at its private code point; the name offered is the firmware's.
   ui.AnswerAscent(14);
-  Choose(form.Fonts.ExporterPolice, dir.File("all.bdf"));
+  Choose(fonts.ExporterPolice, dir.File("all.bdf"));
   EXPECT_EQ(ui.dialogs.back().fileName,
             QDir::fromNativeSeparators(QString::fromStdString(dir.File("demo.bdf"))));
   EXPECT_EQ(ui.ascentsAsked.back(), std::make_pair(QStringLiteral("Exporter une police"), 14));
   const std::string all = ReadBytes(dir.File("all.bdf"));
   EXPECT_NE(all.find("CHARS 423\n"), std::string::npos);
-  EXPECT_EQ(form.Status->NoteText(), AsShown("Police all.bdf : 423 glyphes"));
+  EXPECT_EQ(status.NoteText(), AsShown("Police all.bdf : 423 glyphes"));
 
   WriteBytes(dir.File("chars.tbl"), "21=A\n");
-  Choose(form.Fonts.OuvrirTable, dir.File("chars.tbl"));
+  Choose(files.OuvrirTable, dir.File("chars.tbl"));
   ui.AnswerAscent(12);
-  Choose(form.Fonts.ExporterPolice, dir.File("a.hex"));
+  Choose(fonts.ExporterPolice, dir.File("a.hex"));
   EXPECT_EQ(ReadBytes(dir.File("a.hex")),
-            FontText(GlyphsOf(Strip(), form.Characters.Table()), TFormat::Unifont, 12));
+            FontText(GlyphsOf(Strip(), characters.Table()), TFormat::Unifont, 12));
   // The ascent last chosen is offered next; a cancel writes nothing.
   ui.AnswerAscent(std::nullopt);
-  Choose(form.Fonts.ExporterPolice, dir.File("none.bdf"));
+  Choose(fonts.ExporterPolice, dir.File("none.bdf"));
   EXPECT_EQ(ui.ascentsAsked.back().second, 12);
   EXPECT_FALSE(std::filesystem::exists(dir.File("none.bdf")));
   EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(CharactersTest, FillingFromASystemFontNeedsATable) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  form.Fonts.RemplirPolice->trigger();
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  fonts.RemplirPolice->trigger();
   EXPECT_EQ(ui.messages, std::vector<QString>{QString::fromUtf8(
                              "Aucune cellule n'a de caractère : ouvrez d'abord une table de "
                              "caractères.")});
@@ -394,15 +440,15 @@ TEST_F(CharactersTest, FillingFromASystemFontNeedsATable) {
 }
 
 TEST_F(CharactersTest, AFontThatCannotBeReadIsToldBeforeAnyQuestion) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   WriteBytes(dir.File("bad.psf"), "pas une police");
   const TBitmap before = Strip();
-  Choose(form.Fonts.ImporterPolice, dir.File("bad.psf"));
+  Choose(fonts.ImporterPolice, dir.File("bad.psf"));
   EXPECT_EQ(ui.errors, std::vector<QString>{QString::fromUtf8(
                            "Police incorrecte : le fichier n'est pas une police PSF.")});
   EXPECT_TRUE(ui.ascentsAsked.empty());
   EXPECT_TRUE(Strip() == before);
-  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
+  EXPECT_FALSE(edits.Annuler1->isEnabled());
 }
 
 // The commands that draw whole cells again: before, the command, after, then undo and redo. A
@@ -450,14 +496,14 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
       {"Importer une police",
        [&] {
          ui.AnswerAscent(12);
-         Choose(form.Fonts.ImporterPolice, dir.File("font.bdf"));
+         Choose(fonts.ImporterPolice, dir.File("font.bdf"));
          EXPECT_EQ(ui.ascentsAsked.back(), std::make_pair(QStringLiteral("Importer une police"), 12));
        },
        fontGlyph, FontPlacementText({2, {}})},
       {"Remplir depuis une police du système",
        [&] {
          ui.AnswerText(font);
-         form.Fonts.RemplirPolice->trigger();
+         fonts.RemplirPolice->trigger();
        },
        systemGlyph, "Remplies depuis la police : 2 cellules"},
   };
@@ -466,7 +512,7 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
     const TBitmap before = Strip();
     c.command();
     const TBitmap after = Strip();
-    EXPECT_EQ(form.Status->NoteText(), AsShown(c.note.c_str()));
+    EXPECT_EQ(status.NoteText(), AsShown(c.note.c_str()));
     for (int cell = 0; cell < kStripCells; ++cell) {
       const char32_t cp = cell == 33 ? U'A' : cell == 34 ? U'B' : 0;
       for (int y = 0; y < kStripHeight; ++y) {
@@ -478,9 +524,9 @@ TEST_F(CharactersTest, CellsDrawnAgainFromAFontAreOneStep) {
       }
     }
     ASSERT_FALSE(after == before);
-    form.Edits.Annuler1->trigger();
+    edits.Annuler1->trigger();
     EXPECT_TRUE(Strip() == before);
-    form.Edits.Retablir1->trigger();
+    edits.Retablir1->trigger();
     EXPECT_TRUE(Strip() == after);
   }
   // Every name the import takes, a gzip'd BDF too.

@@ -35,7 +35,7 @@ class CompareTest : public WindowTest {
     TFirm other = demo::FirmwareFromStrip(strip);
     EditLine(other, 12, [](std::string& line) { line.insert(1, "00"); });
     WriteBytes(dir.File("other.hex"), FirmToBytes(other));
-    Choose(form.Ouvrirfirmware1, DemoPath());
+    Choose(files.Ouvrirfirmware1, DemoPath());
     ASSERT_TRUE(ui.errors.empty());
   }
 
@@ -58,31 +58,31 @@ class CompareTest : public WindowTest {
   std::set<int> CellsTheWindowShows() const {
     std::set<int> cells;
     for (int cell = 0; cell < kStripCells; ++cell) {
-      if (form.Comparing.Comparison()->Differs(cell)) cells.insert(cell);
+      if (workspace.Comparison()->Differs(cell)) cells.insert(cell);
     }
     return cells;
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QApplication::setActiveWindow(&form);
-    QTest::keyClick(form.ScrollBar1, key, modifiers);
+    QTest::keyClick(&scrollBar, key, modifiers);
   }
 
   static constexpr int kChanged[] = {0, 150, 422};
 };
 
 TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
-  Choose(form.Comparing.Comparer1, dir.File("other.hex"));
+  Choose(comparing.Comparer1, dir.File("other.hex"));
   ASSERT_TRUE(ui.errors.empty());
   const std::set<int> listed = CellsTheCompanionLists();
   EXPECT_EQ(listed, (std::set<int>{0, 150, 422}));
   EXPECT_EQ(CellsTheWindowShows(), listed);
-  EXPECT_EQ(form.Status->ComparisonText(),
+  EXPECT_EQ(status.ComparisonText(),
             AsShown("Différences : 3 cellules, 1 ligne hors de l'image"));
 
   // The view draws the differences' colours: cell 0's row 3 is red or blue where it differs,
   // and the rest as it is.
-  const TBitmap strip = form.Document.StripBitmap();
-  const TBitmap& other = form.Comparing.Comparison()->First().StripBitmap();
+  const TBitmap strip = document.StripBitmap();
+  const TBitmap& other = workspace.Comparison()->First().StripBitmap();
   TBitmap expected = strip;
   for (int y = 0; y < kStripHeight; ++y) {
     for (int x = 0; x < kStripWidth; ++x) {
@@ -90,12 +90,12 @@ TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
       expected.SetPixel(x, y, here == there ? strip.Pixel(x, y) : here ? 0xFF0000 : 0x0000FF);
     }
   }
-  EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(expected, 0)), "");
+  EXPECT_EQ(FirstDifference(view.Picture(), ExpectedView(expected, 0)), "");
 
   // The overview too: a cell that differs holds red or blue.
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   for (int cell : {0, 1, 150}) {
-    const QImage tile = form.Overview->Picture().copy(form.Overview->CellRect(cell));
+    const QImage tile = overview.Picture().copy(overview.CellRect(cell));
     bool coloured = false;
     for (int y = 0; y < tile.height(); ++y) {
       for (int x = 0; x < tile.width(); ++x) {
@@ -108,33 +108,33 @@ TEST_F(CompareTest, ShowsTheCellsTheCompanionLists) {
 
   // Editing follows: a cell made as the other's differs no more, and the counts follow undo and
   // redo.
-  form.ScrollBar1->setValue(kCellWidth * 150);
+  scrollBar.setValue(kCellWidth * 150);
   const QPointF at(2, 2);
-  QMouseEvent move(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton,
+  QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(form.Image, &move);
-  form.Comparing.ReprendreCellule1->trigger();
+  QApplication::sendEvent(&view, &move);
+  comparing.ReprendreCellule1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 422}));
-  form.Edits.Annuler1->trigger();
+  edits.Annuler1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 150, 422}));
-  form.Edits.Retablir1->trigger();
+  edits.Retablir1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 422}));
-  EXPECT_EQ(form.Status->ComparisonText(),
+  EXPECT_EQ(status.ComparisonText(),
             AsShown("Différences : 2 cellules, 1 ligne hors de l'image"));
 
   // Ending it, or opening a firmware, draws the strip again as it is.
-  form.Comparing.ArreterComparaison1->trigger();
-  EXPECT_EQ(form.Comparing.Comparison(), nullptr);
-  EXPECT_TRUE(form.Status->ComparisonText().isEmpty());
-  EXPECT_EQ(FirstDifference(form.Image->Picture(),
-                            ExpectedView(form.Document.StripBitmap(), form.Image->FirstColumn(),
-                                         5, form.Image->size())),
+  comparing.ArreterComparaison1->trigger();
+  EXPECT_EQ(workspace.Comparison(), nullptr);
+  EXPECT_TRUE(status.ComparisonText().isEmpty());
+  EXPECT_EQ(FirstDifference(view.Picture(),
+                            ExpectedView(document.StripBitmap(), view.FirstColumn(),
+                                         5, view.size())),
             "");
-  EXPECT_FALSE(form.Comparing.DifferenceSuivante1->isEnabled());
+  EXPECT_FALSE(comparing.DifferenceSuivante1->isEnabled());
 }
 
 TEST_F(CompareTest, F8GoesFromOneDifferenceToTheNextRoundTheEnd) {
-  Choose(form.Comparing.Comparer1, dir.File("other.hex"));
+  Choose(comparing.Comparer1, dir.File("other.hex"));
   const struct {
     int from;
     bool forward;
@@ -145,48 +145,48 @@ TEST_F(CompareTest, F8GoesFromOneDifferenceToTheNextRoundTheEnd) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + (c.forward ? " F8" : " Shift+F8"));
-    form.ScrollBar1->setValue(c.from);
+    scrollBar.setValue(c.from);
     Key(Qt::Key_F8, c.forward ? Qt::NoModifier : Qt::ShiftModifier);
-    EXPECT_EQ(form.Image->FirstColumn(), c.to);
+    EXPECT_EQ(view.FirstColumn(), c.to);
   }
   // The last cell cannot come to the left edge: F8 goes on from it, round to the first.
-  form.ScrollBar1->setValue(16 * 150);
+  scrollBar.setValue(16 * 150);
   Key(Qt::Key_F8);
-  ASSERT_EQ(form.Image->FirstColumn(), kLastPosition);
+  ASSERT_EQ(view.FirstColumn(), kLastPosition);
   Key(Qt::Key_F8);
-  EXPECT_EQ(form.Image->FirstColumn(), 0);
+  EXPECT_EQ(view.FirstColumn(), 0);
 }
 
 TEST_F(CompareTest, TakesTheOtherFirmwaresCellAsOneStep) {
-  Choose(form.Comparing.Comparer1, dir.File("other.hex"));
-  const TBitmap before = form.Document.StripBitmap();
+  Choose(comparing.Comparer1, dir.File("other.hex"));
+  const TBitmap before = document.StripBitmap();
   // The cell under the mouse: cell 0.
   const QPointF at(5 * 7 + 2, 5 * 3 + 2);
-  QMouseEvent move(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton,
+  QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(form.Image, &move);
-  ASSERT_TRUE(form.Comparing.ReprendreCellule1->isEnabled());
-  form.Comparing.ReprendreCellule1->trigger();
+  QApplication::sendEvent(&view, &move);
+  ASSERT_TRUE(comparing.ReprendreCellule1->isEnabled());
+  comparing.ReprendreCellule1->trigger();
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{150, 422}));
-  EXPECT_TRUE(form.Document.Piece({0, 0, 16, 16}) == form.Comparing.Comparison()->First().Piece({0, 0, 16, 16}));
-  form.Edits.Annuler1->trigger();
-  EXPECT_TRUE(form.Document.StripBitmap() == before);
+  EXPECT_TRUE(document.Piece({0, 0, 16, 16}) == workspace.Comparison()->First().Piece({0, 0, 16, 16}));
+  edits.Annuler1->trigger();
+  EXPECT_TRUE(document.StripBitmap() == before);
   EXPECT_EQ(CellsTheWindowShows(), (std::set<int>{0, 150, 422}));
 
   // A firmware opened ends the comparison; nothing was ever written to the other file.
   const std::string otherBytes = ReadBytes(dir.File("other.hex"));
   ui.AnswerQuestion(TSaveAnswer::Discard);
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  EXPECT_EQ(form.Comparing.Comparison(), nullptr);
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  EXPECT_EQ(workspace.Comparison(), nullptr);
   EXPECT_EQ(ReadBytes(dir.File("other.hex")), otherBytes);
 }
 
 TEST_F(CompareTest, AFirmwareThatDoesNotOpenIsToldAndNothingChanges) {
   WriteBytes(dir.File("broken.hex"), "pas un firmware\n");
-  Choose(form.Comparing.Comparer1, dir.File("broken.hex"));
+  Choose(comparing.Comparer1, dir.File("broken.hex"));
   ASSERT_EQ(ui.errors.size(), 1u);
-  EXPECT_EQ(form.Comparing.Comparison(), nullptr);
-  EXPECT_TRUE(form.Status->ComparisonText().isEmpty());
+  EXPECT_EQ(workspace.Comparison(), nullptr);
+  EXPECT_TRUE(status.ComparisonText().isEmpty());
 }
 
 }  // namespace

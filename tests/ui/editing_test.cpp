@@ -25,8 +25,8 @@ class EditingTest : public WindowTest {
   static QPointF At(int column, int row) { return QPointF(5 * column + 2, 5 * row + 2); }
 
   void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, at, form.Image->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(form.Image, &event);
+    QMouseEvent event(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
   }
   // A stroke with `button` through view blocks `points`.
   void Stroke(Qt::MouseButton button, const std::vector<QPoint>& points) {
@@ -38,7 +38,7 @@ class EditingTest : public WindowTest {
           Qt::NoButton);
     // The mouse goes, and with it the frame around the pixel under it.
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(form.Image, &leave);
+    QApplication::sendEvent(&view, &leave);
   }
   // A wheel event over `widget`: `delta` up and down, or sideways given as a QPoint.
   static void WheelOver(QWidget* widget, QPoint delta, Qt::KeyboardModifiers modifiers,
@@ -49,21 +49,21 @@ class EditingTest : public WindowTest {
     QApplication::sendEvent(widget, &event);
   }
   void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    WheelOver(form.Image, QPoint(0, delta), modifiers);
+    WheelOver(&view, QPoint(0, delta), modifiers);
   }
-  const TBitmap& Strip() const { return form.Document.StripBitmap(); }
+  const TBitmap& Strip() const { return document.StripBitmap(); }
 };
 
 TEST_F(EditingTest, NothingIsDrawnBeforeAFirmwareIsOpen) {
   Stroke(Qt::LeftButton, {{3, 3}, {50, 10}});
   EXPECT_TRUE(Strip() == TBitmap(kStripWidth, kStripHeight));
-  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
+  EXPECT_FALSE(edits.Annuler1->isEnabled());
   EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(EditingTest, TheLeftButtonDrawsBlackTheRightWhiteAlongTheMouse) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  form.ScrollBar1->setValue(1000);
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  scrollBar.setValue(1000);
   TBitmap expected = Strip();
   // Rows 2 to 5 of columns 1010 to 1030: a horizontal stroke, then a steep one.
   Stroke(Qt::LeftButton, {{10, 2}, {30, 2}});
@@ -72,40 +72,40 @@ TEST_F(EditingTest, TheLeftButtonDrawsBlackTheRightWhiteAlongTheMouse) {
   for (int y = 0; y <= 15; ++y) expected.SetPixel(1040, y, kWhite);
   EXPECT_TRUE(Strip() == expected);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(expected, 1000)), "");
-  EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(expected, 1000)), "");
-  EXPECT_TRUE(form.Edits.Annuler1->isEnabled());
-  EXPECT_FALSE(form.Edits.Retablir1->isEnabled());
+  EXPECT_EQ(FirstDifference(view.Picture(), ExpectedView(expected, 1000)), "");
+  EXPECT_TRUE(edits.Annuler1->isEnabled());
+  EXPECT_FALSE(edits.Retablir1->isEnabled());
 }
 
 TEST_F(EditingTest, EachStrokeIsOneStepOfUndo) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   const TBitmap opened = Strip();
   Stroke(Qt::LeftButton, {{5, 5}, {20, 9}, {35, 1}});
   const TBitmap once = Strip();
   Stroke(Qt::RightButton, {{0, 15}, {159, 15}});
   const TBitmap twice = Strip();
 
-  form.Edits.Annuler1->trigger();
+  edits.Annuler1->trigger();
   EXPECT_TRUE(Strip() == once);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(once, 0)), "");
-  form.Edits.Annuler1->trigger();
+  edits.Annuler1->trigger();
   EXPECT_TRUE(Strip() == opened);
-  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
-  EXPECT_TRUE(form.Edits.Retablir1->isEnabled());
-  form.Edits.Retablir1->trigger();
-  form.Edits.Retablir1->trigger();
+  EXPECT_FALSE(edits.Annuler1->isEnabled());
+  EXPECT_TRUE(edits.Retablir1->isEnabled());
+  edits.Retablir1->trigger();
+  edits.Retablir1->trigger();
   EXPECT_TRUE(Strip() == twice);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(twice, 0)), "");
-  EXPECT_FALSE(form.Edits.Retablir1->isEnabled());
+  EXPECT_FALSE(edits.Retablir1->isEnabled());
 }
 
 // A release that never reached the view (a box opened meanwhile) ends the stroke at the next
 // event of the mouse.
 TEST_F(EditingTest, AStrokeWhoseReleaseWasLostEnds) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   Mouse(QEvent::MouseButtonPress, At(10, 3), Qt::LeftButton, Qt::LeftButton);
   Mouse(QEvent::MouseMove, At(20, 3), Qt::NoButton, Qt::NoButton);  // no button held any more
-  EXPECT_TRUE(form.Edits.Annuler1->isEnabled());
+  EXPECT_TRUE(edits.Annuler1->isEnabled());
   const TBitmap after = Strip();
   Mouse(QEvent::MouseMove, At(30, 3), Qt::NoButton, Qt::NoButton);
   EXPECT_TRUE(Strip() == after);  // no longer drawing
@@ -114,11 +114,11 @@ TEST_F(EditingTest, AStrokeWhoseReleaseWasLostEnds) {
 }
 
 TEST_F(EditingTest, ExportAndSaveAfterDrawingGiveTheDrawnPixels) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   Stroke(Qt::LeftButton, {{100, 0}, {100, 15}, {150, 15}});
   const TBitmap drawn = Strip();
-  Choose(form.ExporterFirmware1, dir.File("drawn.bmp"));
-  Choose(form.SauverFirmware1, dir.File("drawn.hex"));
+  Choose(files.ExporterFirmware1, dir.File("drawn.bmp"));
+  Choose(files.SauverFirmware1, dir.File("drawn.hex"));
   ASSERT_TRUE(ui.errors.empty());
   EXPECT_TRUE(ReadTestBmp(ReadBytes(dir.File("drawn.bmp"))).picture == drawn);
   EXPECT_TRUE(StripOf(dir.File("drawn.hex")) == drawn);
@@ -137,19 +137,19 @@ TEST_F(EditingTest, TheWheelMovesByCellsAndTenCellsWithShift) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.delta) + " from " + std::to_string(c.from));
-    form.ScrollBar1->setValue(c.from);
+    scrollBar.setValue(c.from);
     Wheel(c.delta, c.modifiers);
-    EXPECT_EQ(form.ScrollBar1->value(), c.to);
+    EXPECT_EQ(scrollBar.value(), c.to);
   }
   // A fine wheel's half notches add up to one.
-  form.ScrollBar1->setValue(50);
+  scrollBar.setValue(50);
   Wheel(-60);
-  EXPECT_EQ(form.ScrollBar1->value(), 50);
+  EXPECT_EQ(scrollBar.value(), 50);
   Wheel(-60);
-  EXPECT_EQ(form.ScrollBar1->value(), 66);
+  EXPECT_EQ(scrollBar.value(), 66);
   // The scroll bar keeps its steps of one.
-  EXPECT_EQ(form.ScrollBar1->singleStep(), 1);
-  EXPECT_EQ(form.ScrollBar1->pageStep(), 1);
+  EXPECT_EQ(scrollBar.singleStep(), 1);
+  EXPECT_EQ(scrollBar.pageStep(), 1);
 }
 
 // Every way of turning a wheel moves the view the way it moves the scroll bar: a tilting wheel
@@ -165,13 +165,13 @@ TEST_F(EditingTest, TheWheelMovesTheViewAsItMovesTheScrollBar) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.delta.x()) + "," + std::to_string(c.delta.y()) +
                  (c.inverted ? " inverted" : ""));
-    form.ScrollBar1->setValue(1000);
-    WheelOver(form.ScrollBar1, c.delta, Qt::NoModifier, c.inverted);
-    const int onTheBar = form.ScrollBar1->value() - 1000;
+    scrollBar.setValue(1000);
+    WheelOver(&scrollBar, c.delta, Qt::NoModifier, c.inverted);
+    const int onTheBar = scrollBar.value() - 1000;
     ASSERT_NE(onTheBar, 0);
-    form.ScrollBar1->setValue(1000);
-    WheelOver(form.Image, c.delta, Qt::NoModifier, c.inverted);
-    const int onTheView = form.ScrollBar1->value() - 1000;
+    scrollBar.setValue(1000);
+    WheelOver(&view, c.delta, Qt::NoModifier, c.inverted);
+    const int onTheView = scrollBar.value() - 1000;
     EXPECT_EQ(onTheView, onTheBar * 16) << "a notch is a cell over the view";
   }
 }
@@ -181,11 +181,11 @@ TEST_F(EditingTest, TheWheelMovesTheViewAsItMovesTheScrollBar) {
 TEST_F(EditingTest, TheStatusBarNamesColumnRowCellLineAndAddress) {
   const QString hint =
       QString::fromUtf8("Fichier › Ouvrir Firmware…, ou déposez un fichier .hex sur la fenêtre");
-  EXPECT_EQ(form.Status->PlaceText(), hint);
+  EXPECT_EQ(status.PlaceText(), hint);
   Mouse(QEvent::MouseMove, At(34, 5), Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(form.Status->PlaceText(), hint);
+  EXPECT_EQ(status.PlaceText(), hint);
 
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   const TFirm firm = LoadFirm(DemoPath());
   // The address fields of the records, read from the demo firmware's text.
   const auto field = [&firm](int line) { return std::string(firm.Line(line).substr(3, 4)); };
@@ -203,31 +203,31 @@ TEST_F(EditingTest, TheStatusBarNamesColumnRowCellLineAndAddress) {
        "Colonne 6767, rangée 15 — cellule 422, ligne 1804, adresse 0x0801" + field(1804)},
   };
   for (const auto& c : cases) {
-    form.ScrollBar1->setValue(c.position);
+    scrollBar.setValue(c.position);
     Mouse(QEvent::MouseMove, At(c.block.x(), c.block.y()), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(form.Status->PlaceText().toStdString(), c.text);
+    EXPECT_EQ(status.PlaceText().toStdString(), c.text);
   }
   // The strip moves under the still mouse at block (159, 15): the status bar follows.
-  form.ScrollBar1->setValue(1199);
-  EXPECT_EQ(form.Status->PlaceText().toStdString(),
+  scrollBar.setValue(1199);
+  EXPECT_EQ(status.PlaceText().toStdString(),
             "Colonne 1358, rangée 15 — cellule 84, ligne 1464, adresse 0x0800" + field(1464));
   QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(form.Image, &leave);
-  EXPECT_EQ(form.Status->PlaceText(), QString());
+  QApplication::sendEvent(&view, &leave);
+  EXPECT_EQ(status.PlaceText(), QString());
 }
 
 TEST_F(EditingTest, TheGridIsDrawnOverTheViewOnly) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  form.ScrollBar1->setValue(5);  // cells begin at view blocks 11, 27, 43...
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  scrollBar.setValue(5);  // cells begin at view blocks 11, 27, 43...
   const QImage plain = Shown();
-  form.Views.Grilledescellules1->trigger();
+  views.Grilledescellules1->trigger();
   const QImage grid = Shown();
   for (int x = 0; x < 800; ++x) {
     const bool line = x % 5 == 0 && (x / 5 + 5) % 16 == 0;
     EXPECT_EQ(grid.pixel(x, 40) == plain.pixel(x, 40), !line) << x;
   }
-  EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(Strip(), 5)), "");
-  form.Views.Grilledescellules1->trigger();
+  EXPECT_EQ(FirstDifference(view.Picture(), ExpectedView(Strip(), 5)), "");
+  views.Grilledescellules1->trigger();
   EXPECT_EQ(FirstDifference(Shown(), plain), "");
 }
 
@@ -236,7 +236,7 @@ TEST_F(EditingTest, TheGridIsDrawnOverTheViewOnly) {
 TEST_F(EditingTest, ClosingOverChangesAsks) {
   const std::string firmware = dir.File("fw.hex");
   WriteBytes(firmware, ReadBytes(DemoPath()));
-  Choose(form.Ouvrirfirmware1, firmware);
+  Choose(files.Ouvrirfirmware1, firmware);
   EXPECT_TRUE(form.close());  // nothing changed: no question
   EXPECT_TRUE(ui.questions.empty());
 
@@ -255,7 +255,7 @@ TEST_F(EditingTest, ClosingOverChangesAsks) {
   EXPECT_FALSE(form.close());
   EXPECT_EQ(ui.otherNames, std::vector<QString>{QString::fromUtf8("Accès au fichier refusé.")});
   EXPECT_TRUE(ui.errors.empty());
-  EXPECT_TRUE(form.Document.Modified());
+  EXPECT_TRUE(document.Modified());
 
   ::chmod(firmware.c_str(), 0644);
   ui.AnswerQuestion(TSaveAnswer::Save);
@@ -278,19 +278,19 @@ TEST_F(EditingTest, ClosingOverChangesAsks) {
 TEST_F(EditingTest, AFailedSaveInPlaceOffersAnotherName) {
   const std::string firmware = dir.File("fw.hex");
   WriteBytes(firmware, ReadBytes(DemoPath()));
-  Choose(form.Ouvrirfirmware1, firmware);
+  Choose(files.Ouvrirfirmware1, firmware);
   Stroke(Qt::RightButton, {{0, 15}});
   const TBitmap drawn = Strip();
   ::chmod(firmware.c_str(), 0444);
 
   // Declined, or the dialog cancelled: nothing is written, the changes stay.
   ui.AnswerOtherName(false);
-  form.Files.Enregistrer1->trigger();
+  files.Enregistrer1->trigger();
   ui.AnswerOtherName(true);
   ui.Answer(std::nullopt);
-  form.Files.Enregistrer1->trigger();
+  files.Enregistrer1->trigger();
   EXPECT_EQ(ui.otherNames.size(), 2u);
-  EXPECT_TRUE(form.Document.Modified());
+  EXPECT_TRUE(document.Modified());
   EXPECT_EQ(ReadBytes(firmware), ReadBytes(DemoPath()));
   EXPECT_EQ(ui.dialogs.back().filter, QStringLiteral("Firmware (*.hex)"));
   EXPECT_EQ(ui.dialogs.back().fileName, QString::fromStdString(firmware));
@@ -301,12 +301,12 @@ TEST_F(EditingTest, AFailedSaveInPlaceOffersAnotherName) {
   ui.Answer(dir.File("no/such/folder.hex"));
   ui.AnswerOtherName(true);
   ui.Answer(dir.File("copy.hex"));
-  form.Files.Enregistrer1->trigger();
+  files.Enregistrer1->trigger();
   ASSERT_EQ(ui.otherNames.size(), 4u);
   EXPECT_EQ(ui.otherNames[3], QString::fromUtf8("Nom de fichier incorrect."));
   EXPECT_TRUE(ui.errors.empty());
-  EXPECT_FALSE(form.Document.Modified());
-  EXPECT_EQ(form.Document.FileName(), dir.File("copy.hex"));
+  EXPECT_FALSE(document.Modified());
+  EXPECT_EQ(document.FileName(), dir.File("copy.hex"));
   EXPECT_TRUE(StripOf(dir.File("copy.hex")) == drawn);
   EXPECT_EQ(ReadBytes(firmware), ReadBytes(DemoPath()));
 
@@ -320,18 +320,18 @@ TEST_F(EditingTest, AFailedSaveInPlaceOffersAnotherName) {
 
 // Opening over changes not yet saved asks first; "Annuler" keeps everything.
 TEST_F(EditingTest, OpeningOverChangesAsks) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   Stroke(Qt::RightButton, {{0, 15}, {20, 15}});
   const TBitmap drawn = Strip();
   ui.AnswerQuestion(TSaveAnswer::Cancel);
-  form.Ouvrirfirmware1->trigger();  // no dialog is shown
+  files.Ouvrirfirmware1->trigger();  // no dialog is shown
   EXPECT_EQ(ui.dialogs.size(), 1u);
   EXPECT_TRUE(Strip() == drawn);
 
   ui.AnswerQuestion(TSaveAnswer::Discard);
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   EXPECT_TRUE(Strip() == StripOf(DemoPath()));
-  EXPECT_FALSE(form.Edits.Annuler1->isEnabled());
+  EXPECT_FALSE(edits.Annuler1->isEnabled());
   EXPECT_EQ(ui.questions.size(), 2u);
 }
 

@@ -56,17 +56,17 @@ struct State {
 class FileCommandsTest : public WindowTest {
  protected:
   State Snapshot() const {
-    return {form.Document.Firm(),
-            form.Document.StripBitmap(),
+    return {document.Firm(),
+            document.StripBitmap(),
             Shown(),
-            {form.Ouvrirfirmware1->isEnabled(), form.ExporterFirmware1->isEnabled(),
-             form.ImporterBmp1->isEnabled(), form.SauverFirmware1->isEnabled()},
-            form.OpenDialog1.FileName,
-            form.SaveDialog1.FileName};
+            {files.Ouvrirfirmware1->isEnabled(), files.ExporterFirmware1->isEnabled(),
+             files.ImporterBmp1->isEnabled(), files.SauverFirmware1->isEnabled()},
+            parts.openDialog.FileName,
+            parts.saveDialog.FileName};
   }
   void ExpectUnchanged(const State& before) const {
-    EXPECT_TRUE(form.Document.Firm() == before.firm) << "held lines changed";
-    EXPECT_TRUE(form.Document.StripBitmap() == before.strip) << "strip changed";
+    EXPECT_TRUE(document.Firm() == before.firm) << "held lines changed";
+    EXPECT_TRUE(document.StripBitmap() == before.strip) << "strip changed";
     EXPECT_EQ(FirstDifference(Shown(), before.shown), "") << "view changed";
     EXPECT_EQ(Snapshot().enabled, before.enabled);
   }
@@ -74,7 +74,7 @@ class FileCommandsTest : public WindowTest {
   std::string OpenFirmwareOf(const TBitmap& strip, const std::string& name) {
     const std::string path = dir.File(name);
     SaveFirm(demo::FirmwareFromStrip(strip), path);
-    Choose(form.Ouvrirfirmware1, path);
+    Choose(files.Ouvrirfirmware1, path);
     EXPECT_TRUE(ui.errors.empty());
     return path;
   }
@@ -87,14 +87,14 @@ class FileCommandsTest : public WindowTest {
 
 // A firmware opens at its first column, wherever the view stood.
 TEST_F(FileCommandsTest, OpenShowsTheStripAndEnablesTheOtherCommands) {
-  form.ScrollBar1->setValue(4321);
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  scrollBar.setValue(4321);
+  Choose(files.Ouvrirfirmware1, DemoPath());
 
   EXPECT_TRUE(ui.errors.empty());
-  EXPECT_EQ(form.ScrollBar1->value(), 0);
+  EXPECT_EQ(scrollBar.value(), 0);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(StripOf(DemoPath()), 0)), "");
   EXPECT_EQ(Snapshot().enabled, (std::vector<bool>{true, true, true, true}));
-  EXPECT_TRUE(form.Document.Firm() == LoadFirm(DemoPath()));
+  EXPECT_TRUE(document.Firm() == LoadFirm(DemoPath()));
 }
 
 TEST_F(FileCommandsTest, FailedOpenAfterAGoodOneChangesNothing) {
@@ -116,13 +116,13 @@ TEST_F(FileCommandsTest, FailedOpenAfterAGoodOneChangesNothing) {
   };
 
   OpenFirmwareOf(Diagonals(7), "good.hex");
-  form.ScrollBar1->setValue(1234);
+  scrollBar.setValue(1234);
   const State before = Snapshot();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.bytes.empty()) WriteBytes(dir.File(c.name), c.bytes);
     ui.errors.clear();
-    Choose(form.Ouvrirfirmware1, dir.File(c.name));
+    Choose(files.Ouvrirfirmware1, dir.File(c.name));
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0], QString::fromUtf8(c.error.c_str()));
     ExpectUnchanged(before);
@@ -136,17 +136,17 @@ TEST_F(FileCommandsTest, OpenTellsWhatASaveWillNotWriteBack) {
   std::string bytes = DemoWithLine(7717, [](std::string& l) { l += "\x1a commentaire"; });
   for (int n = 0; n < 3; ++n) bytes += ":00000001FF\r\n";
   WriteBytes(dir.File("long.hex"), bytes);
-  Choose(form.Ouvrirfirmware1, dir.File("long.hex"));
+  Choose(files.Ouvrirfirmware1, dir.File("long.hex"));
   EXPECT_TRUE(ui.errors.empty());
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].toStdString(),
             "Ligne 7717 : le texte après l'octet 26 ne sera pas enregistré.\n"
             "3 lignes après la ligne 15432 ne seront pas enregistrées.");
-  EXPECT_TRUE(form.Document.IsOpen());
+  EXPECT_TRUE(document.IsOpen());
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(StripOf(DemoPath()), 0)), "");
 
   // A firmware that a save writes back whole says nothing.
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   EXPECT_EQ(ui.messages.size(), 1u);
 }
 
@@ -162,13 +162,13 @@ TEST_F(FileCommandsTest, ImportOfTheWrongSizeKeepsTheStrip) {
       {"empty.bmp", 0, 0},
   };
 
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  form.ScrollBar1->setValue(77);
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  scrollBar.setValue(77);
   // A first import of the right size becomes the strip; the wrong sizes then leave it.
   const TBitmap imported = Diagonals(5);
-  Choose(form.ImporterBmp1, WriteBmp(imported, "right.bmp"));
+  Choose(files.ImporterBmp1, WriteBmp(imported, "right.bmp"));
   ASSERT_TRUE(ui.errors.empty());
-  ASSERT_TRUE(form.Document.StripBitmap() == imported);
+  ASSERT_TRUE(document.StripBitmap() == imported);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(imported, 77)), "");
 
   const State before = Snapshot();
@@ -181,7 +181,7 @@ TEST_F(FileCommandsTest, ImportOfTheWrongSizeKeepsTheStrip) {
       SaveBmpFile(Diagonals(3, c.width, c.height), path);
     }
     ui.messages.clear();
-    Choose(form.ImporterBmp1, path);
+    Choose(files.ImporterBmp1, path);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], QString::fromUtf8("Taille de l'image incorrecte"));
     ExpectUnchanged(before);
@@ -190,18 +190,18 @@ TEST_F(FileCommandsTest, ImportOfTheWrongSizeKeepsTheStrip) {
 }
 
 TEST_F(FileCommandsTest, ExportImportSaveGivesTheFirmwareBack) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   const std::string bmp = dir.File("strip.bmp");
   const std::string out = dir.File("out.hex");
-  Choose(form.ExporterFirmware1, bmp);
-  Choose(form.ImporterBmp1, bmp);
-  Choose(form.SauverFirmware1, out);
+  Choose(files.ExporterFirmware1, bmp);
+  Choose(files.ImporterBmp1, bmp);
+  Choose(files.SauverFirmware1, out);
   ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
 
   TFirm expected = LoadFirm(DemoPath());
   EncodeStrip(expected, StripOf(DemoPath()));
   EXPECT_EQ(ReadBytes(out), FirmToBytes(expected));
-  EXPECT_TRUE(form.Document.Firm() == expected);
+  EXPECT_TRUE(document.Firm() == expected);
 }
 
 TEST_F(FileCommandsTest, FailedSaveKeepsTheHeldLines) {
@@ -209,52 +209,52 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheHeldLines) {
   // are read, but cannot be encoded again: its checksum covers the address.
   const std::string firmware = dir.File("odd.hex");
   WriteBytes(firmware, DemoWithLine(1380, [](std::string& l) { l[3] = 'a'; }));
-  Choose(form.Ouvrirfirmware1, firmware);
+  Choose(files.Ouvrirfirmware1, firmware);
   ASSERT_TRUE(ui.errors.empty());
-  const TFirm loaded = *form.Document.Firm();
-  Choose(form.ImporterBmp1, WriteBmp(Diagonals(9), "edited.bmp"));
+  const TFirm loaded = *document.Firm();
+  Choose(files.ImporterBmp1, WriteBmp(Diagonals(9), "edited.bmp"));
 
-  Choose(form.SauverFirmware1, dir.File("out.hex"));
+  Choose(files.SauverFirmware1, dir.File("out.hex"));
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(ui.errors[0], QString::fromUtf8("'a' n'est pas une valeur entière correcte."));
-  EXPECT_TRUE(*form.Document.Firm() == loaded);
+  EXPECT_TRUE(*document.Firm() == loaded);
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.hex")));
 
   // A firmware that encodes, saved where no file can be made; the imported strip is dropped.
   ui.AnswerQuestion(TSaveAnswer::Discard);
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  Choose(form.ImporterBmp1, WriteBmp(Diagonals(9), "edited.bmp"));
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  Choose(files.ImporterBmp1, WriteBmp(Diagonals(9), "edited.bmp"));
   ui.errors.clear();
-  Choose(form.SauverFirmware1, dir.File("no-such-folder/out.hex"));
+  Choose(files.SauverFirmware1, dir.File("no-such-folder/out.hex"));
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(ui.errors[0], QString::fromUtf8("Nom de fichier incorrect."));
-  EXPECT_TRUE(*form.Document.Firm() == LoadFirm(DemoPath()));
+  EXPECT_TRUE(*document.Firm() == LoadFirm(DemoPath()));
 
   ui.errors.clear();
-  Choose(form.SauverFirmware1, dir.File("out.hex"));
+  Choose(files.SauverFirmware1, dir.File("out.hex"));
   EXPECT_TRUE(ui.errors.empty());
-  EXPECT_TRUE(*form.Document.Firm() == LoadFirm(dir.File("out.hex")));
-  EXPECT_FALSE(*form.Document.Firm() == LoadFirm(DemoPath()));
+  EXPECT_TRUE(*document.Firm() == LoadFirm(dir.File("out.hex")));
+  EXPECT_FALSE(*document.Firm() == LoadFirm(DemoPath()));
 }
 
 // Each dialog keeps the last name chosen in it. The save dialog offers it with its filter's
 // extension, so that Enter never writes a picture over a firmware or the reverse; the open
 // dialog offers it as it is.
 TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  Cancel(form.ImporterBmp1);
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  Cancel(files.ImporterBmp1);
   const std::string bmp = dir.File("strip.bmp");
-  Choose(form.ExporterFirmware1, bmp);
-  Cancel(form.SauverFirmware1);
-  Cancel(form.Ouvrirfirmware1);
+  Choose(files.ExporterFirmware1, bmp);
+  Cancel(files.SauverFirmware1);
+  Cancel(files.Ouvrirfirmware1);
   const std::string hex = dir.File("target.hex");
-  Choose(form.SauverFirmware1, hex);
-  Cancel(form.ExporterFirmware1);
-  Choose(form.ExporterFirmware1, dir.File("sans-extension"));
-  Cancel(form.SauverFirmware1);
-  Choose(form.ExporterFirmware1, dir.File("strip.png"));
-  Cancel(form.ExporterFirmware1);
-  Cancel(form.SauverFirmware1);
+  Choose(files.SauverFirmware1, hex);
+  Cancel(files.ExporterFirmware1);
+  Choose(files.ExporterFirmware1, dir.File("sans-extension"));
+  Cancel(files.SauverFirmware1);
+  Choose(files.ExporterFirmware1, dir.File("strip.png"));
+  Cancel(files.ExporterFirmware1);
+  Cancel(files.SauverFirmware1);
 
   const QString demo = QString::fromStdString(DemoPath());
   const QString firmware = QString::fromUtf8("Firmware (*.hex)");
@@ -282,19 +282,19 @@ TEST_F(FileCommandsTest, DialogsKeepTheirFilterAndLastName) {
     EXPECT_EQ(ui.dialogs[i].fileName, want[i].fileName);
   }
   // The name the user confirmed is kept as given.
-  EXPECT_EQ(form.SaveDialog1.FileName, in("strip.png"));
-  EXPECT_EQ(form.OpenDialog1.FileName, demo);
+  EXPECT_EQ(parts.saveDialog.FileName, in("strip.png"));
+  EXPECT_EQ(parts.openDialog.FileName, demo);
 }
 
 // "Exporter en Bmp" and "Importer Bmp" write and read a PNG by its name, and a PNG dropped on
 // the window is imported as a BMP is.
 TEST_F(FileCommandsTest, PngFilesThroughTheMenuAndByDrop) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   const std::string png = dir.File("bande.png");
   SavePngFile(Diagonals(5), png);
-  Choose(form.ImporterBmp1, png);
-  EXPECT_TRUE(form.Document.StripBitmap() == Diagonals(5));
-  Choose(form.ExporterFirmware1, dir.File("sortie.PNG"));
+  Choose(files.ImporterBmp1, png);
+  EXPECT_TRUE(document.StripBitmap() == Diagonals(5));
+  Choose(files.ExporterFirmware1, dir.File("sortie.PNG"));
   EXPECT_TRUE(LoadPngFile(dir.File("sortie.PNG")) == Diagonals(5));
 
   SavePngFile(Diagonals(7), png);
@@ -306,27 +306,27 @@ TEST_F(FileCommandsTest, PngFilesThroughTheMenuAndByDrop) {
   QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &dropped);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(form.Document.StripBitmap() == Diagonals(7));
+  EXPECT_TRUE(document.StripBitmap() == Diagonals(7));
   EXPECT_TRUE(ui.errors.empty());
   EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(FileCommandsTest, CancelChangesNothing) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  Choose(form.ImporterBmp1, WriteBmp(Diagonals(4), "edited.bmp"));
-  form.ScrollBar1->setValue(2000);
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  Choose(files.ImporterBmp1, WriteBmp(Diagonals(4), "edited.bmp"));
+  scrollBar.setValue(2000);
   const State before = Snapshot();
   const std::string listing = dir.Listing();
 
   for (QAction* item :
-       {form.Ouvrirfirmware1, form.ExporterFirmware1, form.ImporterBmp1, form.SauverFirmware1}) {
+       {files.Ouvrirfirmware1, files.ExporterFirmware1, files.ImporterBmp1, files.SauverFirmware1}) {
     SCOPED_TRACE(item->text().toStdString());
     // Over the import not yet saved, opening asks first.
-    if (item == form.Ouvrirfirmware1) ui.AnswerQuestion(TSaveAnswer::Discard);
+    if (item == files.Ouvrirfirmware1) ui.AnswerQuestion(TSaveAnswer::Discard);
     Cancel(item);
     ExpectUnchanged(before);
-    EXPECT_EQ(form.OpenDialog1.FileName, before.openName);
-    EXPECT_EQ(form.SaveDialog1.FileName, before.saveName);
+    EXPECT_EQ(parts.openDialog.FileName, before.openName);
+    EXPECT_EQ(parts.saveDialog.FileName, before.saveName);
     EXPECT_EQ(dir.Listing(), listing);
   }
   EXPECT_TRUE(ui.errors.empty());
@@ -373,11 +373,11 @@ TEST_P(WindowJob, ToldAndFiles) {
   const CommandCase& c = GetParam();
   const std::string before = PutGivenFiles(c, dir);
 
-  if (Step(form.Ouvrirfirmware1, c.files[0])) {
+  if (Step(files.Ouvrirfirmware1, c.files[0])) {
     if (c.job == Job::Export) {
-      Step(form.ExporterFirmware1, c.files[1]);
-    } else if (Step(form.ImporterBmp1, c.files[1], c.notice)) {
-      Step(form.SauverFirmware1, c.files[2]);
+      Step(files.ExporterFirmware1, c.files[1]);
+    } else if (Step(files.ImporterBmp1, c.files[1], c.notice)) {
+      Step(files.SauverFirmware1, c.files[2]);
     }
   }
 

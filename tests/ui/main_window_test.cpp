@@ -38,14 +38,14 @@ bool IsWhite(const QImage& image) {
 
 TEST_F(WindowTest, StartsWhiteWithOnlyOpenAvailable) {
   EXPECT_TRUE(IsWhite(Shown()));
-  EXPECT_EQ(form.Image->Picture().size(), QSize(800, 80));
-  EXPECT_TRUE(form.Ouvrirfirmware1->isEnabled());
-  EXPECT_FALSE(form.ExporterFirmware1->isEnabled());
-  EXPECT_FALSE(form.ImporterBmp1->isEnabled());
-  EXPECT_FALSE(form.SauverFirmware1->isEnabled());
-  EXPECT_FALSE(form.Document.IsOpen());
-  EXPECT_EQ(form.Document.StripBitmap(), TBitmap(kStripWidth, kStripHeight));
-  EXPECT_EQ(form.ScrollBar1->value(), 0);
+  EXPECT_EQ(view.Picture().size(), QSize(800, 80));
+  EXPECT_TRUE(files.Ouvrirfirmware1->isEnabled());
+  EXPECT_FALSE(files.ExporterFirmware1->isEnabled());
+  EXPECT_FALSE(files.ImporterBmp1->isEnabled());
+  EXPECT_FALSE(files.SauverFirmware1->isEnabled());
+  EXPECT_FALSE(document.IsOpen());
+  EXPECT_EQ(document.StripBitmap(), TBitmap(kStripWidth, kStripHeight));
+  EXPECT_EQ(scrollBar.value(), 0);
 }
 
 // The window starts as described, with the status bar under the client area; it can be
@@ -61,11 +61,11 @@ TEST_F(WindowTest, CaptionPlaceAndLayout) {
   EXPECT_EQ(form.size().width(), 801);
   EXPECT_EQ(form.statusBar()->y(), client->geometry().bottom() + 1);
   EXPECT_EQ(form.size().height(), client->geometry().bottom() + 1 + form.statusBar()->height());
-  EXPECT_EQ(form.Image->parentWidget(), client);
-  EXPECT_EQ(form.Image->geometry(), QRect(0, 0, 800, 80));
-  EXPECT_EQ(form.ScrollBar1->parentWidget(), client);
-  EXPECT_EQ(form.ScrollBar1->geometry(), QRect(0, 80, 801, 16));
-  EXPECT_FALSE(form.Overview->isVisible());
+  EXPECT_EQ(view.parentWidget(), client);
+  EXPECT_EQ(view.geometry(), QRect(0, 0, 800, 80));
+  EXPECT_EQ(scrollBar.parentWidget(), client);
+  EXPECT_EQ(scrollBar.geometry(), QRect(0, 80, 801, 16));
+  EXPECT_FALSE(overview.isVisible());
 
   // A close box and a maximise box; closing this window ends the program.
   const Qt::WindowFlags flags = form.windowFlags();
@@ -82,22 +82,22 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   const QList<QAction*> top = form.menuBar()->actions();
   ASSERT_EQ(top.size(), 4);
   EXPECT_EQ(top[3]->text(), QString::fromUtf8("&Outils"));
-  EXPECT_EQ(top[3]->menu(), form.Outils1);
+  EXPECT_EQ(top[3]->menu(), &parts.outils);
   EXPECT_EQ(top[0]->text(), QString::fromUtf8("&Fichier"));
-  EXPECT_EQ(top[0]->menu(), form.Fichier1);
+  EXPECT_EQ(top[0]->menu(), &parts.fichier);
   EXPECT_EQ(top[1]->text(), QString::fromUtf8("É&dition"));
-  EXPECT_EQ(top[1]->menu(), form.Edition1);
+  EXPECT_EQ(top[1]->menu(), &parts.edition);
   EXPECT_EQ(top[2]->text(), QString::fromUtf8("&Affichage"));
-  EXPECT_EQ(top[2]->menu(), form.Affichage1);
+  EXPECT_EQ(top[2]->menu(), &parts.affichage);
 
   // The described items without shortcut keys, then a separator and the added items.
-  const QList<QAction*> items = form.Fichier1->actions();
+  const QList<QAction*> items = parts.fichier.actions();
   const std::vector<QAction*> named = {
-      form.Ouvrirfirmware1, form.ExporterFirmware1, form.N1,           form.ImporterBmp1,
-      form.SauverFirmware1, form.N2,                form.Editor.ModifierEditeur1, form.Files.Enregistrer1,
-      nullptr,              form.Fonts.OuvrirTable, form.Fonts.EnregistrerTable,
-      form.Fonts.ExporterPolice, form.Fonts.ImporterPolice, form.Fonts.RemplirPolice,
-      nullptr,              form.Files.Quitter1};
+      files.Ouvrirfirmware1, files.ExporterFirmware1, &parts.n1,           files.ImporterBmp1,
+      files.SauverFirmware1, &parts.n2,                editor.ModifierEditeur1, files.Enregistrer1,
+      nullptr,              files.OuvrirTable, files.EnregistrerTable,
+      fonts.ExporterPolice, fonts.ImporterPolice, fonts.RemplirPolice,
+      nullptr,              files.Quitter1};
   const std::vector<const char*> texts = {"&Ouvrir Firmware",
                                           "&Exporter en Bmp",
                                           "",
@@ -135,12 +135,12 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
     EXPECT_EQ(items[i]->text(), QString::fromUtf8(texts[k]));
     EXPECT_EQ(items[i]->shortcuts(), keys[k]);
   }
-  EXPECT_FALSE(form.Files.Enregistrer1->isEnabled());
-  EXPECT_TRUE(form.Files.Quitter1->isEnabled());
+  EXPECT_FALSE(files.Enregistrer1->isEnabled());
+  EXPECT_TRUE(files.Quitter1->isEnabled());
 }
 
 TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
-  const QList<QAction*> items = form.Edition1->actions();
+  const QList<QAction*> items = parts.edition.actions();
   const auto keys = [](std::initializer_list<QKeyCombination> list) {
     QList<QKeySequence> sequences;
     for (QKeyCombination k : list) sequences << QKeySequence(k);
@@ -151,29 +151,29 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
     const char* text;
     QList<QKeySequence> keys;
   } expected[] = {
-      {form.Edits.Annuler1, "&Annuler", keys({Qt::CTRL | Qt::Key_Z})},
-      {form.Edits.Retablir1, "&Rétablir", keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z})},
+      {edits.Annuler1, "&Annuler", keys({Qt::CTRL | Qt::Key_Z})},
+      {edits.Retablir1, "&Rétablir", keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z})},
       {nullptr, "", {}},
-      {form.Edits.Couper1, "Cou&per", keys({Qt::CTRL | Qt::Key_X})},
-      {form.Edits.Copier1, "&Copier", keys({Qt::CTRL | Qt::Key_C})},
-      {form.Edits.Coller1, "Co&ller", keys({Qt::CTRL | Qt::Key_V})},
-      {form.Edits.CollageTransparent, "Collage tran&sparent", {}},
-      {form.Edits.Effacer1, "&Effacer", keys({QKeyCombination(Qt::Key_Delete)})},
+      {edits.Couper1, "Cou&per", keys({Qt::CTRL | Qt::Key_X})},
+      {edits.Copier1, "&Copier", keys({Qt::CTRL | Qt::Key_C})},
+      {edits.Coller1, "Co&ller", keys({Qt::CTRL | Qt::Key_V})},
+      {edits.CollageTransparent, "Collage tran&sparent", {}},
+      {edits.Effacer1, "&Effacer", keys({QKeyCombination(Qt::Key_Delete)})},
       {nullptr, "", {}},
-      {form.Edits.Inverser1, "&Inverser", keys({Qt::CTRL | Qt::Key_I})},
-      {form.Edits.RetournerH1, "Retourner &horizontalement", keys({Qt::SHIFT | Qt::Key_H})},
-      {form.Edits.RetournerV1, "Retourner &verticalement", keys({Qt::SHIFT | Qt::Key_V})},
-      {form.Edits.Decaler1->menuAction(), "&Décaler", {}},
+      {edits.Inverser1, "&Inverser", keys({Qt::CTRL | Qt::Key_I})},
+      {edits.RetournerH1, "Retourner &horizontalement", keys({Qt::SHIFT | Qt::Key_H})},
+      {edits.RetournerV1, "Retourner &verticalement", keys({Qt::SHIFT | Qt::Key_V})},
+      {edits.Decaler1->menuAction(), "&Décaler", {}},
       {nullptr, "", {}},
-      {form.Edits.SelectionnerCellules1, "Sélectionner les cellules a&ffichées",
+      {edits.SelectionnerCellules1, "Sélectionner les cellules a&ffichées",
        keys({Qt::CTRL | Qt::Key_A})},
-      {form.Edits.Deselectionner1, "Désélectio&nner", keys({QKeyCombination(Qt::Key_Escape)})},
-      {form.Edits.PoserPiece1, "P&oser la pièce",
+      {edits.Deselectionner1, "Désélectio&nner", keys({QKeyCombination(Qt::Key_Escape)})},
+      {edits.PoserPiece1, "P&oser la pièce",
        keys({QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)})},
-      {form.Edits.InsererTexte1, "Insérer du &texte…", keys({QKeyCombination(Qt::Key_T)})},
-      {form.Fonts.CaractereCellule, "Caractère de la cell&ule…", keys({QKeyCombination(Qt::Key_F2)})},
+      {edits.InsererTexte1, "Insérer du &texte…", keys({QKeyCombination(Qt::Key_T)})},
+      {fonts.CaractereCellule, "Caractère de la cell&ule…", keys({QKeyCombination(Qt::Key_F2)})},
       {nullptr, "", {}},
-      {form.Views.Grilledescellules1, "&Grille des cellules", {}},
+      {views.Grilledescellules1, "&Grille des cellules", {}},
   };
   ASSERT_EQ(static_cast<std::size_t>(items.size()), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -186,11 +186,11 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
     EXPECT_EQ(item->text(), QString::fromUtf8(e.text));
     EXPECT_EQ(item->shortcuts(), e.keys);
     // Before an open nothing can be edited.
-    EXPECT_FALSE(item->isEnabled() && e.action != form.Views.Grilledescellules1 &&
-                 e.action != form.Edits.Decaler1->menuAction() &&
-                 e.action != form.Edits.CollageTransparent);
+    EXPECT_FALSE(item->isEnabled() && e.action != views.Grilledescellules1 &&
+                 e.action != edits.Decaler1->menuAction() &&
+                 e.action != edits.CollageTransparent);
   }
-  const QList<QAction*> shifts = form.Edits.Decaler1->actions();
+  const QList<QAction*> shifts = edits.Decaler1->actions();
   ASSERT_EQ(shifts.size(), 4);
   const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
   const char* shiftTexts[] = {"À &gauche", "À &droite", "Vers le &haut", "Vers le &bas"};
@@ -198,27 +198,27 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
     EXPECT_EQ(shifts[i]->text(), QString::fromUtf8(shiftTexts[i]));
     EXPECT_EQ(shifts[i]->shortcuts(), keys({Qt::CTRL | Qt::SHIFT | arrows[i]}));
   }
-  EXPECT_TRUE(form.Views.Grilledescellules1->isCheckable());
-  EXPECT_FALSE(form.Views.Grilledescellules1->isChecked());
+  EXPECT_TRUE(views.Grilledescellules1->isCheckable());
+  EXPECT_FALSE(views.Grilledescellules1->isChecked());
 }
 
 TEST_F(WindowTest, MenuOutilsWithOneKeyEachAndThePencilChecked) {
-  const QList<QAction*> items = form.Outils1->actions();
+  const QList<QAction*> items = parts.outils.actions();
   const struct {
     QAction* action;
     const char* text;
     Qt::Key key;
     TToolKind kind;
   } expected[] = {
-      {form.ToolBox.Action(TToolKind::Pencil), "&Crayon", Qt::Key_B, TToolKind::Pencil},
-      {form.ToolBox.Action(TToolKind::Line), "&Ligne", Qt::Key_L, TToolKind::Line},
-      {form.ToolBox.Action(TToolKind::Rectangle), "&Rectangle", Qt::Key_U, TToolKind::Rectangle},
-      {form.ToolBox.Action(TToolKind::Fill), "Re&mplissage", Qt::Key_G, TToolKind::Fill},
+      {tools.Action(TToolKind::Pencil), "&Crayon", Qt::Key_B, TToolKind::Pencil},
+      {tools.Action(TToolKind::Line), "&Ligne", Qt::Key_L, TToolKind::Line},
+      {tools.Action(TToolKind::Rectangle), "&Rectangle", Qt::Key_U, TToolKind::Rectangle},
+      {tools.Action(TToolKind::Fill), "Re&mplissage", Qt::Key_G, TToolKind::Fill},
       {nullptr, "", Qt::Key_unknown, TToolKind::Pencil},
-      {form.ToolBox.Action(TToolKind::Select), "&Sélection", Qt::Key_M, TToolKind::Select},
+      {tools.Action(TToolKind::Select), "&Sélection", Qt::Key_M, TToolKind::Select},
   };
   ASSERT_EQ(static_cast<std::size_t>(items.size()), std::size(expected));
-  EXPECT_EQ(form.ToolBox.Kind(), TToolKind::Pencil);
+  EXPECT_EQ(tools.Kind(), TToolKind::Pencil);
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const auto& e = expected[i];
     SCOPED_TRACE(e.text);
@@ -236,8 +236,8 @@ TEST_F(WindowTest, MenuOutilsWithOneKeyEachAndThePencilChecked) {
   for (const auto& e : expected) {
     if (e.action == nullptr) continue;
     SCOPED_TRACE(e.text);
-    QTest::keyClick(form.ScrollBar1, e.key);
-    EXPECT_EQ(form.ToolBox.Kind(), e.kind);
+    QTest::keyClick(&scrollBar, e.key);
+    EXPECT_EQ(tools.Kind(), e.kind);
     for (const auto& other : expected) {
       if (other.action == nullptr) continue;
       EXPECT_EQ(other.action->isChecked(), other.action == e.action);
@@ -265,49 +265,49 @@ TEST_F(WindowTest, EveryMenuAndItemHasALetterEveryKeyboardTypes) {
     }
   };
   check(form.menuBar()->actions(), QStringLiteral("barre"), check);
-  EXPECT_EQ(letterOf(form.Fichier1->title()), u'F');
+  EXPECT_EQ(letterOf(parts.fichier.title()), u'F');
   const char letters[] = {'O', 'E', 'I', 'S'};
-  const QAction* described[] = {form.Ouvrirfirmware1, form.ExporterFirmware1, form.ImporterBmp1,
-                                form.SauverFirmware1};
+  const QAction* described[] = {files.Ouvrirfirmware1, files.ExporterFirmware1, files.ImporterBmp1,
+                                files.SauverFirmware1};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(letterOf(described[i]->text()), QChar(letters[i]));
 }
 
 // The tool bar: hidden at start; shown from its item, with the five tools and the colours of the
 // buttons, the view keeping its rows; hidden again, the window as it was.
 TEST_F(WindowTest, TheToolBarShowsTheToolsWhenAskedFor) {
-  EXPECT_FALSE(form.ToolBar1->isVisible());
-  EXPECT_FALSE(form.Views.BarreDOutils->isChecked());
+  EXPECT_FALSE(toolBar.isVisible());
+  EXPECT_FALSE(views.BarreDOutils->isChecked());
   const QSize start = form.size();
-  form.Views.BarreDOutils->trigger();
+  views.BarreDOutils->trigger();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(form.ToolBar1->isVisible());
+  EXPECT_TRUE(toolBar.isVisible());
   for (TToolKind kind : {TToolKind::Pencil, TToolKind::Line, TToolKind::Rectangle, TToolKind::Fill,
                          TToolKind::Select}) {
-    EXPECT_TRUE(form.ToolBar1->actions().contains(form.ToolBox.Action(kind)));
+    EXPECT_TRUE(toolBar.actions().contains(tools.Action(kind)));
   }
-  EXPECT_GE(form.Image->height(), 80) << "the window grew to hold it";
+  EXPECT_GE(view.height(), 80) << "the window grew to hold it";
   EXPECT_GT(form.height(), start.height());
-  qobject_cast<QToolButton*>(form.ToolBar1->widgetForAction(form.ToolBox.Action(TToolKind::Line)))
+  qobject_cast<QToolButton*>(toolBar.widgetForAction(tools.Action(TToolKind::Line)))
       ->click();
-  EXPECT_EQ(form.ToolBox.Kind(), TToolKind::Line);
-  EXPECT_EQ(form.Status->ToolText(), AsShown("Ligne — gauche : noir, droit : blanc"));
-  form.Views.BarreDOutils->trigger();
+  EXPECT_EQ(tools.Kind(), TToolKind::Line);
+  EXPECT_EQ(status.ToolText(), AsShown("Ligne — gauche : noir, droit : blanc"));
+  views.BarreDOutils->trigger();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(form.ToolBar1->isVisible());
+  EXPECT_FALSE(toolBar.isVisible());
   EXPECT_EQ(form.size(), start);
 }
 
 // At the window's width as it starts, in every state, each field of the status bar shows whole
 // or cut after a whole word, none over another; the narrowest window keeps the place.
 TEST_F(WindowTest, TheStatusBarFits) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   const auto check = [this](const char* state) {
     SCOPED_TRACE(state);
-    const QStringList whole = {form.Status->PlaceText(), form.Status->NoteText(),
-                               form.Status->ToolText(), form.Status->ComparisonText(),
-                               form.Status->ZoomText(), form.Status->FileText(),
+    const QStringList whole = {status.PlaceText(), status.NoteText(),
+                               status.ToolText(), status.ComparisonText(),
+                               status.ZoomText(), status.FileText(),
                                QString::fromUtf8("modifié")};
-    const auto fields = form.Status->ShownFields();
+    const auto fields = status.ShownFields();
     ASSERT_FALSE(fields.empty());
     EXPECT_EQ(fields.front().rect.left(), 4) << "the place first, at the left";
     int right = -1;
@@ -322,7 +322,7 @@ TEST_F(WindowTest, TheStatusBarFits) {
         }
       }
       EXPECT_TRUE(fits) << field.text.toStdString();
-      EXPECT_LE(field.rect.right(), form.Status->width() - 1);
+      EXPECT_LE(field.rect.right(), status.width() - 1);
       spans.push_back({field.rect.left(), field.rect.right()});
     }
     std::sort(spans.begin(), spans.end());
@@ -331,26 +331,26 @@ TEST_F(WindowTest, TheStatusBarFits) {
       right = r;
     }
   };
-  QMouseEvent move(QEvent::MouseMove, QPointF(402, 42), form.Image->mapToGlobal(QPointF(402, 42)),
+  QMouseEvent move(QEvent::MouseMove, QPointF(402, 42), view.mapToGlobal(QPointF(402, 42)),
                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(form.Image, &move);
+  QApplication::sendEvent(&view, &move);
   check("the place under the mouse");
-  form.Selection.Select(TRegion{0, 0, 64, 16});
+  selection.Select(TRegion{0, 0, 64, 16});
   check("a selection");
-  form.Status->ShowComparison(QString::fromUtf8("Différences : 123 cellules, 45 lignes hors de l'image"));
+  status.ShowComparison(QString::fromUtf8("Différences : 123 cellules, 45 lignes hors de l'image"));
   check("comparing");
   QGuiApplication::clipboard()->setMimeData(PieceMimeData(TBitmap(3, 3)));
-  form.Edits.Coller1->trigger();
+  edits.Coller1->trigger();
   check("a floating piece");
   // Unsaved changes: the mark is the last to give way, after the tool and the comparison.
   const auto marked = [this] {
-    const auto fields = form.Status->ShownFields();
+    const auto fields = status.ShownFields();
     return std::any_of(fields.begin(), fields.end(), [](const TStatusLine::TShownField& f) {
       return f.text.endsWith(QString::fromUtf8("modifié"));
     });
   };
-  form.Edits.PoserPiece1->trigger();
-  ASSERT_TRUE(form.Document.Modified());
+  edits.PoserPiece1->trigger();
+  ASSERT_TRUE(document.Modified());
   for (const int width : {801, 640, 560}) {
     form.resize(width, form.height());
     QCoreApplication::processEvents();
@@ -361,21 +361,21 @@ TEST_F(WindowTest, TheStatusBarFits) {
   QCoreApplication::processEvents();
   form.resize(form.minimumSizeHint().width(), form.height());
   QCoreApplication::processEvents();
-  form.Edits.Deselectionner1->trigger();
-  QMouseEvent again(QEvent::MouseMove, QPointF(52, 42), form.Image->mapToGlobal(QPointF(52, 42)),
+  edits.Deselectionner1->trigger();
+  QMouseEvent again(QEvent::MouseMove, QPointF(52, 42), view.mapToGlobal(QPointF(52, 42)),
                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(form.Image, &again);
-  ASSERT_FALSE(form.Status->PlaceText().isEmpty());
-  const auto fields = form.Status->ShownFields();
+  QApplication::sendEvent(&view, &again);
+  ASSERT_FALSE(status.PlaceText().isEmpty());
+  const auto fields = status.ShownFields();
   ASSERT_FALSE(fields.empty());
-  EXPECT_TRUE(form.Status->PlaceText().startsWith(fields.front().text.chopped(1)) ||
-              fields.front().text == form.Status->PlaceText())
+  EXPECT_TRUE(status.PlaceText().startsWith(fields.front().text.chopped(1)) ||
+              fields.front().text == status.PlaceText())
       << "the narrowest window keeps the place: " << fields.front().text.toStdString() << " of "
-      << form.Status->PlaceText().toStdString() << " at " << form.Status->width();
+      << status.PlaceText().toStdString() << " at " << status.width();
 }
 
 TEST_F(WindowTest, ScrollBarRangeStepsAndKeyboard) {
-  QScrollBar* bar = form.ScrollBar1;
+  QScrollBar* bar = &scrollBar;
   EXPECT_EQ(bar->orientation(), Qt::Horizontal);
   EXPECT_EQ(bar->minimum(), 0);
   EXPECT_EQ(bar->maximum(), 6608);
@@ -410,24 +410,24 @@ TEST_F(WindowTest, ScrollBarRangeStepsAndKeyboard) {
 }
 
 TEST_F(WindowTest, ViewShowsFiveTimesEnlargedColumnsAtTheScrollPosition) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
   const TBitmap strip = StripOf(DemoPath());
-  const uchar* picture = form.Image->Picture().constBits();
+  const uchar* picture = view.Picture().constBits();
 
   for (int position : {0, 3333, 6608, 1}) {
     SCOPED_TRACE(position);
-    form.ScrollBar1->setValue(position);
+    scrollBar.setValue(position);
     EXPECT_EQ(FirstDifference(Shown(), ExpectedView(strip, position)), "");
-    EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(strip, position)), "");
+    EXPECT_EQ(FirstDifference(view.Picture(), ExpectedView(strip, position)), "");
   }
   // The refreshes drew into the one display picture made with the view.
-  EXPECT_EQ(form.Image->Picture().constBits(), picture);
+  EXPECT_EQ(view.Picture().constBits(), picture);
 }
 
 TEST_F(WindowTest, MovingToThePresentPositionDoesNotRefresh) {
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  form.ScrollBar1->setValue(100);
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  scrollBar.setValue(100);
   QCoreApplication::processEvents();
   // The paints that reach the view from now on.
   struct Counter : QObject {
@@ -437,26 +437,26 @@ TEST_F(WindowTest, MovingToThePresentPositionDoesNotRefresh) {
       return false;
     }
   } counter;
-  form.Image->installEventFilter(&counter);
+  view.installEventFilter(&counter);
 
-  form.ScrollBar1->setValue(100);
-  form.ScrollBar1->setSliderPosition(100);
+  scrollBar.setValue(100);
+  scrollBar.setSliderPosition(100);
   QCoreApplication::processEvents();
   EXPECT_EQ(counter.paints, 0) << "the view was drawn again at the same position";
 
-  form.ScrollBar1->setValue(99);
+  scrollBar.setValue(99);
   QCoreApplication::processEvents();
   EXPECT_GT(counter.paints, 0);
-  form.Image->removeEventFilter(&counter);
+  view.removeEventFilter(&counter);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(StripOf(DemoPath()), 99)), "");
 }
 
 // An error leaving a command reaches the error box as ErrorBoxText words it (its full stop rule
 // has its own test), whole: a message with a NUL in it is not cut there.
 TEST_F(WindowTest, ErrorsReachTheErrorBoxWithTheFullStopRule) {
-  form.Guarded([] { throw EConvertError("Fichier introuvable"); });
-  form.Guarded([] { throw EConvertError("(voir plus haut)"); });
-  form.Guarded([] { throw EConvertError(std::string("avant\0après", 12)); });
+  files.Guarded([] { throw EConvertError("Fichier introuvable"); });
+  files.Guarded([] { throw EConvertError("(voir plus haut)"); });
+  files.Guarded([] { throw EConvertError(std::string("avant\0après", 12)); });
   ASSERT_EQ(ui.errors.size(), 3u);
   EXPECT_EQ(ui.errors[0], QString::fromUtf8("Fichier introuvable."));
   EXPECT_EQ(ui.errors[1], QString::fromUtf8("(voir plus haut)"));
@@ -465,9 +465,9 @@ TEST_F(WindowTest, ErrorsReachTheErrorBoxWithTheFullStopRule) {
 }
 
 TEST_F(WindowTest, ErrorsFromOutsideTheCoreAlsoReachTheErrorBox) {
-  form.Guarded([] { throw std::runtime_error("plain"); });
-  form.Guarded([] { throw std::bad_alloc(); });
-  form.Guarded([] { throw 42; });
+  files.Guarded([] { throw std::runtime_error("plain"); });
+  files.Guarded([] { throw std::bad_alloc(); });
+  files.Guarded([] { throw 42; });
   ASSERT_EQ(ui.errors.size(), 3u);
   EXPECT_EQ(ui.errors[0], QString::fromUtf8("plain."));
   EXPECT_EQ(ui.errors[1],

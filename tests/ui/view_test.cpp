@@ -27,7 +27,7 @@ namespace {
 class ViewTest : public WindowTest {
  protected:
   void SetUp() override {
-    Choose(form.Ouvrirfirmware1, DemoPath());
+    Choose(files.Ouvrirfirmware1, DemoPath());
     ASSERT_TRUE(ui.errors.empty());
   }
   // Lets the layout follow a change of size or zoom, as the event loop does.
@@ -48,18 +48,18 @@ class ViewTest : public WindowTest {
     Mouse(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
   }
   void CtrlWheel(QPointF at, int delta) {
-    QWheelEvent event(at, form.Image->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+    QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form.Image, &event);
+    QApplication::sendEvent(&view, &event);
     Settle();
   }
   // The view as the user sees it must be the strip from the first column at the zoom.
   std::string ViewDifference() const {
-    return FirstDifference(form.Image->grab().toImage(),
-                           ExpectedView(form.Document.StripBitmap(), form.Image->FirstColumn(),
-                                        form.Image->Zoom(), form.Image->size()));
+    return FirstDifference(view.grab().toImage(),
+                           ExpectedView(document.StripBitmap(), view.FirstColumn(),
+                                        view.Zoom(), view.size()));
   }
-  int First() const { return form.ScrollBar1->value(); }
+  int First() const { return scrollBar.value(); }
 };
 
 // Wider shows more columns at the same zoom, and the scroll range follows; taller centres the
@@ -71,128 +71,128 @@ TEST_F(ViewTest, ABiggerWindowShowsMoreOfTheStrip) {
   } cases[] = {{{1201, 400}, 240}, {{1920, 1000}, 383}, {{500, 200}, 99}, {{801, 137}, 160}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.window.width()) + " x " + std::to_string(c.window.height()));
-    form.ScrollBar1->setValue(6608);
+    scrollBar.setValue(6608);
     const int before = First();
     ResizeTo(c.window);
-    EXPECT_EQ(form.Image->width(), form.centralWidget()->width() - 1);
-    EXPECT_EQ(form.Image->ColumnsShown(), c.columns);
-    EXPECT_EQ(form.ScrollBar1->maximum(), kStripWidth - c.columns);
+    EXPECT_EQ(view.width(), form.centralWidget()->width() - 1);
+    EXPECT_EQ(view.ColumnsShown(), c.columns);
+    EXPECT_EQ(scrollBar.maximum(), kStripWidth - c.columns);
     // A position past the new range comes back to its end.
     EXPECT_EQ(First(), std::min(before, kStripWidth - c.columns));
     EXPECT_EQ(ViewDifference(), "");
-    form.ScrollBar1->setValue(form.ScrollBar1->maximum());
-    EXPECT_EQ(form.ScrollBar1->width(), form.centralWidget()->width());
+    scrollBar.setValue(scrollBar.maximum());
+    EXPECT_EQ(scrollBar.width(), form.centralWidget()->width());
     EXPECT_EQ(ViewDifference(), "");
   }
   // The described steps stay.
-  EXPECT_EQ(form.ScrollBar1->singleStep(), 1);
-  EXPECT_EQ(form.ScrollBar1->pageStep(), 1);
+  EXPECT_EQ(scrollBar.singleStep(), 1);
+  EXPECT_EQ(scrollBar.pageStep(), 1);
 }
 
 // The zoom from the menu and the keys: each step of the list, greyed at the ends, and the view
 // drawn at each.
 TEST_F(ViewTest, ZoomStepsThroughTheListAndBack) {
-  EXPECT_EQ(form.Status->ZoomText(), QString::fromUtf8("Zoom 5x"));
+  EXPECT_EQ(status.ZoomText(), QString::fromUtf8("Zoom 5x"));
   const std::vector<int> up = {6, 8, 10, 12, 16, 20, 24, 32};
   for (int zoom : up) {
-    form.Views.ZoomAvant1->trigger();
+    views.ZoomAvant1->trigger();
     Settle();
     SCOPED_TRACE(zoom);
-    EXPECT_EQ(form.Image->Zoom(), zoom);
-    EXPECT_GE(form.Image->height(), 16 * zoom) << "the window grows to hold the rows";
-    EXPECT_EQ(form.Status->ZoomText(),
+    EXPECT_EQ(view.Zoom(), zoom);
+    EXPECT_GE(view.height(), 16 * zoom) << "the window grows to hold the rows";
+    EXPECT_EQ(status.ZoomText(),
               QString::fromStdString("Zoom " + std::to_string(zoom) + "x"));
-    EXPECT_EQ(form.ScrollBar1->maximum(), kStripWidth - form.Image->ColumnsShown());
+    EXPECT_EQ(scrollBar.maximum(), kStripWidth - view.ColumnsShown());
   }
   EXPECT_EQ(ViewDifference(), "");
-  EXPECT_FALSE(form.Views.ZoomAvant1->isEnabled());
-  form.Views.TailleNormale1->trigger();
-  EXPECT_EQ(form.Image->Zoom(), 5);
+  EXPECT_FALSE(views.ZoomAvant1->isEnabled());
+  views.TailleNormale1->trigger();
+  EXPECT_EQ(view.Zoom(), 5);
   for (int zoom : {4, 3, 2, 1}) {
-    form.Views.ZoomArriere1->trigger();
-    EXPECT_EQ(form.Image->Zoom(), zoom);
+    views.ZoomArriere1->trigger();
+    EXPECT_EQ(view.Zoom(), zoom);
   }
   Settle();
-  EXPECT_FALSE(form.Views.ZoomArriere1->isEnabled());
-  EXPECT_EQ(form.Image->ColumnsShown(), 800);
+  EXPECT_FALSE(views.ZoomArriere1->isEnabled());
+  EXPECT_EQ(view.ColumnsShown(), 800);
   EXPECT_EQ(ViewDifference(), "") << "the 16 rows centred in the taller view";
-  EXPECT_EQ(form.Views.ZoomAvant1->shortcuts(),
+  EXPECT_EQ(views.ZoomAvant1->shortcuts(),
             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
                                  QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
-  EXPECT_EQ(form.Views.ZoomArriere1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  EXPECT_EQ(form.Views.TailleNormale1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+  EXPECT_EQ(views.ZoomArriere1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  EXPECT_EQ(views.TailleNormale1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
 }
 
 // Ctrl and the wheel zoom around the pixel under the mouse.
 TEST_F(ViewTest, CtrlWheelKeepsThePixelUnderTheMouse) {
-  form.ScrollBar1->setValue(2000);
+  scrollBar.setValue(2000);
   const QPointF at(413, 42);  // block (82, 8) at 5x
-  const std::optional<TPoint> before = form.Image->PointAt(at);
+  const std::optional<TPoint> before = view.PointAt(at);
   ASSERT_TRUE(before);
   for (const auto& [delta, zoom] : std::vector<std::pair<int, int>>{
            {120, 6}, {240, 10}, {-120, 8}, {-360, 4}, {-1200, 1}, {2400, 32}}) {
     SCOPED_TRACE(zoom);
     CtrlWheel(at, delta);
-    EXPECT_EQ(form.Image->Zoom(), zoom);
+    EXPECT_EQ(view.Zoom(), zoom);
     // The same column under the same x; the rows are centred, so the row's place moves.
     const int x = static_cast<int>(at.x());
-    EXPECT_EQ(form.Image->FirstColumn() + x / zoom, before->x);
+    EXPECT_EQ(view.FirstColumn() + x / zoom, before->x);
   }
 }
 
 // Drawing, the grid and the position follow the zoom exactly.
 TEST_F(ViewTest, DrawingFollowsTheZoom) {
-  form.Views.ZoomAvant1->trigger();
-  form.Views.ZoomAvant1->trigger();  // 8x
+  views.ZoomAvant1->trigger();
+  views.ZoomAvant1->trigger();  // 8x
   Settle();
-  form.ScrollBar1->setValue(100);
-  const int top = form.Image->Top();
+  scrollBar.setValue(100);
+  const int top = view.Top();
   // Block (3, 4) at 8x is strip pixel (103, 4).
   const QPointF at(3 * 8 + 7, top + 4 * 8 + 7);
-  const TColor before = form.Document.StripBitmap().Pixel(103, 4);
-  Mouse(form.Image, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-  Click(form.Image, at, before == kBlack ? Qt::RightButton : Qt::LeftButton);
-  EXPECT_NE(form.Document.StripBitmap().Pixel(103, 4), before);
-  EXPECT_EQ(form.Document.StripBitmap().Pixel(102, 4), StripOf(DemoPath()).Pixel(102, 4));
-  EXPECT_EQ(form.Status->PlaceText().left(22), QString::fromUtf8("Colonne 103, rangée 4 "));
+  const TColor before = document.StripBitmap().Pixel(103, 4);
+  Mouse(&view, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  Click(&view, at, before == kBlack ? Qt::RightButton : Qt::LeftButton);
+  EXPECT_NE(document.StripBitmap().Pixel(103, 4), before);
+  EXPECT_EQ(document.StripBitmap().Pixel(102, 4), StripOf(DemoPath()).Pixel(102, 4));
+  EXPECT_EQ(status.PlaceText().left(22), QString::fromUtf8("Colonne 103, rangée 4 "));
   QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(form.Image, &leave);
+  QApplication::sendEvent(&view, &leave);
   EXPECT_EQ(ViewDifference(), "");
   // The grid's lines stand before columns 112 and 128: 12 and 28 blocks in.
-  form.Views.Grilledescellules1->trigger();
-  const QImage grid = form.Image->grab().toImage();
-  for (int x = 0; x < form.Image->width(); ++x) {
+  views.Grilledescellules1->trigger();
+  const QImage grid = view.grab().toImage();
+  for (int x = 0; x < view.width(); ++x) {
     const bool line =
         x == 12 * 8 || x == 28 * 8 || x == 44 * 8 || x == 60 * 8 || x == 76 * 8 || x == 92 * 8;
-    EXPECT_EQ(grid.pixel(x, top + 3) == form.Image->Picture().pixel(x, top + 3), !line) << x;
+    EXPECT_EQ(grid.pixel(x, top + 3) == view.Picture().pixel(x, top + 3), !line) << x;
   }
 }
 
 // The overview: off at start, the window grows to hold it, 24 cells to a row at 2x, the columns
 // shown outlined; a click brings a cell to the view's left edge.
 TEST_F(ViewTest, TheOverviewShowsEveryCellAndTakesTheView) {
-  EXPECT_FALSE(form.Views.Apercudescellules1->isChecked());
-  EXPECT_EQ(form.Views.Apercudescellules1->shortcut(), QKeySequence(Qt::Key_F9));
+  EXPECT_FALSE(views.Apercudescellules1->isChecked());
+  EXPECT_EQ(views.Apercudescellules1->shortcut(), QKeySequence(Qt::Key_F9));
   const int height = form.height();
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   Settle();
-  ASSERT_TRUE(form.Overview->isVisible());
-  EXPECT_GE(form.height(), height + form.Overview->height());
-  EXPECT_EQ(form.Overview->PerRow(), 24);
-  EXPECT_GE(form.Overview->height(), 18 * 33);
+  ASSERT_TRUE(overview.isVisible());
+  EXPECT_GE(form.height(), height + overview.height());
+  EXPECT_EQ(overview.PerRow(), 24);
+  EXPECT_GE(overview.height(), 18 * 33);
   // Each cell's pixels, at 2x, where the cell stands.
-  const TBitmap strip = form.Document.StripBitmap();
-  const QImage shown = form.Overview->grab().toImage();
+  const TBitmap strip = document.StripBitmap();
+  const QImage shown = overview.grab().toImage();
   for (int cell : {0, 23, 24, 77, 422}) {
     SCOPED_TRACE(cell);
-    const QRect r = form.Overview->CellRect(cell);
+    const QRect r = overview.CellRect(cell);
     EXPECT_EQ(r.topLeft(),
-              form.Overview->CellRect(0).topLeft() + QPoint(cell % 24 * 33, cell / 24 * 33));
+              overview.CellRect(0).topLeft() + QPoint(cell % 24 * 33, cell / 24 * 33));
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
         for (const QPoint d : {QPoint(0, 0), QPoint(1, 1)}) {
           ASSERT_EQ(
-              form.Overview->Picture().pixel(r.topLeft() + QPoint(2 * x, 2 * y) + d) & 0xFFFFFFu,
+              overview.Picture().pixel(r.topLeft() + QPoint(2 * x, 2 * y) + d) & 0xFFFFFFu,
               strip.Pixel(16 * cell + x, y))
               << x << "," << y;
         }
@@ -200,51 +200,51 @@ TEST_F(ViewTest, TheOverviewShowsEveryCellAndTakesTheView) {
     }
   }
   // The view's columns are outlined: a line just left of the first and just right of the last.
-  const int last = form.Image->ColumnsShown() - 1;
-  const QRect first = form.Overview->CellRect(0);
-  const QRect lastCell = form.Overview->CellRect(last / 16);
+  const int last = view.ColumnsShown() - 1;
+  const QRect first = overview.CellRect(0);
+  const QRect lastCell = overview.CellRect(last / 16);
   const QPoint before(first.left() - 1, first.center().y());
   const QPoint after(lastCell.left() + 2 * (last % 16 + 1), lastCell.center().y());
   for (const QPoint& p : {before, after}) {
-    EXPECT_NE(shown.pixel(p), form.Overview->Picture().pixel(p)) << p.x();
-    EXPECT_EQ(shown.pixel(p + QPoint(0, 20)), form.Overview->Picture().pixel(p + QPoint(0, 20)))
+    EXPECT_NE(shown.pixel(p), overview.Picture().pixel(p)) << p.x();
+    EXPECT_EQ(shown.pixel(p + QPoint(0, 20)), overview.Picture().pixel(p + QPoint(0, 20)))
         << "outlines this row only";
   }
   EXPECT_EQ(shown.pixel(after + QPoint(1, 0)),
-            form.Overview->Picture().pixel(after + QPoint(1, 0)));
+            overview.Picture().pixel(after + QPoint(1, 0)));
 
   const struct {
     int cell;
     int first;
-  } clicks[] = {{77, 1232}, {0, 0}, {422, form.ScrollBar1->maximum()}, {300, 4800}};
+  } clicks[] = {{77, 1232}, {0, 0}, {422, scrollBar.maximum()}, {300, 4800}};
   for (const auto& c : clicks) {
-    Click(form.Overview, form.Overview->CellRect(c.cell).center());
+    Click(&overview, overview.CellRect(c.cell).center());
     EXPECT_EQ(First(), c.first) << c.cell;
   }
   // A drag goes along.
-  Mouse(form.Overview, QEvent::MouseButtonPress, form.Overview->CellRect(10).center(),
+  Mouse(&overview, QEvent::MouseButtonPress, overview.CellRect(10).center(),
         Qt::LeftButton, Qt::LeftButton);
-  Mouse(form.Overview, QEvent::MouseMove, form.Overview->CellRect(12).center(), Qt::NoButton,
+  Mouse(&overview, QEvent::MouseMove, overview.CellRect(12).center(), Qt::NoButton,
         Qt::LeftButton);
   EXPECT_EQ(First(), 12 * 16);
-  Mouse(form.Overview, QEvent::MouseButtonRelease, form.Overview->CellRect(12).center(),
+  Mouse(&overview, QEvent::MouseButtonRelease, overview.CellRect(12).center(),
         Qt::LeftButton, Qt::NoButton);
 
   // It stays on for the run, an open included; off again, the window is as it was before.
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  EXPECT_TRUE(form.Overview->isVisible());
-  form.Views.Apercudescellules1->trigger();
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  EXPECT_TRUE(overview.isVisible());
+  views.Apercudescellules1->trigger();
   Settle();
-  EXPECT_FALSE(form.Overview->isVisible());
+  EXPECT_FALSE(overview.isVisible());
   EXPECT_EQ(form.size(), QSize(801, height));
-  EXPECT_EQ(form.Image->ColumnsShown(), 160);
+  EXPECT_EQ(view.ColumnsShown(), 160);
 
   // A window the user made taller keeps its size when the overview comes and goes.
   ResizeTo(QSize(1000, 900));
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   Settle();
   EXPECT_EQ(form.size(), QSize(1000, 900));
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   Settle();
   EXPECT_EQ(form.size(), QSize(1000, 900));
 }
@@ -253,73 +253,73 @@ TEST_F(ViewTest, TheOverviewShowsEveryCellAndTakesTheView) {
 TEST_F(ViewTest, TheZoomStaysWithinTheScreen) {
   const QRect screen = form.screen()->availableGeometry();
   ASSERT_EQ(screen.size(), QSize(1920, 1080)) << "the suite's screen (test_main.cpp)";
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   Settle();
-  for (int i = 0; i < 20 && form.Views.ZoomAvant1->isEnabled(); ++i) {
-    form.Views.ZoomAvant1->trigger();
+  for (int i = 0; i < 20 && views.ZoomAvant1->isEnabled(); ++i) {
+    views.ZoomAvant1->trigger();
     Settle();
   }
-  EXPECT_LT(form.Image->Zoom(), 32);
-  EXPECT_GE(form.Image->Zoom(), 16);
+  EXPECT_LT(view.Zoom(), 32);
+  EXPECT_GE(view.Zoom(), 16);
   EXPECT_LE(form.frameGeometry().height(), screen.height());
   EXPECT_LE(form.frameGeometry().bottom(), screen.bottom()) << "moved up to stay on the screen";
   // Ctrl and the wheel stop there too.
-  const int zoom = form.Image->Zoom();
-  CtrlWheel(QPointF(100, form.Image->height() / 2.0), 1200);
-  EXPECT_EQ(form.Image->Zoom(), zoom);
+  const int zoom = view.Zoom();
+  CtrlWheel(QPointF(100, view.height() / 2.0), 1200);
+  EXPECT_EQ(view.Zoom(), zoom);
   // Without the overview there is room for more; shown again at 32x, it brings the zoom down.
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   Settle();
-  EXPECT_TRUE(form.Views.ZoomAvant1->isEnabled());
-  for (int i = 0; i < 20 && form.Views.ZoomAvant1->isEnabled(); ++i) {
-    form.Views.ZoomAvant1->trigger();
+  EXPECT_TRUE(views.ZoomAvant1->isEnabled());
+  for (int i = 0; i < 20 && views.ZoomAvant1->isEnabled(); ++i) {
+    views.ZoomAvant1->trigger();
     Settle();
   }
-  EXPECT_EQ(form.Image->Zoom(), 32);
-  form.Views.Apercudescellules1->trigger();
+  EXPECT_EQ(view.Zoom(), 32);
+  views.Apercudescellules1->trigger();
   Settle();
-  EXPECT_EQ(form.Image->Zoom(), zoom);
+  EXPECT_EQ(view.Zoom(), zoom);
   EXPECT_LE(form.frameGeometry().height(), screen.height());
   EXPECT_LE(form.frameGeometry().bottom(), screen.bottom());
   // Gone again, the overview gives the zoom it took back.
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   Settle();
-  EXPECT_EQ(form.Image->Zoom(), 32);
+  EXPECT_EQ(view.Zoom(), 32);
   // Unless the user zoomed meanwhile: that zoom stays.
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   Settle();
-  form.Views.ZoomArriere1->trigger();
+  views.ZoomArriere1->trigger();
   Settle();
-  const int chosen = form.Image->Zoom();
+  const int chosen = view.Zoom();
   EXPECT_LT(chosen, zoom);
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   Settle();
-  EXPECT_EQ(form.Image->Zoom(), chosen);
+  EXPECT_EQ(view.Zoom(), chosen);
 }
 
 // The pixel under the mouse is framed in orange just outside its square, at any zoom; the
 // cursor is a cross. Before any open the view stays white.
 TEST_F(WindowTest, ThePixelUnderTheMouseIsFramed) {
-  EXPECT_EQ(form.Image->cursor().shape(), Qt::CrossCursor);
+  EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor);
   const auto move = [this](QPointF at) {
-    QMouseEvent event(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton,
+    QMouseEvent event(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form.Image, &event);
+    QApplication::sendEvent(&view, &event);
   };
   move(QPointF(52, 42));
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(TBitmap(kStripWidth, kStripHeight), 0)), "");
 
-  Choose(form.Ouvrirfirmware1, DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
   for (int zoom : {5, 6, 8, 1}) {
     SCOPED_TRACE(zoom);
-    for (int i = 0; i < 20 && form.Image->Zoom() < zoom; ++i) form.Views.ZoomAvant1->trigger();
-    for (int i = 0; i < 20 && form.Image->Zoom() > zoom; ++i) form.Views.ZoomArriere1->trigger();
-    ASSERT_EQ(form.Image->Zoom(), zoom);
+    for (int i = 0; i < 20 && view.Zoom() < zoom; ++i) views.ZoomAvant1->trigger();
+    for (int i = 0; i < 20 && view.Zoom() > zoom; ++i) views.ZoomArriere1->trigger();
+    ASSERT_EQ(view.Zoom(), zoom);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    const int top = form.Image->Top();
+    const int top = view.Top();
     // Block (10, 8): its square is [10z, 11z) x [top + 8z, top + 9z).
     move(QPointF(10 * zoom + zoom / 2.0, top + 8 * zoom + zoom / 2.0));
-    ASSERT_EQ(form.Image->HoveredPoint(), (TPoint{form.Image->FirstColumn() + 10, 8}));
+    ASSERT_EQ(view.HoveredPoint(), (TPoint{view.FirstColumn() + 10, 8}));
     const QImage shown = Shown();
     const QRgb orange = 0xFFFF7A00u;
     const int left = 10 * zoom - 1, right = 11 * zoom, upper = top + 8 * zoom - 1,
@@ -333,7 +333,7 @@ TEST_F(WindowTest, ThePixelUnderTheMouseIsFramed) {
       EXPECT_EQ(shown.pixel(right, y), orange) << y;
     }
     // Inside and beyond the frame, the strip as it is.
-    const QImage picture = form.Image->Picture();
+    const QImage picture = view.Picture();
     for (const QPoint p :
          {QPoint(left + 1, upper + 1), QPoint(left - 1, upper), QPoint(right + 1, lower)}) {
       EXPECT_EQ(shown.pixel(p), picture.pixel(p)) << p.x() << "," << p.y();
@@ -343,90 +343,90 @@ TEST_F(WindowTest, ThePixelUnderTheMouseIsFramed) {
 
 // A wider window holds more cells to a row.
 TEST_F(ViewTest, AWiderOverviewHoldsMoreCellsToARow) {
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   ResizeTo(QSize(1600, 800));
-  const int perRow = form.Overview->PerRow();
+  const int perRow = overview.PerRow();
   EXPECT_GT(perRow, 24);
-  EXPECT_EQ(form.Overview->CellRect(perRow).top(), form.Overview->CellRect(0).top() + 33);
-  EXPECT_LE(form.Overview->CellRect(perRow - 1).right(), form.Overview->width());
+  EXPECT_EQ(overview.CellRect(perRow).top(), overview.CellRect(0).top() + 33);
+  EXPECT_LE(overview.CellRect(perRow - 1).right(), overview.width());
   // As high as its rows: the view takes the height saved.
-  EXPECT_EQ(form.Overview->height(), 4 + (kStripCells + perRow - 1) / perRow * 33 - 1);
-  EXPECT_EQ(form.Overview->CellRect(kStripCells - 1).bottom(), form.Overview->height() - 3);
-  EXPECT_EQ(form.Image->height(), form.centralWidget()->height() - 16 - form.Overview->height());
+  EXPECT_EQ(overview.height(), 4 + (kStripCells + perRow - 1) / perRow * 33 - 1);
+  EXPECT_EQ(overview.CellRect(kStripCells - 1).bottom(), overview.height() - 3);
+  EXPECT_EQ(view.height(), form.centralWidget()->height() - 16 - overview.height());
 }
 
 // Cells a save would write otherwise are marked, and the marks follow every change: a stroke,
 // an undo, a save, an import.
 TEST_F(ViewTest, ChangedCellsAreMarkedUntilASave) {
-  form.Views.Apercudescellules1->trigger();
+  views.Apercudescellules1->trigger();
   Settle();
   const auto marked = [this] {
     std::vector<int> cells;
     for (int cell = 0; cell < kStripCells; ++cell) {
-      if (form.Overview->ShownChanged(cell)) cells.push_back(cell);
+      if (overview.ShownChanged(cell)) cells.push_back(cell);
     }
     return cells;
   };
   EXPECT_TRUE(marked().empty());
   // A stroke across cells 1 and 2 on row 15, the ruler's black base line, in white.
-  Mouse(form.Image, QEvent::MouseButtonPress, QPointF(5 * 20 + 2, 77), Qt::RightButton,
+  Mouse(&view, QEvent::MouseButtonPress, QPointF(5 * 20 + 2, 77), Qt::RightButton,
         Qt::RightButton);
   EXPECT_EQ(marked(), (std::vector<int>{1}));
-  const QRect cell2 = form.Overview->CellRect(2);
-  Mouse(form.Image, QEvent::MouseMove, QPointF(5 * 40 + 2, 77), Qt::NoButton, Qt::RightButton);
+  const QRect cell2 = overview.CellRect(2);
+  Mouse(&view, QEvent::MouseMove, QPointF(5 * 40 + 2, 77), Qt::NoButton, Qt::RightButton);
   EXPECT_EQ(marked(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(form.Overview->Picture().pixel(cell2.left() + 2 * 8, cell2.top() + 2 * 15) & 0xFFFFFFu,
+  EXPECT_EQ(overview.Picture().pixel(cell2.left() + 2 * 8, cell2.top() + 2 * 15) & 0xFFFFFFu,
             0xFFFFFFu)
       << "the cell is drawn again at once";
-  Mouse(form.Image, QEvent::MouseButtonRelease, QPointF(5 * 40 + 2, 77), Qt::RightButton,
+  Mouse(&view, QEvent::MouseButtonRelease, QPointF(5 * 40 + 2, 77), Qt::RightButton,
         Qt::NoButton);
-  EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("demo.hex — modifié"));
+  EXPECT_EQ(status.FileText(), QString::fromUtf8("demo.hex — modifié"));
 
-  form.Edits.Annuler1->trigger();
+  edits.Annuler1->trigger();
   EXPECT_TRUE(marked().empty());
-  form.Edits.Retablir1->trigger();
+  edits.Retablir1->trigger();
   EXPECT_EQ(marked(), (std::vector<int>{1, 2}));
-  form.Files.Enregistrer1->trigger();
+  files.Enregistrer1->trigger();
   EXPECT_TRUE(marked().empty());
-  EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("demo.hex"));
+  EXPECT_EQ(status.FileText(), QString::fromUtf8("demo.hex"));
 
   // An import marks the cells whose bits differ, and only those.
-  TBitmap picture = form.Document.StripBitmap();
+  TBitmap picture = document.StripBitmap();
   picture.SetPixel(16 * 100 + 3, 3, picture.Pixel(16 * 100 + 3, 3) == kBlack ? kWhite : kBlack);
   picture.SetPixel(16 * 200, 0, picture.Pixel(16 * 200, 0) == kBlack ? kBlack : 0xFEFEFE);
   SaveBmpFile(picture, dir.File("one.bmp"));
-  Choose(form.ImporterBmp1, dir.File("one.bmp"));
+  Choose(files.ImporterBmp1, dir.File("one.bmp"));
   EXPECT_EQ(marked(), (std::vector<int>{100}));
 }
 
 // "Enregistrer" writes where the firmware was opened or last saved, without a dialog; "Sauver
 // Firmware" stays a save under a chosen name, which Enregistrer then follows.
 TEST_F(ViewTest, EnregistrerSavesInPlace) {
-  EXPECT_TRUE(form.Files.Enregistrer1->isEnabled());
-  Click(form.Image, QPointF(2, 77), Qt::RightButton);  // column 0, row 15: black to white
-  const TBitmap drawn = form.Document.StripBitmap();
+  EXPECT_TRUE(files.Enregistrer1->isEnabled());
+  Click(&view, QPointF(2, 77), Qt::RightButton);  // column 0, row 15: black to white
+  const TBitmap drawn = document.StripBitmap();
   const std::size_t dialogs = ui.dialogs.size();
-  form.Files.Enregistrer1->trigger();
+  files.Enregistrer1->trigger();
   EXPECT_EQ(ui.dialogs.size(), dialogs);
   EXPECT_TRUE(StripOf(DemoPath()) == drawn);
-  EXPECT_FALSE(form.Document.Modified());
+  EXPECT_FALSE(document.Modified());
 
-  Choose(form.SauverFirmware1, dir.File("autre.hex"));
-  Click(form.Image, QPointF(2, 77), Qt::LeftButton);
-  form.Files.Enregistrer1->trigger();
-  EXPECT_TRUE(StripOf(dir.File("autre.hex")) == form.Document.StripBitmap());
+  Choose(files.SauverFirmware1, dir.File("autre.hex"));
+  Click(&view, QPointF(2, 77), Qt::LeftButton);
+  files.Enregistrer1->trigger();
+  EXPECT_TRUE(StripOf(dir.File("autre.hex")) == document.StripBitmap());
   EXPECT_TRUE(StripOf(DemoPath()) == drawn);
-  EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("autre.hex"));
+  EXPECT_EQ(status.FileText(), QString::fromUtf8("autre.hex"));
   EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(ViewTest, QuitterClosesAsTheCloseBoxDoes) {
-  Click(form.Image, QPointF(2, 77), Qt::RightButton);
+  Click(&view, QPointF(2, 77), Qt::RightButton);
   ui.AnswerQuestion(TSaveAnswer::Cancel);
-  form.Files.Quitter1->trigger();
+  files.Quitter1->trigger();
   EXPECT_TRUE(form.isVisible());
   ui.AnswerQuestion(TSaveAnswer::Discard);
-  form.Files.Quitter1->trigger();
+  files.Quitter1->trigger();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(ui.questions.size(), 2u);
 }
@@ -434,19 +434,19 @@ TEST_F(ViewTest, QuitterClosesAsTheCloseBoxDoes) {
 // "Aller à la cellule…" takes a cell, a line or an address; a wrong entry says why and the
 // dialog stays until a good one or a cancel.
 TEST_F(ViewTest, GoToACellALineOrAnAddress) {
-  EXPECT_EQ(form.Views.Allerlacellule1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+  EXPECT_EQ(views.Allerlacellule1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
   ui.AnswerCell({QString::fromUtf8("1529"), QString::fromUtf8("abc"), QString::fromUtf8("77")});
-  form.Views.Allerlacellule1->trigger();
+  views.Allerlacellule1->trigger();
   EXPECT_EQ(First(), 1232);
   ASSERT_EQ(ui.cellProblems.size(), 2u);
   EXPECT_EQ(ui.cellProblems[0].toStdString(),
             "1529 n'est ni une cellule (0 à 422) ni une ligne de l'image (1380 à 1528, 1531 à "
             "1804).");
   ui.AnswerCell({QString::fromUtf8("1804")});
-  form.Views.Allerlacellule1->trigger();
+  views.Allerlacellule1->trigger();
   EXPECT_EQ(First(), 6608) << "as far as the range allows";
   ui.AnswerCell({QString::fromUtf8("42x")});  // then cancelled
-  form.Views.Allerlacellule1->trigger();
+  views.Allerlacellule1->trigger();
   EXPECT_EQ(First(), 6608);
   EXPECT_EQ(ui.cellProblems.size(), 3u);
 }
@@ -475,9 +475,9 @@ TEST_F(ViewTest, KeysMoveByCellsAndPages) {
   QApplication::setActiveWindow(&form);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
-    form.ScrollBar1->setValue(c.from);
-    form.ScrollBar1->setFocus();
-    QTest::keyClick(form.ScrollBar1, c.key, c.modifiers);
+    scrollBar.setValue(c.from);
+    scrollBar.setFocus();
+    QTest::keyClick(&scrollBar, c.key, c.modifiers);
     EXPECT_EQ(First(), c.to);
   }
 }
@@ -493,18 +493,18 @@ TEST_F(ViewTest, DroppedFilesOpenOrImport) {
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
     if (!enter.isAccepted()) return false;
-    const TBitmap before = form.Document.StripBitmap();
+    const TBitmap before = document.StripBitmap();
     const std::size_t asked = ui.questions.size();
     QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &dropped);
     EXPECT_TRUE(dropped.isAccepted());
     // The drop is answered before the file is opened: nothing has happened yet.
-    EXPECT_TRUE(form.Document.StripBitmap() == before);
+    EXPECT_TRUE(document.StripBitmap() == before);
     EXPECT_EQ(ui.questions.size(), asked);
     Settle();
     return true;
   };
-  TBitmap other = form.Document.StripBitmap();
+  TBitmap other = document.StripBitmap();
   other.SetPixel(5, 5, other.Pixel(5, 5) == kBlack ? kWhite : kBlack);
   SaveBmpFile(other, dir.File("autre.bmp"));
   SaveFirm(demo::FirmwareFromStrip(other), dir.File("autre.HEX"));
@@ -513,14 +513,14 @@ TEST_F(ViewTest, DroppedFilesOpenOrImport) {
   EXPECT_FALSE(drop({dir.File("note.txt")}));
   EXPECT_FALSE(drop({dir.File("autre.bmp"), dir.File("autre.HEX")}));
   EXPECT_TRUE(drop({dir.File("autre.bmp")}));
-  EXPECT_TRUE(form.Document.StripBitmap() == other);
+  EXPECT_TRUE(document.StripBitmap() == other);
   ui.AnswerQuestion(TSaveAnswer::Discard);  // the import is a change
-  form.ScrollBar1->setValue(300);
+  scrollBar.setValue(300);
   EXPECT_TRUE(drop({dir.File("autre.HEX")}));
   EXPECT_EQ(ui.questions.size(), 1u);
-  EXPECT_TRUE(*form.Document.Firm() == LoadFirm(dir.File("autre.HEX")));
+  EXPECT_TRUE(*document.Firm() == LoadFirm(dir.File("autre.HEX")));
   EXPECT_EQ(First(), 0);
-  EXPECT_EQ(form.OpenDialog1.FileName,
+  EXPECT_EQ(parts.openDialog.FileName,
             QDir::fromNativeSeparators(QString::fromStdString(dir.File("autre.HEX"))));
   EXPECT_TRUE(ui.errors.empty());
 }
@@ -540,11 +540,11 @@ TEST_F(WindowTest, APictureIsNotTakenBeforeAFirmware) {
 TEST_F(WindowTest, AGivenFirmwareOpensOrTellsWhy) {
   form.OpenGivenFirmware(QString::fromStdString(dir.File("absent.hex")));
   EXPECT_EQ(ui.errors, std::vector<QString>{QString::fromUtf8("Fichier introuvable.")});
-  EXPECT_FALSE(form.Document.IsOpen());
+  EXPECT_FALSE(document.IsOpen());
   form.OpenGivenFirmware(QString::fromStdString(DemoPath()));
-  EXPECT_TRUE(form.Document.IsOpen());
-  EXPECT_TRUE(form.ExporterFirmware1->isEnabled());
-  EXPECT_EQ(form.Status->FileText(), QString::fromUtf8("demo.hex"));
+  EXPECT_TRUE(document.IsOpen());
+  EXPECT_TRUE(files.ExporterFirmware1->isEnabled());
+  EXPECT_EQ(status.FileText(), QString::fromUtf8("demo.hex"));
 }
 
 }  // namespace
@@ -561,19 +561,19 @@ TEST_F(ViewComfortTest, AZoomGivesTheRoomItTookBack) {
   Settle();
   const QSize size = form.size();
   const QPoint place = form.pos();
-  for (int i = 0; i < 3; ++i) form.Views.ZoomAvant1->trigger();
+  for (int i = 0; i < 3; ++i) views.ZoomAvant1->trigger();
   Settle();
   ASSERT_GT(form.height(), size.height());
-  form.Views.TailleNormale1->trigger();
+  views.TailleNormale1->trigger();
   Settle();
   EXPECT_EQ(form.size(), size);
   EXPECT_EQ(form.pos(), place);
 
-  form.Views.ZoomAvant1->trigger();
+  views.ZoomAvant1->trigger();
   Settle();
   ResizeTo(QSize(form.width() + 40, form.height() + 30));
   const QSize resized = form.size();
-  form.Views.ZoomArriere1->trigger();
+  views.ZoomArriere1->trigger();
   Settle();
   EXPECT_EQ(form.size(), resized) << "resized by the user: kept";
 }
@@ -581,22 +581,22 @@ TEST_F(ViewComfortTest, AZoomGivesTheRoomItTookBack) {
 // The lines between pixels, from 6x up, on the last screen column and row of each square: a
 // block of black still shows its pixels. Off, or below 6x, the view is the strip.
 TEST_F(ViewComfortTest, ThePointGridShowsFrom6xUp) {
-  form.Views.GrilleDesPoints->trigger();
+  views.GrilleDesPoints->trigger();
   EXPECT_EQ(ViewDifference(), "") << "nothing at 5x";
-  form.Views.ZoomAvant1->trigger();
+  views.ZoomAvant1->trigger();
   Settle();
-  ASSERT_EQ(form.Image->Zoom(), 6);
-  const QImage shown = form.Image->grab().toImage();
-  const int top = form.Image->Top();
+  ASSERT_EQ(view.Zoom(), 6);
+  const QImage shown = view.grab().toImage();
+  const int top = view.Top();
   for (int x = 0; x < 60; ++x) {
     const bool line = x % 6 == 5;
     EXPECT_EQ(shown.pixel(x, top + 2) & 0xFFFFFFu,
               line ? 0x8C8C8Cu
-                   : form.Document.StripBitmap().Pixel(form.Image->FirstColumn() + x / 6, 0))
+                   : document.StripBitmap().Pixel(view.FirstColumn() + x / 6, 0))
         << x;
   }
   EXPECT_EQ(shown.pixel(2, top + 5) & 0xFFFFFFu, 0x8C8C8Cu) << "a row's last line";
-  form.Views.GrilleDesPoints->trigger();
+  views.GrilleDesPoints->trigger();
   EXPECT_EQ(ViewDifference(), "");
 }
 
@@ -604,37 +604,37 @@ TEST_F(ViewComfortTest, ThePointGridShowsFrom6xUp) {
 // mouse is, and stops at the strip's end; the stroke goes on along the edge.
 TEST_F(ViewComfortTest, AGesturePastAnEdgeScrolls) {
   const QPointF start(700, 42);
-  Mouse(form.Image, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-  Mouse(form.Image, QEvent::MouseMove, QPointF(form.Image->width() + 10, 42), Qt::NoButton,
+  Mouse(&view, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  Mouse(&view, QEvent::MouseMove, QPointF(view.width() + 10, 42), Qt::NoButton,
         Qt::LeftButton);
   QTest::qWait(300);
   const int near = First();
   EXPECT_GT(near, 0);
-  Mouse(form.Image, QEvent::MouseMove, QPointF(form.Image->width() + 200, 42), Qt::NoButton,
+  Mouse(&view, QEvent::MouseMove, QPointF(view.width() + 200, 42), Qt::NoButton,
         Qt::LeftButton);
   QTest::qWait(300);
   EXPECT_GT(First() - near, near) << "further past the edge, faster";
-  Mouse(form.Image, QEvent::MouseMove, QPointF(400, 42), Qt::NoButton, Qt::LeftButton);
+  Mouse(&view, QEvent::MouseMove, QPointF(400, 42), Qt::NoButton, Qt::LeftButton);
   const int back = First();
   QTest::qWait(200);
   EXPECT_EQ(First(), back) << "inside again, it stops";
-  Mouse(form.Image, QEvent::MouseButtonRelease, QPointF(400, 42), Qt::LeftButton, Qt::NoButton);
+  Mouse(&view, QEvent::MouseButtonRelease, QPointF(400, 42), Qt::LeftButton, Qt::NoButton);
   // The stroke went along row 8 from column 140 to where the view's right edge went.
   for (int x = 140; x < back + 80; ++x) {
-    EXPECT_EQ(form.Document.StripBitmap().Pixel(x, 8), kBlack) << x;
+    EXPECT_EQ(document.StripBitmap().Pixel(x, 8), kBlack) << x;
   }
-  form.Edits.Annuler1->trigger();
+  edits.Annuler1->trigger();
 
-  form.ScrollBar1->setValue(6500);
-  Mouse(form.Image, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-  Mouse(form.Image, QEvent::MouseMove, QPointF(form.Image->width() + 400, 42), Qt::NoButton,
+  scrollBar.setValue(6500);
+  Mouse(&view, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  Mouse(&view, QEvent::MouseMove, QPointF(view.width() + 400, 42), Qt::NoButton,
         Qt::LeftButton);
   QTest::qWait(300);
-  EXPECT_EQ(First(), kStripWidth - form.Image->ColumnsShown()) << "stops at the strip's end";
-  Mouse(form.Image, QEvent::MouseMove, QPointF(-300, 42), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(First(), kStripWidth - view.ColumnsShown()) << "stops at the strip's end";
+  Mouse(&view, QEvent::MouseMove, QPointF(-300, 42), Qt::NoButton, Qt::LeftButton);
   QTest::qWait(200);
-  EXPECT_LT(First(), kStripWidth - form.Image->ColumnsShown()) << "and back the other way";
-  Mouse(form.Image, QEvent::MouseButtonRelease, QPointF(-300, 42), Qt::LeftButton, Qt::NoButton);
+  EXPECT_LT(First(), kStripWidth - view.ColumnsShown()) << "and back the other way";
+  Mouse(&view, QEvent::MouseButtonRelease, QPointF(-300, 42), Qt::LeftButton, Qt::NoButton);
 }
 
 // A width that is no whole number of squares shows the last column as far as it goes; at the
@@ -642,32 +642,32 @@ TEST_F(ViewComfortTest, AGesturePastAnEdgeScrolls) {
 // column before the first whole one shows as far as it goes: no grey band after the strip.
 TEST_F(ViewComfortTest, APartlyShownColumnIsDrawn) {
   ResizeTo(QSize(form.width() + 3, form.height()));
-  ASSERT_NE(form.Image->width() % 5, 0);
+  ASSERT_NE(view.width() % 5, 0);
   EXPECT_EQ(ViewDifference(), "");
-  const QImage shown = form.Image->grab().toImage();
-  const int last = form.Image->width() - 1;
-  EXPECT_NE(shown.pixel(last, form.Image->Top() + 2), QColor::fromRgb(kOutsideColour).rgb());
+  const QImage shown = view.grab().toImage();
+  const int last = view.width() - 1;
+  EXPECT_NE(shown.pixel(last, view.Top() + 2), QColor::fromRgb(kOutsideColour).rgb());
 
   for (const int width : {1920, 1001, 804, 803}) {
     for (const int zoom : {5, 3, 8, 32}) {
       SCOPED_TRACE(std::to_string(width) + " at " + std::to_string(zoom) + "x");
       form.showNormal();
-      while (form.Image->Zoom() != zoom) {
-        (form.Image->Zoom() < zoom ? form.Views.ZoomAvant1 : form.Views.ZoomArriere1)->trigger();
+      while (view.Zoom() != zoom) {
+        (view.Zoom() < zoom ? views.ZoomAvant1 : views.ZoomArriere1)->trigger();
       }
       ResizeTo(QSize(width, form.height()));
       ui.AnswerCell({QStringLiteral("422")});
-      form.Views.Allerlacellule1->trigger();
-      EXPECT_EQ(First(), kStripWidth - form.Image->ColumnsShown());
+      views.Allerlacellule1->trigger();
+      EXPECT_EQ(First(), kStripWidth - view.ColumnsShown());
       EXPECT_EQ(ViewDifference(), "");
       // The last screen column is the right edge of column 6767's square; the first is column
       // 6767 - (width - 1) / zoom.
-      const int right = form.Image->width() - 1;
-      const int middle = form.Image->Top() + zoom * 15 + zoom / 2;
-      EXPECT_EQ(form.Image->PointAt(QPointF(right, middle)), (TPoint{kStripWidth - 1, 15}));
-      EXPECT_EQ(form.Image->PointAt(QPointF(0, middle)),
+      const int right = view.width() - 1;
+      const int middle = view.Top() + zoom * 15 + zoom / 2;
+      EXPECT_EQ(view.PointAt(QPointF(right, middle)), (TPoint{kStripWidth - 1, 15}));
+      EXPECT_EQ(view.PointAt(QPointF(0, middle)),
                 (TPoint{kStripWidth - 1 - right / zoom, 15}));
-      EXPECT_EQ(form.Image->RectOf({kStripWidth - 1, 0, 1, 1}).right(), right);
+      EXPECT_EQ(view.RectOf({kStripWidth - 1, 0, 1, 1}).right(), right);
     }
   }
 }

@@ -215,7 +215,7 @@ class WindowTest : public ::testing::Test {
     item->trigger();
   }
   // The view as it is painted on the screen.
-  QImage Shown() const { return form.Image->grab().toImage(); }
+  QImage Shown() const { return view.grab().toImage(); }
 
   // A copy of the demo firmware in the test's folder: a save in place never reaches the
   // source tree.
@@ -234,6 +234,26 @@ class WindowTest : public ::testing::Test {
 
   FakeUi ui;
   TForm1 form{ui};
+  // The window's parts: what it edits, its widgets and its controllers.
+  TWindowParts parts = form.Parts();
+  TWorkspace& workspace = parts.workspace;
+  TStripDocument& document = workspace.Document();
+  TSelection& selection = workspace.Selection();
+  TCellCharacters& characters = workspace.Characters();
+  TStripView& view = parts.view;
+  TScrollBar& scrollBar = parts.scrollBar;
+  TCellOverview& overview = parts.overview;
+  TOverviewPane& overviewPane = parts.overviewPane;
+  TTextPreview& preview = parts.preview;
+  TStatusLine& status = parts.status;
+  QToolBar& toolBar = parts.toolBar;
+  TFileController& files = parts.files;
+  TEditController& edits = parts.edits;
+  TViewController& views = parts.views;
+  TCompareController& comparing = parts.comparing;
+  TEditorController& editor = parts.editor;
+  TToolController& tools = parts.tools;
+  TFontController& fonts = parts.fonts;
   TempDir dir;
 };
 

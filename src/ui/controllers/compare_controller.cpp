@@ -1,14 +1,18 @@
 #include "controllers/compare_controller.h"
 
-#include <QMainWindow>
-
 #include "core_path.h"
 #include "messages.h"
+#include "widgets/cell_overview.h"
+#include "widgets/status_line.h"
+#include "widgets/strip_view.h"
 
 namespace vk {
 
-TCompareController::TCompareController(TWindowContext& context)
-    : TController(context),
+TCompareController::TCompareController(TWorkspace& workspace, TStripView& view,
+                                       TCellOverview& overview, TViewPlace& place,
+                                       TStatusLine& status, TFileDialog& open, TFormUi& ui,
+                                       QWidget& window)
+    : TController(ui, window),
       Comparer1(AddAction(text::kComparer, {}, [this] { Compare(); })),
       DifferenceSuivante1(AddAction(text::kDifferenceSuivante, {QKeySequence(Qt::Key_F8)},
                                     [this] { GoToDifference(true); })),
@@ -17,83 +21,103 @@ TCompareController::TCompareController(TWindowContext& context)
                                       [this] { GoToDifference(false); })),
       ReprendreCellule1(AddAction(text::kReprendreCellule, {QKeySequence(Qt::CTRL | Qt::Key_R)},
                                   [this] { TakeBack(); })),
-      ArreterComparaison1(AddAction(text::kArreterComparaison, {}, [this] { End(); })) {
-  ctx_.document.AddListener(*this);
+      ArreterComparaison1(AddAction(text::kArreterComparaison, {}, [this] { End(); })),
+      workspace_(workspace),
+      view_(view),
+      overview_(overview),
+      place_(place),
+      status_(status),
+      openDialog_(open) {
+  workspace_.Document().AddListener(*this);
+  workspace_.Selection().AddListener(*this);
+  workspace_.AddListener(*this);
+  // "Reprendre la cellule" works on the cell under the mouse, without a selection.
+  const auto hover = [this] { Guarded([this] { UpdateActions(); }); };
+  connect(&view_, &TStripView::Hovered, this, hover);
+  connect(&view_, &TStripView::Unhovered, this, hover);
+  UpdateActions();
 }
 
-TCompareController::~TCompareController() { ctx_.document.RemoveListener(*this); }
+TCompareController::~TCompareController() {
+  workspace_.RemoveListener(*this);
+  workspace_.Selection().RemoveListener(*this);
+  workspace_.Document().RemoveListener(*this);
+  view_.disconnect(this);
+}
 
 void TCompareController::UpdateActions() {
-  const bool comparing = comparison_ != nullptr;
-  Comparer1->setEnabled(ctx_.document.IsOpen());
+  const TComparison* comparison = workspace_.Comparison();
+  const TSelection& selection = workspace_.Selection();
+  Comparer1->setEnabled(workspace_.Document().IsOpen());
   for (QAction* action : {DifferenceSuivante1, DifferencePrecedente1, ArreterComparaison1}) {
-    action->setEnabled(comparing);
+    action->setEnabled(comparison != nullptr);
   }
-  ReprendreCellule1->setEnabled(comparing && !ctx_.selection.Floating() &&
-                                ctx_.selection.Target(ctx_.view.HoveredPoint()));
+  ReprendreCellule1->setEnabled(comparison != nullptr && !selection.Floating() &&
+                                selection.Target(view_.HoveredPoint()));
 }
 
 void TCompareController::DocumentChanged(const TDocumentChange& change) {
-  if (!comparison_) return;
-  if (change.opened) {
-    // Nothing of the strip before stays compared.
-    End();
-  } else if (!change.pixels.Empty()) {
-    comparison_->Recount(CellsOf(change.pixels));
-    ShowCount();
-  }
+  if (change.file) UpdateActions();
 }
 
-void TCompareController::ShowCount() {
-  ctx_.status.ShowComparison(QString::fromStdString(
-      text::ComparisonText(comparison_->DifferentCells(), comparison_->OtherLines().size())));
+void TCompareController::SelectionChanged(const TSelectionChange& change) {
+  if (change.selection || change.piece) UpdateActions();
+}
+
+void TCompareController::WorkspaceChanged(const TWorkspaceChange& change) {
+  if (!change.comparison) return;
+  const TComparison* comparison = workspace_.Comparison();
+  if (comparison != shown_) {
+    // Started or ended: the view and the overview draw the differences, or no more.
+    const TBitmap* other = comparison != nullptr ? &comparison->First().StripBitmap() : nullptr;
+    view_.SetComparison(other);
+    overview_.SetComparison(other);
+    shown_ = comparison;
+    UpdateActions();
+  }
+  status_.ShowComparison(
+      comparison == nullptr
+          ? QString()
+          : QString::fromStdString(text::ComparisonText(comparison->DifferentCells(),
+                                                        comparison->OtherLines().size())));
 }
 
 void TCompareController::Compare() {
-  if (!ctx_.document.IsOpen()) return;
-  ctx_.openDialog.Filter = FilterFor(TContent::Firmware, TUse::Read);
-  if (!ctx_.ui.Execute(ctx_.openDialog, &ctx_.window)) return;
+  if (!workspace_.Document().IsOpen()) return;
+  openDialog_.Filter = FilterFor(TContent::Firmware, TUse::Read);
+  if (!ui_.Execute(openDialog_, &window_)) return;
   // Read as "Ouvrir Firmware" reads, and never written.
   TStripDocument other;
-  other.Open(CorePath(ctx_.openDialog.FileName));
-  End();
-  comparison_ = std::make_unique<TComparison>(std::move(other), ctx_.document);
-  ctx_.view.SetComparison(&comparison_->First().StripBitmap());
-  ctx_.overview.SetComparison(&comparison_->First().StripBitmap());
-  ShowCount();
-  ctx_.UpdateActions();
+  other.Open(CorePath(openDialog_.FileName));
+  workspace_.Compare(std::move(other));
 }
 
-void TCompareController::End() {
-  if (!comparison_) return;
-  ctx_.view.SetComparison(nullptr);
-  ctx_.overview.SetComparison(nullptr);
-  comparison_.reset();
-  ctx_.status.ShowComparison(QString());
-  ctx_.UpdateActions();
-}
+void TCompareController::End() { workspace_.EndComparison(); }
 
 void TCompareController::GoToDifference(bool forward) {
-  if (!comparison_) return;
+  const TComparison* comparison = workspace_.Comparison();
+  if (comparison == nullptr) return;
   // From the cell it went to last, while the view shows it as it left it: the view cannot bring
   // the last cells to its left edge.
-  const int first = ctx_.view.FirstColumn();
+  const int first = view_.FirstColumn();
   const int from = first == differenceShown_ ? differenceCell_ : CellOfColumn(first);
-  const std::optional<int> cell = comparison_->NextDifference(from, forward);
+  const std::optional<int> cell = comparison->NextDifference(from, forward);
   if (!cell) {
-    ctx_.ShowNote(text::kNoDifference);
+    status_.ShowNote(QString::fromUtf8(text::kNoDifference));
     return;
   }
-  ctx_.ShowColumn(FirstColumnOfCell(*cell));
+  place_.ShowColumn(FirstColumnOfCell(*cell));
   differenceCell_ = *cell;
-  differenceShown_ = ctx_.view.FirstColumn();
+  differenceShown_ = view_.FirstColumn();
 }
 
 void TCompareController::TakeBack() {
-  const std::optional<TRegion> target = ctx_.selection.Target(ctx_.view.HoveredPoint());
-  if (!comparison_ || !target || ctx_.selection.Floating()) return;
-  ctx_.EndGestures();
-  ctx_.document.Put(comparison_->First().Piece(*target), {target->x, target->y});
+  const TComparison* comparison = workspace_.Comparison();
+  TSelection& selection = workspace_.Selection();
+  const std::optional<TRegion> target = selection.Target(view_.HoveredPoint());
+  if (comparison == nullptr || !target || selection.Floating()) return;
+  workspace_.EndGestures();
+  workspace_.Document().Put(comparison->First().Piece(*target), {target->x, target->y});
 }
 
 }  // namespace vk

@@ -6,11 +6,16 @@
 
 #include "clipboard.h"
 #include "messages.h"
+#include "widgets/cell_overview.h"
+#include "widgets/status_line.h"
+#include "widgets/strip_view.h"
 
 namespace vk {
 
-TEditController::TEditController(TWindowContext& context)
-    : TController(context),
+TEditController::TEditController(TWorkspace& workspace, TStripView& view, TCellOverview& overview,
+                                 TViewPlace& place, TStatusLine& status, TFormUi& ui,
+                                 QWidget& window)
+    : TController(ui, window),
       Annuler1(AddAction(text::kAnnuler, {QKeySequence::Undo}, [this] { Undo(); })),
       Retablir1(AddAction(text::kRetablir,
                           {QKeySequence(Qt::CTRL | Qt::Key_Y),
@@ -26,7 +31,7 @@ TEditController::TEditController(TWindowContext& context)
       Inverser1(AddTransform(text::kInverser, TTransform::Invert, Qt::CTRL | Qt::Key_I)),
       RetournerH1(AddTransform(text::kRetournerH, TTransform::FlipHorizontal, Qt::SHIFT | Qt::Key_H)),
       RetournerV1(AddTransform(text::kRetournerV, TTransform::FlipVertical, Qt::SHIFT | Qt::Key_V)),
-      Decaler1(new QMenu(QString::fromUtf8(text::kDecaler), &context.window)),
+      Decaler1(new QMenu(QString::fromUtf8(text::kDecaler), &window)),
       DecalerGauche1(AddTransform(text::kDecalerGauche, TTransform::ShiftLeft,
                                   Qt::CTRL | Qt::SHIFT | Qt::Key_Left)),
       DecalerDroite1(AddTransform(text::kDecalerDroite, TTransform::ShiftRight,
@@ -43,11 +48,18 @@ TEditController::TEditController(TWindowContext& context)
                             {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
                             [this] { PutDown(); })),
       InsererTexte1(AddAction(text::kInsererTexte, {QKeySequence(Qt::Key_T)},
-                              [this] { InsertText(); })) {
+                              [this] { InsertText(); })),
+      workspace_(workspace),
+      document_(workspace.Document()),
+      selection_(workspace.Selection()),
+      view_(view),
+      overview_(overview),
+      place_(place),
+      status_(status) {
   Decaler1->addActions({DecalerGauche1, DecalerDroite1, DecalerHaut1, DecalerBas1});
   CollageTransparent->setCheckable(true);
   connect(CollageTransparent, &QAction::triggered, this,
-          [this](bool checked) { ctx_.Guarded([&] { ChooseTransparent(checked); }); });
+          [this](bool checked) { Guarded([&] { ChooseTransparent(checked); }); });
   const struct {
     Qt::Key key;
     int dx, dy;
@@ -56,30 +68,39 @@ TEditController::TEditController(TWindowContext& context)
     for (const int step : {1, kCellWidth}) {
       MovePiece.push_back(AddAction(
           "", {step == 1 ? QKeySequence(move.key) : QKeySequence(Qt::SHIFT | move.key)},
-          [this, move, step] { ctx_.selection.MoveBy(step * move.dx, step * move.dy); }));
+          [this, move, step] { selection_.MoveBy(step * move.dx, step * move.dy); }));
     }
   }
-  ctx_.selection.AddListener(*this);
-  // The commands that act on the cell under the mouse are greyed while it is elsewhere, in
-  // every controller (the comparison's "Reprendre la cellule" too).
-  connect(&ctx_.view, &TStripView::Hovered, this, [this] {
-    ctx_.Guarded([this] {
-      if (ctx_.document.IsOpen() && !ctx_.selection.Region() && !ctx_.selection.Floating() &&
-          !Copier1->isEnabled()) {
-        ctx_.UpdateActions();
-      }
+  document_.AddListener(*this);
+  selection_.AddListener(*this);
+  workspace_.AddListener(*this);
+  // The commands that act on the cell under the mouse are greyed while it is elsewhere: without
+  // a selection or a piece, the mouse coming or going changes what they may do.
+  const auto hover = [this] {
+    Guarded([this] {
+      if (!selection_.Region() && !selection_.Floating()) UpdateActions();
     });
-  });
-  connect(&ctx_.view, &TStripView::Unhovered, this, [this] {
-    ctx_.Guarded([this] {
-      if (ctx_.document.IsOpen() && !ctx_.selection.Region()) ctx_.UpdateActions();
-    });
-  });
+  };
+  connect(&view_, &TStripView::Hovered, this, hover);
+  connect(&view_, &TStripView::Unhovered, this, hover);
+  UpdateActions();
 }
 
 TEditController::~TEditController() {
-  ctx_.selection.RemoveListener(*this);
-  ctx_.view.disconnect(this);
+  workspace_.RemoveListener(*this);
+  selection_.RemoveListener(*this);
+  document_.RemoveListener(*this);
+  view_.disconnect(this);
+}
+
+void TEditController::DocumentChanged(const TDocumentChange& change) {
+  // A stroke's pixels change nothing of what the commands may do.
+  if (change.history || change.file) UpdateActions();
+}
+
+void TEditController::WorkspaceChanged(const TWorkspaceChange& change) {
+  // Escape gives a gesture up.
+  if (change.gesture) UpdateActions();
 }
 
 QAction* TEditController::AddTransform(const char* caption, TTransform transform,
@@ -88,15 +109,15 @@ QAction* TEditController::AddTransform(const char* caption, TTransform transform
 }
 
 std::optional<TRegion> TEditController::Target() const {
-  return ctx_.selection.Target(ctx_.view.HoveredPoint());
+  return selection_.Target(view_.HoveredPoint());
 }
 
 void TEditController::UpdateActions() {
-  const bool held = ctx_.document.IsOpen();
-  const bool floating = ctx_.selection.Floating().has_value();
+  const bool held = document_.IsOpen();
+  const bool floating = selection_.Floating().has_value();
   const bool target = held && !floating && Target();
-  Annuler1->setEnabled(ctx_.selection.CanUndo());
-  Retablir1->setEnabled(ctx_.document.CanRedo());
+  Annuler1->setEnabled(selection_.CanUndo());
+  Retablir1->setEnabled(document_.CanRedo());
   for (QAction* action : {Couper1, Copier1, Effacer1}) action->setEnabled(target);
   // The transforms work on a floating piece too.
   const bool transformable = held && (floating || Target());
@@ -108,118 +129,118 @@ void TEditController::UpdateActions() {
   Coller1->setEnabled(held);
   CollerTransparent->setEnabled(held);
   SelectionnerCellules1->setEnabled(held && !floating);
-  Deselectionner1->setEnabled(ctx_.selection.Region() || floating || ctx_.gesture);
+  Deselectionner1->setEnabled(selection_.Region() || floating || workspace_.GestureUnderWay());
   PoserPiece1->setEnabled(floating);
   InsererTexte1->setEnabled(held);
   for (QAction* action : MovePiece) action->setEnabled(floating);
 }
 
 void TEditController::SelectionChanged(const TSelectionChange& change) {
-  const std::optional<TFloatingPiece>& floating = ctx_.selection.Floating();
+  const std::optional<TFloatingPiece>& floating = selection_.Floating();
   if (change.selection) {
-    ctx_.view.SetSelection(ctx_.selection.Region());
-    ctx_.overview.SetSelection(ctx_.selection.Region());
+    view_.SetSelection(selection_.Region());
+    overview_.SetSelection(selection_.Region());
   }
   if (change.piece) {
     const bool transparent = floating && floating->mode == TPutMode::Transparent;
-    ctx_.view.SetFloating(floating ? &floating->piece : nullptr, floating ? floating->at : TPoint{},
-                          transparent);
-    if (!floating) ctx_.status.ShowNote(QString());
+    view_.SetFloating(floating ? &floating->piece : nullptr, floating ? floating->at : TPoint{},
+                      transparent);
+    if (!floating) status_.ShowNote(QString());
     // The item tells how the floating piece will go down, or else how the next paste will.
     CollageTransparent->setChecked(floating ? transparent : pasteMode_ == TPutMode::Transparent);
   }
   if (change.moved && floating) {
-    ctx_.view.MoveFloating(floating->at);
+    view_.MoveFloating(floating->at);
     // A piece moved by the keys stays in sight; one the mouse holds goes where it is taken.
-    if (!ctx_.selection.Grabbed()) ctx_.KeepInView(floating->Area());
+    if (!selection_.Grabbed()) place_.KeepInView(floating->Area());
   }
-  if (change.selection || change.piece) ctx_.UpdateActions();
+  if (change.selection || change.piece) UpdateActions();
 }
 
 void TEditController::Undo() {
   // A floating piece is the last thing done: it goes first.
-  ctx_.EndGestures();
-  ctx_.selection.Undo();
+  workspace_.EndGestures();
+  selection_.Undo();
 }
 
 void TEditController::Redo() {
-  ctx_.EndGestures();
-  ctx_.document.Redo();
+  workspace_.EndGestures();
+  document_.Redo();
 }
 
 void TEditController::Copy() {
   const std::optional<TRegion> target = Target();
-  if (!ctx_.document.IsOpen() || !target || ctx_.selection.Floating()) return;
-  const TBitmap piece = ctx_.document.Piece(*target);
+  if (!document_.IsOpen() || !target || selection_.Floating()) return;
+  const TBitmap piece = document_.Piece(*target);
   QGuiApplication::clipboard()->setMimeData(PieceMimeData(piece));
-  ctx_.ShowNote(text::CopiedText(piece.Width(), piece.Height()));
+  status_.ShowNote(QString::fromStdString(text::CopiedText(piece.Width(), piece.Height())));
 }
 
 void TEditController::Cut() {
   const std::optional<TRegion> target = Target();
-  if (!ctx_.document.IsOpen() || !target || ctx_.selection.Floating()) return;
-  ctx_.EndGestures();
+  if (!document_.IsOpen() || !target || selection_.Floating()) return;
+  workspace_.EndGestures();
   Copy();
-  ctx_.document.Transform(*target, TTransform::Clear);
+  document_.Transform(*target, TTransform::Clear);
 }
 
 void TEditController::Clear() {
   const std::optional<TRegion> target = Target();
-  if (!ctx_.document.IsOpen() || !target || ctx_.selection.Floating()) return;
-  ctx_.EndGestures();
-  ctx_.document.Transform(*target, TTransform::Clear);
+  if (!document_.IsOpen() || !target || selection_.Floating()) return;
+  workspace_.EndGestures();
+  document_.Transform(*target, TTransform::Clear);
 }
 
 void TEditController::Apply(TTransform transform) {
-  if (!ctx_.document.IsOpen()) return;
-  ctx_.EndGestures();
-  if (ctx_.selection.Floating()) {
-    ctx_.selection.TransformPiece(transform);
+  if (!document_.IsOpen()) return;
+  workspace_.EndGestures();
+  if (selection_.Floating()) {
+    selection_.TransformPiece(transform);
   } else if (const std::optional<TRegion> target = Target()) {
-    ctx_.document.Transform(*target, transform);
+    document_.Transform(*target, transform);
   }
 }
 
 void TEditController::ChooseTransparent(bool transparent) {
   const TPutMode mode = transparent ? TPutMode::Transparent : TPutMode::Opaque;
   pasteMode_ = mode;
-  ctx_.selection.SetMode(mode);
+  selection_.SetMode(mode);
 }
 
 void TEditController::Paste() { Paste(pasteMode_); }
 
 void TEditController::Paste(TPutMode mode) {
-  if (!ctx_.document.IsOpen()) return;
+  if (!document_.IsOpen()) return;
   std::optional<TBitmap> piece = PieceFromMimeData(QGuiApplication::clipboard()->mimeData());
   if (!piece || piece->Empty()) {
-    ctx_.ShowNote(text::kNoPictureOnClipboard);
+    status_.ShowNote(QString::fromUtf8(text::kNoPictureOnClipboard));
     return;
   }
-  const std::optional<TRegion>& selected = ctx_.selection.Region();
-  const TPoint at = selected ? TPoint{selected->x, selected->y} : TPoint{ctx_.view.FirstColumn(), 0};
+  const std::optional<TRegion>& selected = selection_.Region();
+  const TPoint at = selected ? TPoint{selected->x, selected->y} : TPoint{view_.FirstColumn(), 0};
   StartFloating(std::move(*piece), at, mode, text::kPasted);
 }
 
 void TEditController::StartFloating(TBitmap piece, TPoint at, TPutMode mode, const char* what) {
-  ctx_.EndGestures();
+  workspace_.EndGestures();
   const int width = piece.Width(), height = piece.Height();
-  ctx_.selection.Float(std::move(piece), at, mode);
-  ctx_.status.ShowNote(QString::fromStdString(text::FloatingText(what, width, height)), 0);
+  selection_.Float(std::move(piece), at, mode);
+  status_.ShowNote(QString::fromStdString(text::FloatingText(what, width, height)), 0);
 }
 
-void TEditController::PutDown() { ctx_.selection.PutDown(); }
+void TEditController::PutDown() { selection_.PutDown(); }
 
 void TEditController::InsertText() {
-  if (!ctx_.document.IsOpen()) return;
+  if (!document_.IsOpen()) return;
   // Where it goes is where the mouse is now, before the dialog takes it.
   // A text is as high as the strip: it goes in at row 0.
-  TPoint at{ctx_.view.FirstColumn(), 0};
-  if (const std::optional<TRegion>& selected = ctx_.selection.Region()) {
+  TPoint at{view_.FirstColumn(), 0};
+  if (const std::optional<TRegion>& selected = selection_.Region()) {
     at = {selected->x, 0};
-  } else if (const std::optional<TPoint> p = ctx_.view.HoveredPoint()) {
+  } else if (const std::optional<TPoint> p = view_.HoveredPoint()) {
     at = {CellStart(p->x), 0};
   }
-  if (!ctx_.ui.AskText(text_, ctx_.view.Zoom(), &ctx_.window)) return;
+  if (!ui_.AskText(text_, view_.Zoom(), &window_)) return;
   TBitmap piece = RenderText(text_);
   if (piece.Empty()) return;
   if (text_.letterPerCell) at.x = CellStart(at.x);
@@ -228,25 +249,24 @@ void TEditController::InsertText() {
 }
 
 void TEditController::SelectShownCells() {
-  if (!ctx_.document.IsOpen() || ctx_.selection.Floating()) return;
-  const int first = ctx_.view.FirstColumn();
-  ctx_.selection.Select(
-      RegionOfCells({CellOfColumn(first), CellOfColumn(first + ctx_.view.ColumnsShown() - 1)}));
+  if (!document_.IsOpen() || selection_.Floating()) return;
+  const int first = view_.FirstColumn();
+  selection_.Select(
+      RegionOfCells({CellOfColumn(first), CellOfColumn(first + view_.ColumnsShown() - 1)}));
 }
 
 void TEditController::Deselect() {
-  if (ctx_.selection.Floating()) {
-    ctx_.selection.Drop();
+  if (selection_.Floating()) {
+    selection_.Drop();
     return;
   }
   // A line or a rectangle under way is given up first; the selection stays for the next Escape.
-  if (ctx_.gesture) {
-    ctx_.EndGestures();
-    ctx_.UpdateActions();
+  if (workspace_.GestureUnderWay()) {
+    workspace_.EndGestures();
     return;
   }
-  ctx_.selection.Select(std::nullopt);
-  ctx_.UpdateActions();
+  selection_.Select(std::nullopt);
+  UpdateActions();
 }
 
 }  // namespace vk

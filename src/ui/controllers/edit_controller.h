@@ -4,19 +4,28 @@
 #pragma once
 
 #include <QMenu>
+#include <optional>
 #include <vector>
 
-#include "controllers/window_context.h"
+#include "controllers/controller.h"
+#include "document/workspace.h"
 #include "text_render.h"
 
 namespace vk {
 
-class TEditController : public TController, private TSelectionListener {
- public:
-  explicit TEditController(TWindowContext& context);
-  ~TEditController() override;
+class TCellOverview;
+class TStatusLine;
+class TStripView;
 
-  void UpdateActions() override;
+class TEditController : public TController,
+                        private TDocumentListener,
+                        private TSelectionListener,
+                        private TWorkspaceListener {
+ public:
+  // Shows the selection and the floating piece in `view` and `overview`.
+  TEditController(TWorkspace& workspace, TStripView& view, TCellOverview& overview,
+                  TViewPlace& place, TStatusLine& status, TFormUi& ui, QWidget& window);
+  ~TEditController() override;
 
   void Undo();
   void Redo();
@@ -67,11 +76,22 @@ class TEditController : public TController, private TSelectionListener {
   std::vector<QAction*> MovePiece;
 
  private:
+  void DocumentChanged(const TDocumentChange& change) override;
   void SelectionChanged(const TSelectionChange& change) override;
+  void WorkspaceChanged(const TWorkspaceChange& change) override;
+  // Greys or enables the actions as the strip, the selection, the gesture and the mouse ask.
+  void UpdateActions();
   QAction* AddTransform(const char* caption, TTransform transform, QKeySequence key);
   // What the commands work on: the selection, or the cell under the mouse.
   std::optional<TRegion> Target() const;
 
+  TWorkspace& workspace_;
+  TStripDocument& document_;
+  TSelection& selection_;
+  TStripView& view_;
+  TCellOverview& overview_;
+  TViewPlace& place_;
+  TStatusLine& status_;
   TTextRequest text_;  // the text last asked for
   TPutMode pasteMode_ = TPutMode::Opaque;
 };

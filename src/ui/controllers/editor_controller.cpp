@@ -9,36 +9,48 @@
 #include "core_path.h"
 #include "document/messages.h"
 #include "messages.h"
+#include "widgets/status_line.h"
 
 namespace vk {
 
-TEditorController::TEditorController(TWindowContext& context)
-    : TController(context),
+TEditorController::TEditorController(TWorkspace& workspace, TStatusLine& status, TFormUi& ui,
+                                     QWidget& window)
+    : TController(ui, window),
       ModifierEditeur1(AddAction(text::kModifierEditeur, {QKeySequence(Qt::CTRL | Qt::Key_E)},
                                  [this] { EditInEditor(); })),
-      ExternalEditor(new TExternalEdit(this)) {
+      ExternalEditor(new TExternalEdit(this)),
+      workspace_(workspace),
+      status_(status) {
   connect(ExternalEditor, &TExternalEdit::Written, this, &TEditorController::EditorWrote);
-  ctx_.document.AddListener(*this);
+  workspace_.Document().AddListener(*this);
+  UpdateActions();
 }
 
 TEditorController::~TEditorController() {
-  ctx_.document.RemoveListener(*this);
+  workspace_.Document().RemoveListener(*this);
   ExternalEditor->disconnect(this);
 }
 
-void TEditorController::UpdateActions() { ModifierEditeur1->setEnabled(ctx_.document.IsOpen()); }
+void TEditorController::UpdateActions() {
+  ModifierEditeur1->setEnabled(workspace_.Document().IsOpen());
+}
 
 void TEditorController::DocumentChanged(const TDocumentChange& change) {
   // The picture in the editor belongs to the strip that is gone.
   if (change.opened) ExternalEditor->Stop();
+  if (change.file) UpdateActions();
+}
+
+void TEditorController::ShowNote(const std::string& text) {
+  status_.ShowNote(QString::fromStdString(text));
 }
 
 void TEditorController::EditInEditor() {
-  if (!ctx_.document.IsOpen()) return;
-  ctx_.selection.PutDown();
-  ctx_.EndGestures();
+  if (!workspace_.Document().IsOpen()) return;
+  workspace_.Selection().PutDown();
+  workspace_.EndGestures();
   editedCells_.reset();
-  if (const std::optional<TRegion>& selected = ctx_.selection.Region()) {
+  if (const std::optional<TRegion>& selected = workspace_.Selection().Region()) {
     editedCells_ = CellsOf(*selected);
   }
   QString path;
@@ -52,9 +64,9 @@ void TEditorController::EditInEditor() {
   }
   try {
     if (editedCells_) {
-      ctx_.document.ExportCells(editedCells_->first, editedCells_->last, CorePath(path));
+      workspace_.Document().ExportCells(editedCells_->first, editedCells_->last, CorePath(path));
     } else {
-      ctx_.document.ExportPicture(CorePath(path));
+      workspace_.Document().ExportPicture(CorePath(path));
     }
   } catch (...) {
     ExternalEditor->Stop();
@@ -63,13 +75,13 @@ void TEditorController::EditInEditor() {
   const std::string shown = VisiblePath(CorePath(path));
   switch (ExternalEditor->Start()) {
     case TExternalEdit::TStart::Opened:
-      ctx_.ShowNote(text::EditorOpenedText(shown));
+      ShowNote(text::EditorOpenedText(shown));
       break;
     case TExternalEdit::TStart::NoProgram:
-      ctx_.ShowNote(text::NoPngEditorText(shown));
+      ShowNote(text::NoPngEditorText(shown));
       break;
     case TExternalEdit::TStart::NotOpened:
-      ctx_.ShowNote(text::NoEditorText(shown));
+      ShowNote(text::NoEditorText(shown));
       break;
   }
 }
@@ -78,35 +90,35 @@ void TEditorController::EditorWrote() {
   // Told in the status bar, never in a box: the editor is in front, and its next save is
   // tried again.
   try {
-    if (!ctx_.document.IsOpen() || !ExternalEditor->Watching()) return;
-    ctx_.EndGestures();
-    const TBitmap before = ctx_.document.StripBitmap();
+    if (!workspace_.Document().IsOpen() || !ExternalEditor->Watching()) return;
+    workspace_.EndGestures();
+    const TBitmap before = workspace_.Document().StripBitmap();
     const std::string path = CorePath(ExternalEditor->Path());
     // A save that changes no point is no change.
     const TImportResult taken =
-        editedCells_ ? ctx_.document.PutCells(path, editedCells_->first, editedCells_->Count(),
+        editedCells_ ? workspace_.Document().PutCells(path, editedCells_->first, editedCells_->Count(),
                                               TSamePoints::Nothing)
-                     : ctx_.document.ImportPicture(path, TSamePoints::Nothing);
+                     : workspace_.Document().ImportPicture(path, TSamePoints::Nothing);
     if (taken.outcome == TImportOutcome::WrongSize) {
-      ctx_.ShowNote(text::EditorNotTakenText(std::string(kWrongPictureSizeText)));
+      ShowNote(text::EditorNotTakenText(std::string(kWrongPictureSizeText)));
       return;
     }
     if (taken.outcome == TImportOutcome::Unchanged) {
-      ctx_.ShowNote(text::kEditorNoChange);
+      ShowNote(text::kEditorNoChange);
       return;
     }
     long changed = 0;
-    const TBitmap& after = ctx_.document.StripBitmap();
+    const TBitmap& after = workspace_.Document().StripBitmap();
     for (int y = 0; y < kStripHeight; ++y) {
       for (int x = 0; x < kStripWidth; ++x) changed += before.Row(y)[x] != after.Row(y)[x];
     }
     // A piece not put down belongs to the strip that is gone.
-    ctx_.selection.Drop();
+    workspace_.Selection().Drop();
     std::string note = text::EditorTakenText(changed);
     if (taken.pointsSavedAsWhite > 0) note += " ; " + SavedAsWhiteText(taken.pointsSavedAsWhite);
-    ctx_.ShowNote(note);
+    ShowNote(note);
   } catch (...) {
-    ctx_.ShowNote(text::EditorNotTakenText(CurrentErrorText()));
+    ShowNote(text::EditorNotTakenText(CurrentErrorText()));
   }
 }
 

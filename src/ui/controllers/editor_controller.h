@@ -4,18 +4,20 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
-#include "controllers/window_context.h"
+#include "controllers/controller.h"
+#include "document/workspace.h"
 #include "external_edit.h"
 
 namespace vk {
 
+class TStatusLine;
+
 class TEditorController : public TController, private TDocumentListener {
  public:
-  explicit TEditorController(TWindowContext& context);
+  TEditorController(TWorkspace& workspace, TStatusLine& status, TFormUi& ui, QWidget& window);
   ~TEditorController() override;
-
-  void UpdateActions() override;
 
   void EditInEditor();
   // Ends the watch: the window closes.
@@ -30,6 +32,12 @@ class TEditorController : public TController, private TDocumentListener {
   // The editor wrote its picture again: taken into the strip, or into the cells it was made of.
   void EditorWrote();
 
+  void UpdateActions();
+  // What the editor did, in the status bar.
+  void ShowNote(const std::string& text);
+
+  TWorkspace& workspace_;
+  TStatusLine& status_;
   // The cells being edited in another program; none for the strip.
   std::optional<TCellRange> editedCells_;
 };

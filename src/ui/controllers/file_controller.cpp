@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QSignalBlocker>
 #include <QStringList>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "core_path.h"
 #include "document/messages.h"
 #include "messages.h"
+#include "widgets/status_line.h"
 
 namespace vk {
 namespace {
@@ -21,6 +21,8 @@ QString FromCore(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+std::string FileNameOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
+
 // Whether a dropped file is of `content` by its name.
 bool Holds(const QString& path, TContent content) {
   return FormatOf(QFileInfo(path).fileName().toStdString(), content, TUse::Read).has_value();
@@ -28,38 +30,59 @@ bool Holds(const QString& path, TContent content) {
 
 }  // namespace
 
-TFileController::TFileController(TWindowContext& context)
-    : TController(context),
+TFileController::TFileController(TWorkspace& workspace, TViewPlace& place, TStatusLine& status,
+                                 TFileDialog& open, TFileDialog& save, TFormUi& ui,
+                                 QWidget& window)
+    : TController(ui, window),
       Ouvrirfirmware1(AddAction(text::kOuvrirFirmware, {}, [this] { Open(); })),
       ExporterFirmware1(AddAction(text::kExporterEnBmp, {}, [this] { ExportPicture(); })),
       ImporterBmp1(AddAction(text::kImporterBmp, {}, [this] { ImportPicture(); })),
       SauverFirmware1(AddAction(text::kSauverFirmware, {}, [this] { SaveAs(); })),
       // Beyond the described items, with the usual shortcuts.
       Enregistrer1(AddAction(text::kEnregistrer, {QKeySequence::Save}, [this] { SaveInPlace(); })),
+      OuvrirTable(AddAction(text::kOuvrirTable, {}, [this] { OpenTable(); })),
+      EnregistrerTable(AddAction(text::kEnregistrerTable, {}, [this] { SaveTable(); })),
       Quitter1(AddAction(text::kQuitter, {QKeySequence(Qt::CTRL | Qt::Key_Q)},
-                         [this] { ctx_.window.close(); })) {}
+                         [this] { window_.close(); })),
+      workspace_(workspace),
+      place_(place),
+      status_(status),
+      openDialog_(open),
+      saveDialog_(save) {
+  openTable_.Filter = FilterFor(TContent::Table, TUse::Read);
+  saveTable_.Filter = FilterFor(TContent::Table, TUse::Write);
+  workspace_.Document().AddListener(*this);
+  UpdateActions();
+}
+
+TFileController::~TFileController() { workspace_.Document().RemoveListener(*this); }
+
+void TFileController::DocumentChanged(const TDocumentChange& change) {
+  if (change.file) UpdateActions();
+}
 
 void TFileController::UpdateActions() {
-  // Everything that works on a firmware needs one; once one is held it stays held.
-  const bool held = ctx_.document.IsOpen();
+  // Everything that works on a firmware needs one; once one is held it stays held. The table
+  // can be opened and saved alone.
+  const bool held = workspace_.Document().IsOpen();
   for (QAction* action : {ExporterFirmware1, ImporterBmp1, SauverFirmware1, Enregistrer1}) {
     action->setEnabled(held);
   }
 }
 
 void TFileController::Open() {
-  if (!ChangesMayGo()) return;
-  ctx_.openDialog.Filter = FilterFor(TContent::Firmware, TUse::Read);
-  if (!ctx_.ui.Execute(ctx_.openDialog, &ctx_.window)) return;
-  OpenFile(ctx_.openDialog.FileName);
+  if (!FirmwareMayGo()) return;
+  openDialog_.Filter = FilterFor(TContent::Firmware, TUse::Read);
+  if (!ui_.Execute(openDialog_, &window_)) return;
+  OpenFile(openDialog_.FileName);
 }
 
 void TFileController::OpenGiven(const QString& path) {
-  ctx_.Guarded([&] {
-    if (!ChangesMayGo()) return;
+  Guarded([&] {
+    if (!FirmwareMayGo()) return;
     // As if chosen in the open dialog, which offers it next.
-    ctx_.openDialog.FileName = QFileInfo(path).absoluteFilePath();
-    OpenFile(ctx_.openDialog.FileName);
+    openDialog_.FileName = QFileInfo(path).absoluteFilePath();
+    OpenFile(openDialog_.FileName);
   });
 }
 
@@ -67,79 +90,75 @@ void TFileController::OpenFile(const QString& path) {
   // All or nothing: a file that fails to load or decode leaves the document, the view and the
   // menu as they were. Once open, the document tells the others: nothing of the strip before
   // stays in hand, compared or in an editor.
-  ctx_.document.Open(CorePath(path));
-  ctx_.EndGestures();
+  workspace_.Document().Open(CorePath(path));
+  workspace_.EndGestures();
   // A new firmware is shown from its first column.
-  {
-    const QSignalBlocker quiet(ctx_.scrollBar);
-    ctx_.scrollBar.setValue(0);
-  }
-  ctx_.ShowFromScrollBar();
+  place_.ShowColumn(0);
   // What a save would drop of this file is told before any save.
-  if (const std::vector<std::string> losses = SaveLossTexts(ctx_.document.SaveLosses());
+  if (const std::vector<std::string> losses = SaveLossTexts(workspace_.Document().SaveLosses());
       !losses.empty()) {
     QStringList lines;
     for (const std::string& line : losses) lines << QString::fromStdString(line);
-    ctx_.ui.ShowMessage(lines.join(u'\n'), &ctx_.window);
+    ui_.ShowMessage(lines.join(u'\n'), &window_);
   }
 }
 
 void TFileController::ExportPicture() {
-  ctx_.saveDialog.Filter = FilterFor(TContent::Picture, TUse::Write);
-  if (!ctx_.ui.Execute(ctx_.saveDialog, &ctx_.window)) return;
+  saveDialog_.Filter = FilterFor(TContent::Picture, TUse::Write);
+  if (!ui_.Execute(saveDialog_, &window_)) return;
   // What is written is what is seen.
-  ctx_.selection.PutDown();
-  ctx_.document.ExportPicture(CorePath(ctx_.saveDialog.FileName));
+  workspace_.Selection().PutDown();
+  workspace_.Document().ExportPicture(CorePath(saveDialog_.FileName));
 }
 
 void TFileController::ImportPicture() {
-  ctx_.openDialog.Filter = FilterFor(TContent::Picture, TUse::Read);
-  if (!ctx_.ui.Execute(ctx_.openDialog, &ctx_.window)) return;
-  ImportFile(ctx_.openDialog.FileName);
+  openDialog_.Filter = FilterFor(TContent::Picture, TUse::Read);
+  if (!ui_.Execute(openDialog_, &window_)) return;
+  ImportFile(openDialog_.FileName);
 }
 
 void TFileController::ImportFile(const QString& path) {
-  ctx_.EndGestures();
-  const TImportResult imported = ctx_.document.ImportPicture(CorePath(path));
+  workspace_.EndGestures();
+  const TImportResult imported = workspace_.Document().ImportPicture(CorePath(path));
   if (imported.outcome == TImportOutcome::WrongSize) {
-    ctx_.ui.ShowMessage(FromCore(kWrongPictureSizeText), &ctx_.window);
+    ui_.ShowMessage(FromCore(kWrongPictureSizeText), &window_);
     return;
   }
   // A piece not put down belongs to the strip that is gone.
-  ctx_.selection.Drop();
+  workspace_.Selection().Drop();
   // Colours that a save writes as white are told once, after the import.
   if (imported.pointsSavedAsWhite > 0) {
-    ctx_.ui.ShowMessage(QString::fromStdString(SavedAsWhiteText(imported.pointsSavedAsWhite)),
-                        &ctx_.window);
+    ui_.ShowMessage(QString::fromStdString(SavedAsWhiteText(imported.pointsSavedAsWhite)),
+                    &window_);
   }
 }
 
 void TFileController::SaveAs() {
-  if (!ctx_.document.IsOpen()) return;
-  ctx_.saveDialog.Filter = FilterFor(TContent::Firmware, TUse::Write);
-  if (!ctx_.ui.Execute(ctx_.saveDialog, &ctx_.window)) return;
-  Save(CorePath(ctx_.saveDialog.FileName));
+  if (!workspace_.Document().IsOpen()) return;
+  saveDialog_.Filter = FilterFor(TContent::Firmware, TUse::Write);
+  if (!ui_.Execute(saveDialog_, &window_)) return;
+  Save(CorePath(saveDialog_.FileName));
 }
 
 bool TFileController::SaveInPlace() {
-  if (!ctx_.document.IsOpen()) return false;
-  std::string path = ctx_.document.FileName();
+  if (!workspace_.Document().IsOpen()) return false;
+  std::string path = workspace_.Document().FileName();
   for (;;) {
     try {
-      ctx_.selection.PutDown();
-      ctx_.document.Save(path);
+      workspace_.Selection().PutDown();
+      workspace_.Document().Save(path);
       return true;
     } catch (const EInOutError&) {
       // The file cannot be written there (read only, in use, its disk full): the error, and the
       // save dialog if the user wants it. The changes stay either way.
       const QString error = QString::fromStdString(ErrorBoxText(CurrentErrorText()));
-      if (!ctx_.ui.AskOtherName(error, &ctx_.window)) return false;
-      ctx_.saveDialog.Filter = FilterFor(TContent::Firmware, TUse::Write);
-      ctx_.saveDialog.FileName = FromCorePath(path);
-      if (!ctx_.ui.Execute(ctx_.saveDialog, &ctx_.window)) return false;
-      path = CorePath(ctx_.saveDialog.FileName);
+      if (!ui_.AskOtherName(error, &window_)) return false;
+      saveDialog_.Filter = FilterFor(TContent::Firmware, TUse::Write);
+      saveDialog_.FileName = FromCorePath(path);
+      if (!ui_.Execute(saveDialog_, &window_)) return false;
+      path = CorePath(saveDialog_.FileName);
     } catch (...) {
-      ctx_.ShowCurrentError();
+      ShowCurrentError();
       return false;
     }
   }
@@ -147,9 +166,9 @@ bool TFileController::SaveInPlace() {
 
 bool TFileController::Save(const std::string& path) {
   bool saved = false;
-  ctx_.Guarded([&] {
-    ctx_.selection.PutDown();
-    ctx_.document.Save(path);
+  Guarded([&] {
+    workspace_.Selection().PutDown();
+    workspace_.Document().Save(path);
     saved = true;
   });
   return saved;
@@ -158,7 +177,7 @@ bool TFileController::Save(const std::string& path) {
 bool TFileController::TakesDrop(const QString& path) const {
   // A picture is imported into an open firmware only.
   return Holds(path, TContent::Firmware) ||
-         (Holds(path, TContent::Picture) && ctx_.document.IsOpen());
+         (Holds(path, TContent::Picture) && workspace_.Document().IsOpen());
 }
 
 void TFileController::Dropped(const QString& path) {
@@ -166,21 +185,59 @@ void TFileController::Dropped(const QString& path) {
     OpenGiven(path);
     return;
   }
-  ctx_.Guarded([&] {
-    if (!ctx_.document.IsOpen()) return;
-    ctx_.openDialog.FileName = QFileInfo(path).absoluteFilePath();
+  Guarded([&] {
+    if (!workspace_.Document().IsOpen()) return;
+    openDialog_.FileName = QFileInfo(path).absoluteFilePath();
     ImportFile(path);
   });
 }
 
-bool TFileController::ChangesMayGo() {
-  // A floating piece is a change too: saved or dropped with the others, kept on a cancel.
-  if (!ctx_.document.Modified() && !ctx_.selection.Floating()) return true;
-  switch (ctx_.ui.AskSave(QString::fromUtf8(text::kModifiedQuestion), &ctx_.window)) {
-    case TSaveAnswer::Save:
-      return SaveInPlace();
+void TFileController::OpenTable() {
+  if (!TableMayGo()) return;
+  if (!ui_.Execute(openTable_, &window_)) return;
+  TCellCharacters& characters = workspace_.Characters();
+  characters.Open(CorePath(openTable_.FileName));
+  saveTable_.FileName = openTable_.FileName;
+  status_.ShowNote(QString::fromStdString(
+      text::TableOpenedText(FileNameOf(openTable_.FileName), characters.Table().Count())));
+}
+
+bool TFileController::SaveTable() {
+  if (!ui_.Execute(saveTable_, &window_)) return false;
+  return SaveTableTo(CorePath(saveTable_.FileName));
+}
+
+bool TFileController::SaveTableTo(const std::string& path) {
+  bool saved = false;
+  Guarded([&] {
+    workspace_.Characters().Save(path);
+    saved = true;
+  });
+  if (saved) {
+    status_.ShowNote(QString::fromStdString(text::TableSavedText(FileNameOf(FromCorePath(path)))));
+  }
+  return saved;
+}
+
+bool TFileController::MayGo(TUnsaved which) {
+  const TUnsaved unsaved = workspace_.Unsaved();
+  const bool firmware = which.firmware && unsaved.firmware;
+  const bool table = which.table && unsaved.table;
+  if (!firmware && !table) return true;
+  const char* question = firmware && table ? text::kBothModifiedQuestion
+                         : firmware        ? text::kModifiedQuestion
+                                           : text::kTableModifiedQuestion;
+  switch (ui_.AskSave(QString::fromUtf8(question), &window_)) {
+    case TSaveAnswer::Save: {
+      // Each where it was opened or last saved; a table never saved, where the user says.
+      if (firmware && !SaveInPlace()) return false;
+      if (!table) return true;
+      const std::string& tableFile = workspace_.Characters().FileName();
+      return tableFile.empty() ? SaveTable() : SaveTableTo(tableFile);
+    }
     case TSaveAnswer::Discard:
-      ctx_.selection.Drop();
+      // A floating piece is a change too: dropped with the others, kept on a cancel.
+      if (firmware) workspace_.Selection().Drop();
       return true;
     case TSaveAnswer::Cancel:
       return false;

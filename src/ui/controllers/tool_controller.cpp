@@ -1,12 +1,23 @@
 #include "controllers/tool_controller.h"
 
-#include <QMainWindow>
 #include <algorithm>
+
+#include "widgets/cell_overview.h"
+#include "widgets/status_line.h"
+#include "widgets/strip_view.h"
 
 namespace vk {
 
-TToolController::TToolController(TWindowContext& context)
-    : TController(context), Tools(new QActionGroup(this)) {
+TToolController::TToolController(TWorkspace& workspace, TStripView& view, TCellOverview& overview,
+                                 TViewPlace& place, TStatusLine& status, TFormUi& ui,
+                                 QWidget& window)
+    : TController(ui, window),
+      Tools(new QActionGroup(this)),
+      workspace_(workspace),
+      view_(view),
+      overview_(overview),
+      place_(place),
+      status_(status) {
   for (const TToolRow& row : ToolTable()) {
     auto* action = new QAction(QString::fromUtf8(row.caption), Tools);
     action->setCheckable(true);
@@ -14,18 +25,17 @@ TToolController::TToolController(TWindowContext& context)
     action->setShortcut(QKeySequence(row.key));
     connect(action, &QAction::triggered, this, [this, kind = row.kind] { Choose(kind); });
   }
-  ctx_.endToolGesture = [this] { EndGesture(); };
-  connect(&ctx_.view, &TStripView::Pressed, this, &TToolController::Pressed);
-  connect(&ctx_.view, &TStripView::Dragged, this, &TToolController::Dragged);
-  connect(&ctx_.view, &TStripView::Released, this, &TToolController::Released);
-  connect(&ctx_.overview, &TCellOverview::CellChosen, this, &TToolController::OverviewChosen);
+  connect(&view_, &TStripView::Pressed, this, &TToolController::Pressed);
+  connect(&view_, &TStripView::Dragged, this, &TToolController::Dragged);
+  connect(&view_, &TStripView::Released, this, &TToolController::Released);
+  connect(&overview_, &TCellOverview::CellChosen, this, &TToolController::OverviewChosen);
   Choose(TToolKind::Pencil);
 }
 
 TToolController::~TToolController() {
-  ctx_.endToolGesture = nullptr;
-  ctx_.view.disconnect(this);
-  ctx_.overview.disconnect(this);
+  workspace_.GestureEnded();
+  view_.disconnect(this);
+  overview_.disconnect(this);
 }
 
 QAction* TToolController::Action(TToolKind kind) const {
@@ -36,66 +46,69 @@ QAction* TToolController::Action(TToolKind kind) const {
 }
 
 void TToolController::Choose(TToolKind kind) {
-  ctx_.Guarded([&] {
-    EndGesture();
-    ctx_.UpdateActions();  // no gesture left for Escape to give up
+  Guarded([&] {
+    // No gesture left for Escape to give up.
+    workspace_.EndGestures();
     tool_ = ToolRow(kind).make(*this);
     kind_ = kind;
     QAction* chosen = Action(kind);
     if (!chosen->isChecked()) chosen->setChecked(true);
     // A tool key pressed by mistake is seen at once.
-    ctx_.status.ShowTool(QString::fromStdString(ToolText(ToolRow(kind))));
+    status_.ShowTool(QString::fromStdString(ToolText(ToolRow(kind))));
   });
 }
 
 void TToolController::EndGesture() {
   if (tool_) tool_->Cancel();
-  ctx_.gesture = false;
 }
 
 void TToolController::Pressed(TPoint point, Qt::MouseButton button,
                               Qt::KeyboardModifiers modifiers) {
-  ctx_.Guarded([&] {
-    if (!ctx_.document.IsOpen()) return;
-    if (ctx_.selection.Floating()) {
+  Guarded([&] {
+    TSelection& selection = workspace_.Selection();
+    if (!workspace_.Document().IsOpen()) return;
+    if (selection.Floating()) {
       // The piece is dragged where it is held; a press elsewhere puts it down, and does nothing
       // else.
-      if (button != Qt::LeftButton || !ctx_.selection.Grab(point)) ctx_.selection.PutDown();
+      if (button != Qt::LeftButton || !selection.Grab(point)) selection.PutDown();
       return;
     }
-    ctx_.gesture = true;
+    // Escape gives the gesture up.
+    workspace_.BeginGesture(*this);
     tool_->Press(point, button == Qt::LeftButton ? kBlack : kWhite, modifiers);
-    ctx_.UpdateActions();  // Escape gives the gesture up
   });
 }
 
 void TToolController::Dragged(TPoint point, Qt::KeyboardModifiers modifiers) {
-  ctx_.Guarded([&] {
-    if (ctx_.selection.Grabbed()) {
-      ctx_.selection.DragTo(point);
-    } else if (ctx_.gesture) {
+  Guarded([&] {
+    TSelection& selection = workspace_.Selection();
+    if (selection.Grabbed()) {
+      selection.DragTo(point);
+    } else if (workspace_.GestureUnderWay()) {
       tool_->Drag(point, modifiers);
     }
   });
 }
 
 void TToolController::Released() {
-  ctx_.Guarded([&] {
-    ctx_.selection.Release();
-    if (ctx_.gesture) {
-      ctx_.gesture = false;
+  Guarded([&] {
+    workspace_.Selection().Release();
+    if (workspace_.GestureUnderWay()) {
+      workspace_.GestureEnded();
       tool_->Release();
     }
-    ctx_.UpdateActions();
   });
 }
 
 void TToolController::OverviewChosen(int cell, bool pressed, Qt::KeyboardModifiers modifiers) {
-  ctx_.Guarded([&] {
-    ctx_.ShowColumn(FirstColumnOfCell(cell));
+  Guarded([&] {
+    place_.ShowColumn(FirstColumnOfCell(cell));
+    TSelection& selection = workspace_.Selection();
     // A floating piece takes the selection's place until it is put down.
-    if (kind_ != TToolKind::Select || !ctx_.document.IsOpen() || ctx_.selection.Floating()) return;
-    const std::optional<TRegion>& selected = ctx_.selection.Region();
+    if (kind_ != TToolKind::Select || !workspace_.Document().IsOpen() || selection.Floating()) {
+      return;
+    }
+    const std::optional<TRegion>& selected = selection.Region();
     if (pressed) {
       // Shift extends from the cell clicked last, while the selection is still the one those
       // clicks made; else from the selection's first cell.
@@ -106,16 +119,18 @@ void TToolController::OverviewChosen(int cell, bool pressed, Qt::KeyboardModifie
       }
     }
     if (overviewAnchor_ < 0) return;
-    ctx_.selection.Select(
+    selection.Select(
         RegionOfCells({std::min(overviewAnchor_, cell), std::max(overviewAnchor_, cell)}));
-    overviewSelection_ = ctx_.selection.Region();
+    overviewSelection_ = selection.Region();
   });
 }
 
 void TToolController::ShowShape(const std::vector<TPoint>& points, TColor colour) {
-  ctx_.view.SetShape(points, colour);
+  view_.SetShape(points, colour);
 }
 
-void TToolController::SelectRegion(std::optional<TRegion> region) { ctx_.selection.Select(region); }
+void TToolController::SelectRegion(std::optional<TRegion> region) {
+  workspace_.Selection().Select(region);
+}
 
 }  // namespace vk

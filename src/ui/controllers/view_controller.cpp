@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QMainWindow>
+#include <QToolBar>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -30,8 +31,11 @@ int ZoomAt(int index) {
 
 }  // namespace
 
-TViewController::TViewController(TWindowContext& context)
-    : TController(context),
+TViewController::TViewController(TWorkspace& workspace, TStripView& view, TScrollBar& scrollBar,
+                                 TCellOverview& overview, TOverviewPane& overviewPane,
+                                 TTextPreview& preview, TStatusLine& status, QToolBar& toolBar,
+                                 QMainWindow& window, TFormUi& ui)
+    : TController(ui, window),
       // Ctrl+= too: on many keyboards "+" needs Shift.
       ZoomAvant1(AddAction(text::kZoomAvant,
                            {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
@@ -59,129 +63,160 @@ TViewController::TViewController(TWindowContext& context)
       CaracteresDesCellules(
           AddAction(text::kCaracteresDesCellules, {}, [this] { ToggleCharacters(); })),
       ApercuDuTexte(AddAction(text::kApercuDuTexte, {}, [this] { TogglePreview(); })),
-      fit_(context.window) {
+      workspace_(workspace),
+      view_(view),
+      scrollBar_(scrollBar),
+      overview_(overview),
+      overviewPane_(overviewPane),
+      preview_(preview),
+      status_(status),
+      toolBar_(toolBar),
+      mainWindow_(window),
+      fit_(window) {
   for (QAction* toggle : {Apercudescellules1, Grilledescellules1, GrilleDesPoints, BarreDOutils,
                           CaracteresDesCellules, ApercuDuTexte}) {
     toggle->setCheckable(true);
   }
+  UpdateActions();
   // valueChanged fires only when the position really changes.
-  connect(&ctx_.scrollBar, &QScrollBar::valueChanged, this, [this] { ctx_.ShowFromScrollBar(); });
+  connect(&scrollBar_, &QScrollBar::valueChanged, this, [this] { ShowFromScrollBar(); });
   // Every handler guarded: no exception reaches Qt's event loop.
-  connect(&ctx_.view, &TStripView::Wheeled, this,
-          [this](int notches, bool fast) { ctx_.Guarded([&] { Wheeled(notches, fast); }); });
-  connect(&ctx_.view, &TStripView::ZoomWheeled, this,
-          [this](int notches, QPointF at) { ctx_.Guarded([&] { ZoomWheeled(notches, at); }); });
-  connect(&ctx_.view, &TStripView::Resized, this, [this] { ctx_.Guarded([&] { ViewResized(); }); });
-  connect(&ctx_.view, &TStripView::ScrollAsked, this, [this](int columns) {
-    ctx_.Guarded([&] { ctx_.ShowColumn(ctx_.view.FirstColumn() + columns); });
+  connect(&view_, &TStripView::Wheeled, this,
+          [this](int notches, bool fast) { Guarded([&] { Wheeled(notches, fast); }); });
+  connect(&view_, &TStripView::ZoomWheeled, this,
+          [this](int notches, QPointF at) { Guarded([&] { ZoomWheeled(notches, at); }); });
+  connect(&view_, &TStripView::Resized, this, [this] { Guarded([&] { ViewResized(); }); });
+  connect(&view_, &TStripView::ScrollAsked, this, [this](int columns) {
+    Guarded([&] { ShowColumn(view_.FirstColumn() + columns); });
   });
-  connect(&ctx_.view, &TStripView::Hovered, this, [this](TPoint p) {
-    ctx_.Guarded([&] {
-      if (ctx_.document.IsOpen()) ctx_.status.ShowPlace(PointText(p));
+  connect(&view_, &TStripView::Hovered, this, [this](TPoint p) {
+    Guarded([&] {
+      if (workspace_.Document().IsOpen()) status_.ShowPlace(PointText(p));
     });
   });
-  connect(&ctx_.view, &TStripView::Unhovered, this, [this] {
-    ctx_.Guarded([this] {
-      if (ctx_.document.IsOpen()) ctx_.status.ShowPlace(QString());
+  connect(&view_, &TStripView::Unhovered, this, [this] {
+    Guarded([this] {
+      if (workspace_.Document().IsOpen()) status_.ShowPlace(QString());
     });
   });
   // A letter of the preview brings its cell into view; its missing characters are counted in
   // the status bar while it shows.
-  connect(&ctx_.preview, &TTextPreview::CellClicked, this, [this](int cell) {
-    ctx_.Guarded([&] { ctx_.KeepInView(RegionOfCells({cell, cell})); });
+  connect(&preview_, &TTextPreview::CellClicked, this, [this](int cell) {
+    Guarded([&] { KeepInView(RegionOfCells({cell, cell})); });
   });
-  connect(&ctx_.preview, &TTextPreview::MissingChanged, this,
-          [this] { ctx_.Guarded([&] { ShowMissing(); }); });
-  connect(&ctx_.preview, &TTextPreview::HeightChanged, this, [this] { Refit(false); });
+  connect(&preview_, &TTextPreview::MissingChanged, this,
+          [this] { Guarded([&] { ShowMissing(); }); });
+  connect(&preview_, &TTextPreview::HeightChanged, this, [this] { Refit(false); });
 }
 
 TViewController::~TViewController() {
-  ctx_.view.disconnect(this);
-  ctx_.scrollBar.disconnect(this);
-  ctx_.preview.disconnect(this);
+  view_.disconnect(this);
+  scrollBar_.disconnect(this);
+  preview_.disconnect(this);
+}
+
+void TViewController::ShowFromScrollBar() {
+  Guarded([this] {
+    view_.ShowFrom(scrollBar_.value());
+    overview_.SetShown(view_.FirstColumn(), view_.ColumnsShown());
+    overviewPane_.KeepInSight(overview_.CellRect(CellOfColumn(view_.FirstColumn())));
+  });
+}
+
+void TViewController::ShowColumn(int column) {
+  scrollBar_.setValue(std::clamp(column, 0, scrollBar_.maximum()));
+}
+
+void TViewController::KeepInView(const TRegion& r) {
+  const int first = view_.FirstColumn(), shown = view_.ColumnsShown();
+  if (r.x < first) {
+    ShowColumn(r.x);
+  } else if (r.x + std::min(r.width, shown) > first + shown) {
+    ShowColumn(r.x + std::min(r.width, shown) - shown);
+  }
 }
 
 void TViewController::ShowMissing() {
-  const int missing = ctx_.preview.isVisible() ? ctx_.preview.Missing() : 0;
-  ctx_.status.ShowMissing(missing > 0 ? QString::fromStdString(text::MissingCharactersText(missing))
+  const int missing = preview_.isVisible() ? preview_.Missing() : 0;
+  status_.ShowMissing(missing > 0 ? QString::fromStdString(text::MissingCharactersText(missing))
                                       : QString());
 }
 
 QAction* TViewController::AddStep(const char* caption, QKeySequence key,
                                   int (*step)(int first, int shown)) {
   return AddAction(caption, {key}, [this, step] {
-    ctx_.ShowColumn(step(ctx_.view.FirstColumn(), ctx_.view.ColumnsShown()));
+    ShowColumn(step(view_.FirstColumn(), view_.ColumnsShown()));
   });
 }
 
 void TViewController::UpdateActions() {
-  const int zoom = ctx_.view.Zoom();
+  const int zoom = view_.Zoom();
   ZoomAvant1->setEnabled(zoom < std::min(kZooms.back(), LargestZoomThatFits()));
   ZoomArriere1->setEnabled(zoom > kZooms.front());
 }
 
 QString TViewController::PointText(TPoint p) const {
   const int cell = CellOfColumn(p.x);
-  const char32_t cp = ctx_.characters.CodePoint(cell);
+  const char32_t cp = workspace_.Characters().CodePoint(cell);
   return QString::fromStdString(
-      text::PointText(p.x, p.y, cell, LineOfCell(cell), ctx_.document.RecordAddress(cell),
+      text::PointText(p.x, p.y, cell, LineOfCell(cell), workspace_.Document().RecordAddress(cell),
                       cp == TCharTable::kNone ? std::string() : CharacterText(cp)));
 }
 
 void TViewController::ViewResized() {
-  ctx_.UpdateActions();  // another height leaves room for another zoom
+  UpdateActions();  // another height leaves room for another zoom
   {
     // The last first column follows the columns shown; the refresh below reads the position.
-    const QSignalBlocker quiet(ctx_.scrollBar);
-    ctx_.scrollBar.setMaximum(kStripWidth - ctx_.view.ColumnsShown());
+    const QSignalBlocker quiet(scrollBar_);
+    scrollBar_.setMaximum(kStripWidth - view_.ColumnsShown());
   }
-  ctx_.ShowFromScrollBar();
+  ShowFromScrollBar();
 }
 
 void TViewController::Wheeled(int notches, bool fast) {
-  ctx_.ShowColumn(ctx_.view.FirstColumn() + notches * (fast ? kFastNotchColumns : kNotchColumns));
+  ShowColumn(view_.FirstColumn() + notches * (fast ? kFastNotchColumns : kNotchColumns));
 }
 
 void TViewController::ZoomWheeled(int notches, QPointF at) {
-  ZoomTo(ZoomAt(ZoomIndex(ctx_.view.Zoom()) + notches), at.x());
+  ZoomTo(ZoomAt(ZoomIndex(view_.Zoom()) + notches), at.x());
 }
 
 void TViewController::ZoomIn() {
-  ZoomTo(ZoomAt(ZoomIndex(ctx_.view.Zoom()) + 1), ctx_.view.width() / 2.0);
+  ZoomTo(ZoomAt(ZoomIndex(view_.Zoom()) + 1), view_.width() / 2.0);
 }
 
 void TViewController::ZoomOut() {
-  ZoomTo(ZoomAt(ZoomIndex(ctx_.view.Zoom()) - 1), ctx_.view.width() / 2.0);
+  ZoomTo(ZoomAt(ZoomIndex(view_.Zoom()) - 1), view_.width() / 2.0);
 }
 
-void TViewController::NormalSize() { ZoomTo(kDefaultZoom, ctx_.view.width() / 2.0); }
+void TViewController::NormalSize() { ZoomTo(kDefaultZoom, view_.width() / 2.0); }
 
 int TViewController::Room() const {
-  const QMainWindow& window = ctx_.window;
+  const QMainWindow& window = mainWindow_;
   const QScreen* screen = window.screen();
   if (screen == nullptr) return QWIDGETSIZE_MAX;
   // Everything but the view's rows, the preview's rows and the overview: the frame, the menu,
   // the tool bar, the scroll bar, the preview's entry, the status bar.
   int others = window.frameGeometry().height() - window.height() +
-               window.minimumSizeHint().height() - ctx_.view.minimumSizeHint().height();
-  if (ctx_.preview.isVisible()) others -= ctx_.preview.Drawing().height();
-  if (ctx_.overviewPane.isVisible()) others -= ctx_.overviewPane.sizeHint().height();
+               window.minimumSizeHint().height() - view_.minimumSizeHint().height();
+  if (preview_.isVisible()) others -= preview_.Drawing().height();
+  if (overviewPane_.isVisible()) others -= overviewPane_.sizeHint().height();
   return screen->availableGeometry().height() - others;
 }
 
 int TViewController::LargestZoomThatFits() const {
   const int room = Room();
-  const bool preview = ctx_.preview.isVisible();
-  const bool overview = ctx_.overviewPane.isVisible();
+  const bool preview = preview_.isVisible();
+  const bool overview = overviewPane_.isVisible();
   const auto need = [&](int zoom, int overviewHeight) {
     return kStripHeight * zoom + (preview ? TTextPreview::DrawingHeight(zoom, 1) : 0) +
            overviewHeight;
   };
   // The overview whole, where the screen can hold it at some zoom; else its least rows, the
   // others scrolled.
-  int overviewHeight = overview ? ctx_.overviewPane.WholeHeight() : 0;
+  int overviewHeight = overview ? overviewPane_.WholeHeight() : 0;
   if (overview && need(kZooms.front(), overviewHeight) > room) {
-    overviewHeight = ctx_.overviewPane.LeastHeight();
+    overviewHeight = overviewPane_.LeastHeight();
   }
   for (auto zoom = kZooms.rbegin(); zoom != kZooms.rend(); ++zoom) {
     if (need(*zoom, overviewHeight) <= room) return *zoom;
@@ -193,31 +228,31 @@ void TViewController::ZoomTo(int zoom, double anchor) {
   // The 16 rows must fit on the screen, with the rest of the window; a step forwards never
   // goes back.
   const int largest = LargestZoomThatFits();
-  if (zoom > ctx_.view.Zoom() && largest <= ctx_.view.Zoom()) return;
+  if (zoom > view_.Zoom() && largest <= view_.Zoom()) return;
   zoom = std::min(zoom, largest);
   chosenZoom_ = zoom;
   SetZoom(zoom, anchor);
 }
 
 void TViewController::SetZoom(int zoom, double anchor) {
-  TStripView& view = ctx_.view;
+  TStripView& view = view_;
   if (zoom == view.Zoom()) return;
-  ctx_.Guarded([&] {
+  Guarded([&] {
     const int column = view.FirstColumn() + static_cast<int>(anchor) / view.Zoom();
     view.SetZoom(zoom);
     {
       // The preview's letters follow, the window once the zoom is whole.
       const bool fitting = std::exchange(fitting_, true);
-      ctx_.preview.SetZoom(zoom);
+      preview_.SetZoom(zoom);
       fitting_ = fitting;
     }
     {
-      const QSignalBlocker quiet(ctx_.scrollBar);
-      ctx_.scrollBar.setMaximum(kStripWidth - view.ColumnsShown());
-      ctx_.scrollBar.setValue(column - static_cast<int>(anchor) / zoom);
+      const QSignalBlocker quiet(scrollBar_);
+      scrollBar_.setMaximum(kStripWidth - view.ColumnsShown());
+      scrollBar_.setValue(column - static_cast<int>(anchor) / zoom);
     }
-    ctx_.ShowFromScrollBar();
-    ctx_.status.ShowZoom(zoom);
+    ShowFromScrollBar();
+    status_.ShowZoom(zoom);
     // The window grows to hold the rows, staying on its screen; back down, it gives the room
     // back.
     Refit(false);
@@ -227,32 +262,32 @@ void TViewController::SetZoom(int zoom, double anchor) {
 void TViewController::Refit(bool zoomMayChange) {
   if (fitting_) return;
   const bool wasFitting = std::exchange(fitting_, true);
-  ctx_.Guarded([&] {
+  Guarded([&] {
     fit_.Notice();
     fit_.Settle();
     if (zoomMayChange) {
       // A part that leaves no room for the zoom takes it down; once it goes, the zoom comes
       // back up to the one the user chose.
-      if (const int zoom = std::min(chosenZoom_, LargestZoomThatFits()); zoom != ctx_.view.Zoom()) {
-        SetZoom(zoom, ctx_.view.width() / 2.0);
+      if (const int zoom = std::min(chosenZoom_, LargestZoomThatFits()); zoom != view_.Zoom()) {
+        SetZoom(zoom, view_.width() / 2.0);
         fit_.Settle();
       }
     }
     // The room left under the view's rows: the preview's rows give way first, down to one, then
     // the overview's, which scroll.
-    int room = Room() - kStripHeight * ctx_.view.Zoom();
-    if (ctx_.preview.isVisible()) {
-      const int zoom = ctx_.view.Zoom();
-      const int overview = ctx_.overviewPane.isVisible() ? ctx_.overviewPane.WholeHeight() : 0;
+    int room = Room() - kStripHeight * view_.Zoom();
+    if (preview_.isVisible()) {
+      const int zoom = view_.Zoom();
+      const int overview = overviewPane_.isVisible() ? overviewPane_.WholeHeight() : 0;
       const int pitch = TTextPreview::DrawingHeight(zoom, 1) - TTextPreview::kMargin;
       const int rows = std::clamp((room - overview - TTextPreview::kMargin) / pitch, 1,
                                   TTextPreview::kMostRows);
-      ctx_.preview.SetMostRows(rows);
-      room -= TTextPreview::DrawingHeight(zoom, std::min(ctx_.preview.TextRows(), rows));
+      preview_.SetMostRows(rows);
+      room -= TTextPreview::DrawingHeight(zoom, std::min(preview_.TextRows(), rows));
     }
-    if (ctx_.overviewPane.isVisible()) ctx_.overviewPane.SetMostHeight(room);
+    if (overviewPane_.isVisible()) overviewPane_.SetMostHeight(room);
     fit_.Fit();
-    ctx_.UpdateActions();
+    UpdateActions();
   });
   fitting_ = wasFitting;
 }
@@ -265,25 +300,25 @@ void TViewController::ShowPart(QWidget& part, bool shown) {
 }
 
 void TViewController::ToggleOverview() {
-  ShowPart(ctx_.overviewPane, Apercudescellules1->isChecked());
-  if (ctx_.overview.isVisible()) {
-    ctx_.overview.SetShown(ctx_.view.FirstColumn(), ctx_.view.ColumnsShown());
+  ShowPart(overviewPane_, Apercudescellules1->isChecked());
+  if (overview_.isVisible()) {
+    overview_.SetShown(view_.FirstColumn(), view_.ColumnsShown());
   }
 }
 
-void TViewController::ToggleToolBar() { ShowPart(ctx_.toolBar, BarreDOutils->isChecked()); }
+void TViewController::ToggleToolBar() { ShowPart(toolBar_, BarreDOutils->isChecked()); }
 
 void TViewController::ToggleCharacters() {
   fit_.Notice();
-  ctx_.overview.SetCharacters(CaracteresDesCellules->isChecked() ? &ctx_.characters : nullptr);
+  overview_.SetCharacters(CaracteresDesCellules->isChecked() ? &workspace_.Characters() : nullptr);
   // The overview's rows grow or shrink by a line of text.
-  if (ctx_.overviewPane.isVisible()) Refit(true);
+  if (overviewPane_.isVisible()) Refit(true);
 }
 
 void TViewController::TogglePreview() {
-  ctx_.preview.SetZoom(ctx_.view.Zoom());
-  ShowPart(ctx_.preview, ApercuDuTexte->isChecked());
-  if (ctx_.preview.isVisible()) ctx_.preview.Entry().setFocus();
+  preview_.SetZoom(view_.Zoom());
+  ShowPart(preview_, ApercuDuTexte->isChecked());
+  if (preview_.isVisible()) preview_.Entry().setFocus();
   ShowMissing();
 }
 
@@ -293,7 +328,7 @@ void TViewController::GoToCell() {
   const auto problemWith = [this, &chosen](const QString& entry) {
     try {
       const TCellEntry read =
-          ReadCellEntry(entry.toStdString(), ctx_.document, ctx_.characters.Table());
+          ReadCellEntry(entry.toStdString(), workspace_.Document(), workspace_.Characters().Table());
       chosen = read.cell;
       return QString::fromStdString(read.problem);
     } catch (...) {
@@ -303,12 +338,12 @@ void TViewController::GoToCell() {
   };
   const TEntryRequest request{QString::fromUtf8(text::kGoToTitle),
                               QString::fromStdString(text::GoToPromptText()), QString()};
-  if (!ctx_.ui.AskEntry(request, problemWith, &ctx_.window) || !chosen) return;
-  ctx_.ShowColumn(FirstColumnOfCell(*chosen));
+  if (!ui_.AskEntry(request, problemWith, &window_) || !chosen) return;
+  ShowColumn(FirstColumnOfCell(*chosen));
 }
 
-void TViewController::ToggleGrid() { ctx_.view.SetGrid(Grilledescellules1->isChecked()); }
+void TViewController::ToggleGrid() { view_.SetGrid(Grilledescellules1->isChecked()); }
 
-void TViewController::TogglePointGrid() { ctx_.view.SetPointGrid(GrilleDesPoints->isChecked()); }
+void TViewController::TogglePointGrid() { view_.SetPointGrid(GrilleDesPoints->isChecked()); }
 
 }  // namespace vk

@@ -14,17 +14,33 @@
 #include <optional>
 #include <vector>
 
-#include "controllers/window_context.h"
+#include "controllers/controller.h"
+#include "document/workspace.h"
+#include "widgets/cell_overview.h"
+#include "widgets/overview_pane.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/status_line.h"
+#include "widgets/strip_view.h"
+#include "widgets/text_preview.h"
 #include "window_fit.h"
+
+class QMainWindow;
+class QToolBar;
 
 namespace vk {
 
-class TViewController : public TController {
+class TViewController : public TController, public TViewPlace {
  public:
-  explicit TViewController(TWindowContext& context);
+  // The parts it shows and hides, `window` sized and placed for them.
+  TViewController(TWorkspace& workspace, TStripView& view, TScrollBar& scrollBar,
+                  TCellOverview& overview, TOverviewPane& overviewPane, TTextPreview& preview,
+                  TStatusLine& status, QToolBar& toolBar, QMainWindow& window, TFormUi& ui);
   ~TViewController() override;
 
-  void UpdateActions() override;
+  // The view refresh: the strip from the scroll position, the overview's outline with it.
+  void ShowFromScrollBar();
+  void ShowColumn(int column) override;
+  void KeepInView(const TRegion& r) override;
 
   void ZoomIn();
   void ZoomOut();
@@ -60,6 +76,8 @@ class TViewController : public TController {
   QAction* const ApercuDuTexte;
 
  private:
+  // The zoom's items as the zoom and the room on the screen ask.
+  void UpdateActions();
   // The preview's characters without a cell, in the status bar while it shows.
   void ShowMissing();
   // An action that brings another column to the view's left edge: `step` from the first column
@@ -84,6 +102,15 @@ class TViewController : public TController {
   // Shows or hides a part under or above the view, then refits.
   void ShowPart(QWidget& part, bool shown);
 
+  TWorkspace& workspace_;
+  TStripView& view_;
+  TScrollBar& scrollBar_;
+  TCellOverview& overview_;
+  TOverviewPane& overviewPane_;
+  TTextPreview& preview_;
+  TStatusLine& status_;
+  QToolBar& toolBar_;
+  QMainWindow& mainWindow_;
   TWindowFit fit_;
   // The zoom the user chose last: a part that took the zoom down gives it back when it goes.
   int chosenZoom_ = kDefaultZoom;

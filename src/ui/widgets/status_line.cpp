@@ -22,23 +22,26 @@ constexpr int kGripRoom = 16;
 
 }  // namespace
 
-TStatusLine::TStatusLine(const TStripDocument& document, QWidget* parent)
-    : QStatusBar(parent), document_(document) {
+TStatusLine::TStatusLine(const TWorkspace& workspace, QWidget* parent)
+    : QStatusBar(parent), workspace_(workspace) {
   noteTimer_.setSingleShot(true);
   connect(&noteTimer_, &QTimer::timeout, this, [this] { Set(note_, QString()); });
   ShowDocumentFile();
-  document_.AddListener(*this);
+  workspace_.AddListener(*this);
 }
 
-TStatusLine::~TStatusLine() { document_.RemoveListener(*this); }
+TStatusLine::~TStatusLine() { workspace_.RemoveListener(*this); }
 
-void TStatusLine::DocumentChanged(const TDocumentChange& change) {
-  if (change.file || change.modified) ShowDocumentFile();
+void TStatusLine::WorkspaceChanged(const TWorkspaceChange& change) {
+  // A save or an open tells of what is unsaved too.
+  if (change.unsaved) ShowDocumentFile();
 }
 
 void TStatusLine::ShowDocumentFile() {
-  const QString path = FromCorePath(document_.FileName());
-  ShowFile(document_.IsOpen() ? QFileInfo(path).fileName() : QString(), document_.Modified());
+  const TStripDocument& document = workspace_.Document();
+  const QString path = FromCorePath(document.FileName());
+  ShowFile(document.IsOpen() ? QFileInfo(path).fileName() : QString(),
+           workspace_.Unsaved().firmware);
 }
 
 QSize TStatusLine::sizeHint() const { return minimumSizeHint(); }

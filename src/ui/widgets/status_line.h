@@ -1,7 +1,7 @@
 // The status bar under the view: the pixel under the mouse (or, before any open, what to do; or
 // what a command did), the characters of the text preview without a cell, the tool in use, what
-// a comparison finds, the zoom, the firmware's file name and whether it has unsaved changes, as
-// the document tells them. Where the width does not hold them all, the fields give way from the
+// a comparison finds, the zoom, the firmware's file name and whether it has unsaved changes (a
+// floating piece is one), as the workspace tells them. Where the width does not hold them all, the fields give way from the
 // file's name back to the preview's count: each is shown whole, or cut after a whole word, or not
 // at all. The place under the mouse stays, and so does the unsaved mark ("modifié", alone when
 // the name has no room), which gives way last. It draws its texts itself: labels would lay their
@@ -13,18 +13,18 @@
 #include <QTimer>
 #include <vector>
 
-#include "document/strip_document.h"
+#include "document/workspace.h"
 
 class QPaintEvent;
 
 namespace vk {
 
-class TStatusLine : public QStatusBar, private TDocumentListener {
+class TStatusLine : public QStatusBar, private TWorkspaceListener {
   Q_OBJECT
 
  public:
-  // `document` must outlive the status bar.
-  explicit TStatusLine(const TStripDocument& document, QWidget* parent = nullptr);
+  // `workspace` must outlive the status bar.
+  explicit TStatusLine(const TWorkspace& workspace, QWidget* parent = nullptr);
   ~TStatusLine() override;
 
   // Where the mouse is, or what to do: the left part, cut short before it covers the others.
@@ -67,13 +67,13 @@ class TStatusLine : public QStatusBar, private TDocumentListener {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void DocumentChanged(const TDocumentChange& change) override;
-  // The document's file name and whether it has changes.
+  void WorkspaceChanged(const TWorkspaceChange& change) override;
+  // The document's file name and whether the firmware has changes.
   void ShowDocumentFile();
   // Changes one text and repaints the bar when it changed.
   void Set(QString& text, const QString& value);
 
-  const TStripDocument& document_;
+  const TWorkspace& workspace_;
   QString place_;
   QString zoom_;
   QString file_;      // the name and the mark, as FileText() tells them

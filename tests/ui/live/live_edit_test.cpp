@@ -81,75 +81,75 @@ class LiveEditTest : public WindowTest {
       VK_SKIP_MISSING("an X server (run under xvfb-run, Debian's xvfb)");
     }
     ::setenv("VK_STEPS", dir.File("").c_str(), 1);
-    Choose(form.Ouvrirfirmware1, DemoPath());
+    Choose(files.Ouvrirfirmware1, DemoPath());
     ASSERT_TRUE(ui.errors.empty());
   }
   void Go(const char* step) { WriteText(dir.File(step), ""); }
-  bool Black(int x, int y) const { return form.Document.StripBitmap().Pixel(x, y) == kBlack; }
+  bool Black(int x, int y) const { return document.StripBitmap().Pixel(x, y) == kBlack; }
 };
 
 TEST_F(LiveEditTest, TheEditorsSavesComeBackAsStepsOfTheHistory) {
-  const TBitmap opened = form.Document.StripBitmap();
-  form.Editor.ModifierEditeur1->trigger();
-  ASSERT_TRUE(form.Editor.ExternalEditor->Watching());
-  const std::string folder = std::filesystem::path(form.Editor.ExternalEditor->Path().toStdString()).parent_path();
+  const TBitmap opened = document.StripBitmap();
+  editor.ModifierEditeur1->trigger();
+  ASSERT_TRUE(editor.ExternalEditor->Watching());
+  const std::string folder = std::filesystem::path(editor.ExternalEditor->Path().toStdString()).parent_path();
   EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
 
   // A save by rename: the view shows it, with no click.
   ASSERT_TRUE(Eventually([&] { return Black(2, 2) != (opened.Pixel(2, 2) == kBlack); }));
-  EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8("Image reprise de l'éditeur (9 points changés)"));
-  const TBitmap first = form.Document.StripBitmap();
-  EXPECT_EQ(FirstDifference(form.Image->Picture(), ExpectedView(first, 0)), "");
+  EXPECT_EQ(status.NoteText(), QString::fromUtf8("Image reprise de l'éditeur (9 points changés)"));
+  const TBitmap first = document.StripBitmap();
+  EXPECT_EQ(FirstDifference(view.Picture(), ExpectedView(first, 0)), "");
 
   // A broken save is told, and changes nothing.
   Go("broken");
-  ASSERT_TRUE(Eventually([&] { return form.Status->NoteText().startsWith(
+  ASSERT_TRUE(Eventually([&] { return status.NoteText().startsWith(
                                    AsShown("Image de l'éditeur non reprise : ")); }));
-  EXPECT_TRUE(form.Document.StripBitmap() == first);
+  EXPECT_TRUE(document.StripBitmap() == first);
 
   // The next save, in place, is taken.
   Go("again");
   ASSERT_TRUE(Eventually([&] { return Black(11, 2) != (opened.Pixel(11, 2) == kBlack); }));
-  EXPECT_EQ(form.Status->NoteText(), QString::fromUtf8("Image reprise de l'éditeur (9 points changés)"));
+  EXPECT_EQ(status.NoteText(), QString::fromUtf8("Image reprise de l'éditeur (9 points changés)"));
 
   // One undo takes the last save back.
-  form.Edits.Annuler1->trigger();
-  EXPECT_TRUE(form.Document.StripBitmap() == first);
+  edits.Annuler1->trigger();
+  EXPECT_TRUE(document.StripBitmap() == first);
 
   // Another open ends the watch and removes the folder.
   ui.AnswerQuestion(TSaveAnswer::Discard);
-  Choose(form.Ouvrirfirmware1, DemoPath());
-  EXPECT_FALSE(form.Editor.ExternalEditor->Watching());
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  EXPECT_FALSE(editor.ExternalEditor->Watching());
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST_F(LiveEditTest, SelectedCellsAreEditedAlone) {
-  form.ToolBox.Action(TToolKind::Select)->trigger();
-  form.ScrollBar1->setValue(0);
+  tools.Action(TToolKind::Select)->trigger();
+  scrollBar.setValue(0);
   // Cells 2 and 3, chosen in the overview.
-  form.Views.Apercudescellules1->trigger();
-  QTest::mouseClick(form.Overview, Qt::LeftButton, {}, form.Overview->CellRect(2).center());
-  QTest::mouseClick(form.Overview, Qt::LeftButton, Qt::ShiftModifier,
-                    form.Overview->CellRect(3).center());
-  ASSERT_EQ(form.Selection.Region(), (TRegion{32, 0, 32, 16}));
-  const TBitmap opened = form.Document.StripBitmap();
-  form.Editor.ModifierEditeur1->trigger();
-  EXPECT_TRUE(form.Editor.ExternalEditor->Path().endsWith(QStringLiteral("/cellules-2-3.png")));
-  ASSERT_TRUE(Eventually([&] { return !(form.Document.StripBitmap() == opened); }));
+  views.Apercudescellules1->trigger();
+  QTest::mouseClick(&overview, Qt::LeftButton, {}, overview.CellRect(2).center());
+  QTest::mouseClick(&overview, Qt::LeftButton, Qt::ShiftModifier,
+                    overview.CellRect(3).center());
+  ASSERT_EQ(selection.Region(), (TRegion{32, 0, 32, 16}));
+  const TBitmap opened = document.StripBitmap();
+  editor.ModifierEditeur1->trigger();
+  EXPECT_TRUE(editor.ExternalEditor->Path().endsWith(QStringLiteral("/cellules-2-3.png")));
+  ASSERT_TRUE(Eventually([&] { return !(document.StripBitmap() == opened); }));
   TBitmap expected = opened;
   for (int y = 1; y < 4; ++y) {
     for (int x = 33; x < 36; ++x) expected.SetPixel(x, y, opened.Pixel(x, y) == kBlack ? kWhite : kBlack);
   }
-  EXPECT_TRUE(form.Document.StripBitmap() == expected);
+  EXPECT_TRUE(document.StripBitmap() == expected);
   // The editor's last save, in place, into the same cells.
   Go("broken");
   Go("again");
   ASSERT_TRUE(Eventually([&] {
-    return form.Document.StripBitmap().Pixel(43, 2) != expected.Pixel(43, 2);
+    return document.StripBitmap().Pixel(43, 2) != expected.Pixel(43, 2);
   }));
   // Closing ends the watch and removes the folder.
-  const std::string folder = std::filesystem::path(form.Editor.ExternalEditor->Path().toStdString()).parent_path();
+  const std::string folder = std::filesystem::path(editor.ExternalEditor->Path().toStdString()).parent_path();
   ui.AnswerQuestion(TSaveAnswer::Discard);
   form.close();
   EXPECT_FALSE(std::filesystem::exists(folder));
