@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/errors.h"
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "firmware/hex_bits.h"
 #include "firmware/hex_record.h"
 

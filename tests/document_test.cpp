@@ -9,7 +9,7 @@
 #include "base/errors.h"
 #include "demo_firmware.h"
 #include "document/cell_characters.h"
-#include "document/messages.h"
+#include "document/document_texts.h"
 #include "document/strip_document.h"
 #include "edit/transforms.h"
 #include "font/font_import.h"

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "base/errors.h"
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "demo_firmware.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "base/errors.h"
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "support/error_text.h"
 
 namespace vk {

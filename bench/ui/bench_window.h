@@ -18,7 +18,7 @@
 
 #include "dialogs.h"
 #include "main_window.h"
-#include "messages.h"
+#include "window_texts.h"
 
 namespace vk::bench {
 

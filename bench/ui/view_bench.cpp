@@ -21,7 +21,7 @@
 #include "bench_window.h"
 #include "dialogs.h"
 #include "main_window.h"
-#include "messages.h"
+#include "window_texts.h"
 #include "strip/strip_codec.h"
 
 namespace {

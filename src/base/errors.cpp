@@ -1,6 +1,6 @@
 #include "base/errors.h"
 
-#include "base/messages.h"
+#include "base/error_texts.h"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/sys_file.h"
-#include "cli/messages.h"
+#include "cli/cli_texts.h"
 #include "firmware/firm_store.h"
 #include "firmware/hex_bits.h"
 #include "firmware/hex_record.h"

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "base/formats.h"
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "base/sys_file.h"
 #include "base/system.h"
 #include "cli/firm_check.h"
-#include "cli/messages.h"
+#include "cli/cli_texts.h"
 #include "document/cell_entry.h"
-#include "document/messages.h"
+#include "document/document_texts.h"
 #include "document/strip_diff.h"
 #include "document/strip_document.h"
 #include "font/char_table.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/messages.h"
-#include "document/messages.h"
+#include "base/error_texts.h"
+#include "document/document_texts.h"
 #include "firmware/hex_record.h"
 #include "strip/strip_codec.h"
 

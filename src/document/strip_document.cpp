@@ -7,8 +7,8 @@
 
 #include "base/errors.h"
 #include "base/formats.h"
-#include "base/messages.h"
-#include "document/messages.h"
+#include "base/error_texts.h"
+#include "document/document_texts.h"
 #include "edit/fill.h"
 #include "edit/shapes.h"
 #include "firmware/hex_record.h"

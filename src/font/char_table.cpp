@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "base/whole_file.h"
 
 namespace vk {

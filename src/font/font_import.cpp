@@ -19,7 +19,7 @@
 
 #include "base/formats.h"
 #include "base/french.h"
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "font/font_formats.h"
 #include "base/whole_file.h"
 

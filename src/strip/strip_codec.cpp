@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/errors.h"
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "firmware/hex_bits.h"
 #include "firmware/hex_record.h"
 

@@ -28,7 +28,7 @@
 #include "base/formats.h"
 #include "font/font_export.h"
 #include "french_text.h"
-#include "messages.h"
+#include "window_texts.h"
 #include "text_dialog.h"
 #ifdef Q_OS_WIN
 #include "windows/system_file_dialog.h"

@@ -15,7 +15,7 @@
 #include "dialogs.h"
 #include "external_edit.h"
 #include "main_window.h"
-#include "messages.h"
+#include "window_texts.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
-#include "messages.h"
+#include "window_texts.h"
 #include "widgets/button_colours.h"
 
 namespace vk {

@@ -21,7 +21,7 @@
 
 #include "french_text.h"
 #include "strip/strip_codec.h"
-#include "text_messages.h"
+#include "text_dialog_texts.h"
 
 namespace vk {
 

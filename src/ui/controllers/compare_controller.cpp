@@ -1,7 +1,7 @@
 #include "controllers/compare_controller.h"
 
 #include "core_path.h"
-#include "messages.h"
+#include "window_texts.h"
 #include "widgets/cell_overview.h"
 #include "widgets/status_line.h"
 #include "widgets/strip_view.h"

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "base/messages.h"
+#include "base/error_texts.h"
 
 namespace vk {
 

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 
 #include "clipboard.h"
-#include "messages.h"
+#include "window_texts.h"
 #include "widgets/cell_overview.h"
 #include "widgets/status_line.h"
 #include "widgets/strip_view.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/errors.h"
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "core_path.h"
-#include "document/messages.h"
-#include "messages.h"
+#include "document/document_texts.h"
+#include "window_texts.h"
 #include "widgets/status_line.h"
 
 namespace vk {

@@ -7,7 +7,7 @@
 #include "document/cell_entry.h"
 #include "font/font_export.h"
 #include "font/font_import.h"
-#include "messages.h"
+#include "window_texts.h"
 #include "widgets/status_line.h"
 #include "widgets/strip_view.h"
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "document/cell_entry.h"
-#include "messages.h"
+#include "window_texts.h"
 
 namespace vk {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "messages.h"
+#include "window_texts.h"
 
 namespace vk {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "messages.h"
+#include "window_texts.h"
 
 namespace vk {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core_path.h"
 #include "french_text.h"
-#include "messages.h"
+#include "window_texts.h"
 
 namespace vk {
 namespace {

@@ -1,5 +1,5 @@
-// The window's own texts. The core's messages come from base/messages.h and
-// document/messages.h.
+// The window's own texts. The core's messages come from base/error_texts.h and
+// document/document_texts.h.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/french.h"
-#include "document/messages.h"
+#include "document/document_texts.h"
 #include "strip/strip_codec.h"
 
 namespace vk::text {

@@ -1,5 +1,5 @@
 // The companion's own texts: its usage and help, and the findings of `check`. The messages of
-// failed jobs come from the core (base/messages.h, document/messages.h).
+// failed jobs come from the core (base/error_texts.h, document/document_texts.h).
 #pragma once
 
 #include <cstddef>

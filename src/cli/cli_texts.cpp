@@ -1,11 +1,11 @@
-#include "cli/messages.h"
+#include "cli/cli_texts.h"
 
 #include <cstdio>
 
 #include "base/french.h"
-#include "base/messages.h"
+#include "base/error_texts.h"
 #include "base/sys_file.h"
-#include "document/messages.h"
+#include "document/document_texts.h"
 #include "firmware/firm_store.h"
 #include "font/font_export.h"
 #include "strip/strip_codec.h"

@@ -1,4 +1,4 @@
-#include "base/messages.h"
+#include "base/error_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,9 @@ TEST(French, NoBreakSpacesBeforeSignsAndInsideQuotes) {
 // inside « », for the window to make it a no-break one: a sign glued to its word ("Texte:")
 // would start a line where the text wraps. Walks every string literal of those files.
 TEST(French, TheMessagesPutASpaceBeforeEachSign) {
-  const char* const files[] = {"src/ui/messages.h", "src/ui/text_messages.h",
-                               "src/document/messages.h", "src/base/messages.cpp",
-                               "src/cli/messages.cpp", "src/font/char_table.cpp",
+  const char* const files[] = {"src/ui/window_texts.h", "src/ui/text_dialog_texts.h",
+                               "src/document/document_texts.h", "src/base/error_texts.cpp",
+                               "src/cli/cli_texts.cpp", "src/font/char_table.cpp",
                                "src/font/font_import.cpp", "src/font/font_export.cpp",
                                "src/document/cell_characters.cpp"};
   // The companion's own name before its messages ("vornakelpid-cli: ..."), as commands write it,
@@ -119,62 +119,6 @@ TEST(French, TheMessagesPutASpaceBeforeEachSign) {
     }
   }
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
-}
-
-// Every kind of file is named once: the format a name tells, by what the file holds and whether
-// it is read or written, in any case; the window's filters and the messages' lists come from
-// the same rows.
-TEST(Formats, ANameTellsItsFormatByWhatTheFileHolds) {
-  const auto none = std::nullopt;
-  const struct {
-    const char* name;
-    TContent content;
-    TUse use;
-    std::optional<TFormat> format;
-  } cases[] = {
-      {"fw.hex", TContent::Firmware, TUse::Read, TFormat::Firmware},
-      {"FW.HEX", TContent::Firmware, TUse::Write, TFormat::Firmware},
-      {"fw.hex ", TContent::Firmware, TUse::Read, none},
-      {"a/b.c/strip.Bmp", TContent::Picture, TUse::Read, TFormat::Bmp},
-      {"strip.PNG", TContent::Picture, TUse::Write, TFormat::Png},
-      {"strip.png.txt", TContent::Picture, TUse::Read, none},
-      {"strip.jpg", TContent::Picture, TUse::Write, none},
-      {"fw.hex", TContent::Picture, TUse::Read, none},
-      {"chars.TBL", TContent::Table, TUse::Write, TFormat::Table},
-      // A ".hex" holding a font is Unifont's.
-      {"unifont.hex", TContent::Font, TUse::Read, TFormat::Unifont},
-      {"u.HEX.gz", TContent::Font, TUse::Read, TFormat::Unifont},
-      {"A.BDF.GZ", TContent::Font, TUse::Read, TFormat::Bdf},
-      {"x/a.pcf.gz", TContent::Font, TUse::Read, TFormat::Pcf},
-      {"a.Pcf", TContent::Font, TUse::Read, TFormat::Pcf},
-      {"a.psf.gz", TContent::Font, TUse::Read, TFormat::Psf},
-      {"a.pcf", TContent::Font, TUse::Write, none},  // PCF is read only
-      {"a.bdf.gz", TContent::Font, TUse::Write, none},
-      {"a.h", TContent::Font, TUse::Write, TFormat::CHeader},
-      {"a.h", TContent::Font, TUse::Read, none},  // the C header is written only
-      {"a.ttf", TContent::Font, TUse::Read, none},
-      {"a.gz", TContent::Font, TUse::Read, none},
-      {"bdf", TContent::Font, TUse::Read, none},
-      {"", TContent::Picture, TUse::Read, none},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FormatOf(c.name, c.content, c.use), c.format) << c.name;
-  }
-  EXPECT_EQ(FilterText(TContent::Picture, TUse::Write), "Bmp (*.bmp);;Png (*.png)");
-  EXPECT_EQ(FilterText(TContent::Firmware, TUse::Read), "Firmware (*.hex)");
-  EXPECT_EQ(FilterText(TContent::Font, TUse::Write),
-            "Police BDF (*.bdf);;Police de console PSF2 (*.psf);;Unifont (*.hex);;En-tête C (*.h)");
-  EXPECT_EQ(FilterText(TContent::Font, TUse::Read),
-            "Police BDF (*.bdf *.bdf.gz);;Police PCF (*.pcf *.pcf.gz);;Police de console PSF "
-            "(*.psf *.psf.gz);;Unifont (*.hex *.hex.gz)");
-  EXPECT_EQ(EndingsText(TContent::Font, TUse::Write), ".bdf, .psf, .hex ou .h");
-  EXPECT_EQ(EndingsText(TContent::Font, TUse::Read), ".bdf, .pcf, .psf ou .hex, suivi ou non de .gz");
-  EXPECT_EQ(EndingsText(TContent::Picture, TUse::Write), ".bmp ou .png");
-  for (const auto& [name, type] : std::vector<std::pair<const char*, const char*>>{
-           {"fw.HEX", "Fichier HEX"}, {"a.bmp", "Image BMP"}, {"a.png", "Image PNG"},
-           {"a.tbl", "Fichier"}, {"a.bdf", "Fichier"}, {"hex", "Fichier"}}) {
-    EXPECT_EQ(TypeNameOf(name), type) << name;
-  }
 }
 
 TEST(ErrorBoxText, FullStopOnlyAfterCharactersSortingAfterTheStop) {

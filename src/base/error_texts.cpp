@@ -1,4 +1,4 @@
-#include "base/messages.h"
+#include "base/error_texts.h"
 
 #include <algorithm>
 #include <array>
