@@ -59,7 +59,7 @@ TEST(French, TheMessagesPutASpaceBeforeEachSign) {
                                "src/document/document_texts.h", "src/base/error_texts.cpp",
                                "src/cli/cli_texts.cpp", "src/font/char_table.cpp",
                                "src/font/font_import.cpp", "src/font/font_export.cpp",
-                               "src/document/cell_characters.cpp"};
+                               "src/document/cell_characters.cpp", "src/ui/tools/tools.cpp"};
   // The companion's own name before its messages ("vornakelpid-cli: ..."), as commands write it,
   // which its help shows too.
   const std::string programPrefix = "vornakelpid-cli: ";

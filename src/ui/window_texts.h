@@ -117,16 +117,8 @@ inline constexpr char kCollageTransparent[] = "Collage tran&sparent";
 inline constexpr char kInsererTexte[] = "Insérer du &texte…";
 
 inline constexpr char kMenuOutils[] = "&Outils";
-inline constexpr char kCrayon[] = "&Crayon";
-inline constexpr char kLigne[] = "&Ligne";
-inline constexpr char kRectangle[] = "&Rectangle";
-inline constexpr char kRemplissage[] = "Re&mplissage";
-inline constexpr char kSelection[] = "&Sélection";
+// The tools' captions and what their buttons do stand in their table (tools/tools.cpp).
 
-// The tool in use and what the mouse's buttons do with it, in the status bar.
-inline constexpr char kPaintsBlackAndWhite[] = "gauche : noir, droit : blanc";
-inline constexpr char kRectangleButtons[] = "gauche : noir, droit : blanc, Maj : plein";
-inline constexpr char kSelectionButtons[] = "glisser : sélectionner, clic : désélectionner";
 // The tool bar's colours of the two buttons.
 inline constexpr char kLeftButton[] = "Gauche";
 inline constexpr char kRightButton[] = "Droit";

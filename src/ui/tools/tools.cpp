@@ -3,11 +3,10 @@
 #include <array>
 #include <stdexcept>
 
-#include "window_texts.h"
 
 namespace vk {
 
-// One file a tool.
+// One file a tool, defining its factory; one row a tool below, in the menu's order.
 std::unique_ptr<TTool> MakePencilTool(TToolHost& host);
 std::unique_ptr<TTool> MakeLineTool(TToolHost& host);
 std::unique_ptr<TTool> MakeRectangleTool(TToolHost& host);
@@ -16,17 +15,20 @@ std::unique_ptr<TTool> MakeSelectTool(TToolHost& host);
 
 namespace {
 
+// What the buttons of most tools do, in the status bar.
+constexpr char kPaintsBlackAndWhite[] = "gauche : noir, droit : blanc";
+
+// The caption with its access letter (a letter every keyboard types, once in the menu), what
+// the buttons do, the key that chooses the tool alone.
 const std::array kTools{
-    TToolRow{TToolKind::Pencil, text::kCrayon, text::kPaintsBlackAndWhite, Qt::Key_B,
-             MakePencilTool, false},
-    TToolRow{TToolKind::Line, text::kLigne, text::kPaintsBlackAndWhite, Qt::Key_L, MakeLineTool,
+    TToolRow{TToolKind::Pencil, "&Crayon", kPaintsBlackAndWhite, Qt::Key_B, MakePencilTool, false},
+    TToolRow{TToolKind::Line, "&Ligne", kPaintsBlackAndWhite, Qt::Key_L, MakeLineTool, false},
+    TToolRow{TToolKind::Rectangle, "&Rectangle", "gauche : noir, droit : blanc, Maj : plein",
+             Qt::Key_U, MakeRectangleTool, false},
+    TToolRow{TToolKind::Fill, "Re&mplissage", kPaintsBlackAndWhite, Qt::Key_G, MakeFillTool,
              false},
-    TToolRow{TToolKind::Rectangle, text::kRectangle, text::kRectangleButtons, Qt::Key_U,
-             MakeRectangleTool, false},
-    TToolRow{TToolKind::Fill, text::kRemplissage, text::kPaintsBlackAndWhite, Qt::Key_G,
-             MakeFillTool, false},
-    TToolRow{TToolKind::Select, text::kSelection, text::kSelectionButtons, Qt::Key_M,
-             MakeSelectTool, true},
+    TToolRow{TToolKind::Select, "&Sélection", "glisser : sélectionner, clic : désélectionner",
+             Qt::Key_M, MakeSelectTool, true},
 };
 
 }  // namespace
