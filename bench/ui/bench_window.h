@@ -1,6 +1,6 @@
 // What the window's benchmarks share, on Linux (view_bench) and under Wine (window_bench): a
-// window whose dialogs are all cancelled, a paint counter, a bare Qt window of the window's
-// shape, and a shown window holding the demo strip.
+// window whose dialogs are all cancelled, a paint counter, and a shown window holding the demo
+// strip; the bare Qt window of the window's shape is in bare_window.h.
 #pragma once
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "bare_window.h"
 #include "dialogs.h"
 #include "main_window.h"
 #include "window_texts.h"
@@ -56,28 +57,6 @@ class PaintCounter : public QObject {
 inline void UntilPainted(const PaintCounter& counter) {
   const int before = counter.paints;
   for (int i = 0; i < 1000 && counter.paints == before; ++i) QCoreApplication::processEvents();
-}
-
-// A bare Qt window of the window's shape, built from stock widgets, with none of the program's
-// own work (no menu items, no document, no picture); `view` is its 800 x 80 widget.
-inline std::unique_ptr<QMainWindow> BareWindow(QWidget*& view) {
-  auto window = std::make_unique<QMainWindow>();
-  for (const char* title : {text::kMenuFichier, text::kMenuEdition, text::kMenuAffichage}) {
-    window->menuBar()->addMenu(QString::fromUtf8(title));
-  }
-  auto* client = new QWidget(window.get());
-  auto* column = new QVBoxLayout(client);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  view = new QWidget(client);
-  view->setFixedSize(kViewWidth, kViewHeight);
-  column->addWidget(view);
-  auto* bar = new QScrollBar(Qt::Horizontal, client);
-  bar->setFixedHeight(kScrollBarHeight);
-  column->addWidget(bar);
-  window->setCentralWidget(client);
-  window->statusBar()->showMessage(QString::fromUtf8(text::kStartHint));
-  return window;
 }
 
 // Steps the scroll bar one column forwards, back to 0 after the end.

@@ -21,8 +21,8 @@
 #include "bench_window.h"
 #include "dialogs.h"
 #include "main_window.h"
-#include "window_texts.h"
 #include "strip/strip_codec.h"
+#include "window_texts.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ void BM_WindowToFirstPaint(benchmark::State& state) {
   NullUi ui;
   for (auto _ : state) {
     auto form = std::make_unique<vk::TForm1>(ui);
-    PaintCounter counter(&form->Parts().view);
+    // Not through Parts(), which makes every part, those made when first shown too.
+    PaintCounter counter(form->findChild<vk::TStripView*>());
     form->show();
     UntilPainted(counter);
     state.PauseTiming();
@@ -326,7 +327,8 @@ BENCHMARK(BM_BuildAndShowWindow)
 void BM_TextPreviewFollowsStroke(benchmark::State& state) {
   DemoWindow window;
   vk::TWindowParts& form = window.parts;
-  for (int cell = 0; cell < 60; ++cell) form.workspace.Characters().Set(cell, U'0' + static_cast<char32_t>(cell));
+  for (int cell = 0; cell < 60; ++cell)
+    form.workspace.Characters().Set(cell, U'0' + static_cast<char32_t>(cell));
   form.views.ApercuDuTexte->setChecked(true);
   form.views.TogglePreview();
   QString line;
@@ -376,4 +378,3 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
-

@@ -108,7 +108,7 @@ class TQtFormUi : public TFormUi {
 
 // What the file dialogs show of a file, from its name alone: they never read a file's content to
 // list it (a content type guessed from /proc/kmsg would wait for ever). The type column reads
-// "Dossier", "Fichier HEX", "Image BMP" or "Fichier".
+// "Dossier", "Fichier HEX", "Image BMP", "Image PNG" or "Fichier".
 class TFileTypes : public QFileIconProvider {
  public:
   QIcon icon(const QFileInfo& info) const override;

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
-#include "window_texts.h"
 #include "widgets/button_colours.h"
+#include "window_texts.h"
 
 namespace vk {
 namespace {
@@ -35,12 +35,12 @@ QString DraggedFile(const QMimeData* data) {
 struct TForm1::TControllers {
   // Each given the models and widgets it works on, and nothing else.
   TControllers(TWorkspace& w, TForm1& window, TFormUi& ui)
-      : views(w, *window.Image, *window.ScrollBar1, *window.Overview, *window.OverviewPane,
-              *window.Preview, *window.Status, *window.ToolBar1, window, ui),
+      : views(w, *window.Image, *window.ScrollBar1, *window.Overview, window.OverviewPane,
+              window.Preview, *window.Status, window.ToolBar1, window, ui),
         files(w, views, *window.Status, window.OpenDialog1, window.SaveDialog1, ui, window),
         edits(w, *window.Image, *window.Overview, views, *window.Status, ui, window),
-        comparing(w, *window.Image, *window.Overview, views, *window.Status, window.OpenDialog1,
-                  ui, window),
+        comparing(w, *window.Image, *window.Overview, views, *window.Status, window.OpenDialog1, ui,
+                  window),
         editor(w, *window.Status, ui, window),
         tools(w, *window.Image, *window.Overview, views, *window.Status, ui, window),
         fonts(w, *window.Image, *window.Status, ui, window) {}
@@ -61,16 +61,16 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
       Image(new TStripView(workspace_->Document())),
       ScrollBar1(new TScrollBar(Qt::Horizontal)),
       Overview(new TCellOverview(workspace_->Document())),
-      OverviewPane(new TOverviewPane(*Overview)),
-      Preview(new TTextPreview(workspace_->Document(), workspace_->Characters())),
       Status(new TStatusLine(*workspace_, this)),
-      ToolBar1(new QToolBar(QString::fromUtf8(text::kToolBarTitle), this)) {
+      OverviewPane([this] { return MakeOverviewPane(); }),
+      Preview([this] { return MakePreview(); }),
+      ToolBar1([this] { return MakeToolBar(); }) {
   setWindowTitle(QString::fromUtf8(text::kCaption));
 
   // The client area: the view, a pixel narrower than the scroll bar under it, then the overview
   // when it is asked for. The view takes the room the window gives.
   auto* client = new QWidget(this);
-  auto* column = new QVBoxLayout(client);
+  auto* column = column_ = new QVBoxLayout(client);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   auto* viewRow = new QHBoxLayout();
@@ -93,19 +93,13 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
     strip->setFocusProxy(ScrollBar1);
   }
   column->addWidget(ScrollBar1);
-  Preview->hide();
-  column->addWidget(Preview);
-  OverviewPane->hide();
-  column->addWidget(OverviewPane);
+  // The overview waits, hidden, for its pane.
+  Overview->setParent(client);
+  Overview->hide();
   setCentralWidget(client);
   setStatusBar(Status);
-  ToolBar1->setMovable(false);
-  ToolBar1->setFloatable(false);
-  // Its own menu item shows it: no menu of Qt's on the window's bars.
-  ToolBar1->toggleViewAction()->setVisible(false);
+  // No menu of Qt's on the window's bars.
   setContextMenuPolicy(Qt::NoContextMenu);
-  addToolBar(Qt::TopToolBarArea, ToolBar1);
-  ToolBar1->hide();
   ScrollBar1->setFocus();
 
   controllers_ = std::make_unique<TControllers>(*workspace_, *this, ui);
@@ -129,79 +123,145 @@ TForm1::~TForm1() {
 
 TWindowParts TForm1::Parts() {
   TControllers& c = *controllers_;
-  return {*workspace_, *Image,    *ScrollBar1, *Overview,   *OverviewPane, *Preview,
-          *Status,     *ToolBar1, OpenDialog1, SaveDialog1, c.files,       c.edits,
-          c.views,     c.comparing, c.editor,  c.tools,     c.fonts,       *Fichier1,
-          *Edition1,   *Affichage1, *Outils1,  *N1,         *N2};
+  FillMenus();
+  return {*workspace_,
+          *Image,
+          *ScrollBar1,
+          *Overview,
+          OverviewPane.Get(),
+          Preview.Get(),
+          *Status,
+          ToolBar1.Get(),
+          OpenDialog1,
+          SaveDialog1,
+          c.files,
+          c.edits,
+          c.views,
+          c.comparing,
+          c.editor,
+          c.tools,
+          c.fonts,
+          *Fichier1,
+          *Edition1,
+          *Affichage1,
+          *Outils1,
+          *N1,
+          *N2};
 }
 
 void TForm1::createMenus() {
-  TControllers& c = *controllers_;
   QMenuBar* bar = menuBar();
   // The menu stays inside the window, where the layout expects it.
   bar->setNativeMenuBar(false);
-  const auto menu = [bar](const char* caption, std::initializer_list<QAction*> actions) {
-    QMenu* added = bar->addMenu(QString::fromUtf8(caption));
+  Fichier1 = bar->addMenu(QString::fromUtf8(text::kMenuFichier));
+  Edition1 = bar->addMenu(QString::fromUtf8(text::kMenuEdition));
+  Affichage1 = bar->addMenu(QString::fromUtf8(text::kMenuAffichage));
+  Outils1 = bar->addMenu(QString::fromUtf8(text::kMenuOutils));
+  // Their items once the window is painted: the keys act through the window meanwhile.
+  Image->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Image && event->type() == QEvent::Paint) {
+    Image->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] { FillMenus(); });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FillMenus() {
+  if (N1 != nullptr) return;
+  TControllers& c = *controllers_;
+  const auto fill = [](QMenu* menu, std::initializer_list<QAction*> actions) {
     for (QAction* action : actions) {
       if (action == nullptr) {
-        added->addSeparator();
+        menu->addSeparator();
       } else {
-        added->addAction(action);
+        menu->addAction(action);
       }
     }
-    return added;
   };
 
   const TFileController& f = c.files;
-  Fichier1 = menu(text::kMenuFichier, {f.Ouvrirfirmware1, f.ExporterFirmware1});
+  Fichier1->addActions({f.Ouvrirfirmware1, f.ExporterFirmware1});
   N1 = Fichier1->addSeparator();
   Fichier1->addActions({f.ImporterBmp1, f.SauverFirmware1});
   // Beyond the described items.
   N2 = Fichier1->addSeparator();
-  Fichier1->addActions({c.editor.ModifierEditeur1, f.Enregistrer1});
-  Fichier1->addSeparator();
   const TFontController& fonts = c.fonts;
-  Fichier1->addActions({f.OuvrirTable, f.EnregistrerTable, fonts.ExporterPolice,
-                        fonts.ImporterPolice, fonts.RemplirPolice});
-  Fichier1->addSeparator();
-  Fichier1->addAction(f.Quitter1);
+  fill(Fichier1,
+       {c.editor.ModifierEditeur1, f.Enregistrer1, nullptr, f.OuvrirTable, f.EnregistrerTable,
+        fonts.ExporterPolice, fonts.ImporterPolice, fonts.RemplirPolice, nullptr, f.Quitter1});
 
   const TEditController& e = c.edits;
-  Edition1 = menu(text::kMenuEdition,
-                  {e.Annuler1, e.Retablir1, nullptr, e.Couper1, e.Copier1, e.Coller1,
-                   e.CollageTransparent, e.Effacer1, nullptr, e.Inverser1, e.RetournerH1,
-                   e.RetournerV1});
+  fill(Edition1,
+       {e.Annuler1, e.Retablir1, nullptr, e.Couper1, e.Copier1, e.Coller1, e.CollageTransparent,
+        e.Effacer1, nullptr, e.Inverser1, e.RetournerH1, e.RetournerV1});
   Edition1->addMenu(e.Decaler1);
-  Edition1->addSeparator();
-  Edition1->addActions({e.SelectionnerCellules1, e.Deselectionner1, e.PoserPiece1, e.InsererTexte1,
-                        fonts.CaractereCellule});
-  Edition1->addSeparator();
-  Edition1->addAction(c.views.Grilledescellules1);
-  // Not in a menu: the arrows that move a floating piece, and the transparent paste's key.
-  addActions({e.MovePiece.begin(), e.MovePiece.end()});
-  addAction(e.CollerTransparent);
+  fill(Edition1, {nullptr, e.SelectionnerCellules1, e.Deselectionner1, e.PoserPiece1,
+                  e.InsererTexte1, fonts.CaractereCellule, nullptr, c.views.Grilledescellules1});
 
   const TViewController& v = c.views;
   const TCompareController& cmp = c.comparing;
-  Affichage1 = menu(text::kMenuAffichage,
-                    {v.ZoomAvant1, v.ZoomArriere1, v.TailleNormale1, nullptr, v.Apercudescellules1,
-                     v.CaracteresDesCellules, v.ApercuDuTexte, v.GrilleDesPoints, v.BarreDOutils,
-                     nullptr, v.Allerlacellule1, v.CellulePrecedente1, v.CelluleSuivante1,
-                     v.PagePrecedente1, v.PageSuivante1, nullptr, cmp.Comparer1,
-                     cmp.DifferenceSuivante1, cmp.DifferencePrecedente1, cmp.ReprendreCellule1,
-                     cmp.ArreterComparaison1});
+  fill(Affichage1, {v.ZoomAvant1,
+                    v.ZoomArriere1,
+                    v.TailleNormale1,
+                    nullptr,
+                    v.Apercudescellules1,
+                    v.CaracteresDesCellules,
+                    v.ApercuDuTexte,
+                    v.GrilleDesPoints,
+                    v.BarreDOutils,
+                    nullptr,
+                    v.Allerlacellule1,
+                    v.CellulePrecedente1,
+                    v.CelluleSuivante1,
+                    v.PagePrecedente1,
+                    v.PageSuivante1,
+                    nullptr,
+                    cmp.Comparer1,
+                    cmp.DifferenceSuivante1,
+                    cmp.DifferencePrecedente1,
+                    cmp.ReprendreCellule1,
+                    cmp.ArreterComparaison1});
 
-  Outils1 = bar->addMenu(QString::fromUtf8(text::kMenuOutils));
   for (const TToolRow& row : ToolTable()) {
-    if (row.apart) {
-      Outils1->addSeparator();
-      ToolBar1->addSeparator();
-    }
+    if (row.apart) Outils1->addSeparator();
     Outils1->addAction(c.tools.Action(row.kind));
-    ToolBar1->addAction(c.tools.Action(row.kind));
   }
-  ToolBar1->addSeparator();
-  ToolBar1->addWidget(new TButtonColours(ToolBar1));
+}
+
+TOverviewPane* TForm1::MakeOverviewPane() {
+  auto* pane = new TOverviewPane(*Overview);
+  pane->hide();
+  // Last, under the text preview.
+  column_->addWidget(pane);
+  return pane;
+}
+
+TTextPreview* TForm1::MakePreview() {
+  auto* preview = new TTextPreview(workspace_->Document(), workspace_->Characters());
+  preview->hide();
+  // Under the scroll bar, above the overview.
+  column_->insertWidget(column_->indexOf(ScrollBar1) + 1, preview);
+  return preview;
+}
+
+QToolBar* TForm1::MakeToolBar() {
+  auto* bar = new QToolBar(QString::fromUtf8(text::kToolBarTitle), this);
+  bar->hide();
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  // Its own menu item shows it.
+  bar->toggleViewAction()->setVisible(false);
+  for (const TToolRow& row : ToolTable()) {
+    if (row.apart) bar->addSeparator();
+    bar->addAction(controllers_->tools.Action(row.kind));
+  }
+  bar->addSeparator();
+  bar->addWidget(new TButtonColours(bar));
+  addToolBar(Qt::TopToolBarArea, bar);
+  return bar;
 }
 
 void TForm1::FormCreate() {

@@ -17,6 +17,7 @@
 #include "controllers/view_controller.h"
 #include "dialogs.h"
 #include "document/workspace.h"
+#include "later.h"
 #include "widgets/cell_overview.h"
 #include "widgets/overview_pane.h"
 #include "widgets/scroll_bar.h"
@@ -29,6 +30,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QMenu;
 class QToolBar;
+class QVBoxLayout;
 
 namespace vk {
 
@@ -99,8 +101,16 @@ class TForm1 : public QMainWindow {
   // the strip the others move.
   struct TControllers;
 
-  // The menus, in their order, of the controllers' actions.
+  // The menus' titles, in their order.
   void createMenus();
+  // Their items, the controllers' actions; the menus are filled once.
+  void FillMenus();
+  // The view's first paint: the menus are filled after it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The parts made when first shown, in their places, hidden.
+  TOverviewPane* MakeOverviewPane();
+  TTextPreview* MakePreview();
+  QToolBar* MakeToolBar();
 
   // What the window edits; it outlives the widgets that show it.
   const std::unique_ptr<TWorkspace> workspace_;
@@ -110,11 +120,14 @@ class TForm1 : public QMainWindow {
   TStripView* const Image;
   TScrollBar* const ScrollBar1;
   TCellOverview* const Overview;
-  TOverviewPane* const OverviewPane;  // "Aperçu des cellules", hidden at start
-  TTextPreview* const Preview;        // "Aperçu du texte", hidden at start
   TStatusLine* const Status;
-  // The tools and the colours of the mouse's buttons, hidden at start.
-  QToolBar* const ToolBar1;
+  // The client area's column: the view's row, the scroll bar, then the parts under it.
+  QVBoxLayout* column_ = nullptr;
+  // "Aperçu des cellules", made when first shown, and "Aperçu du texte", likewise.
+  TLater<TOverviewPane> OverviewPane;
+  TLater<TTextPreview> Preview;
+  // The tools and the colours of the mouse's buttons, made when first shown.
+  TLater<QToolBar> ToolBar1;
   QMenu* Fichier1 = nullptr;
   QMenu* Edition1 = nullptr;
   QMenu* Affichage1 = nullptr;

@@ -4,14 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QSet>
-#include <QToolBar>
-#include <QToolButton>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <new>
@@ -78,6 +78,34 @@ TEST_F(WindowTest, CaptionPlaceAndLayout) {
   EXPECT_NE(form.minimumSize(), form.maximumSize());
 }
 
+// The window makes at start only what its first paint shows: the menus take their items once it
+// is painted, and the parts hidden at start are made when first shown. The keys act from the
+// first moment, and the window has its size without those parts.
+TEST(WindowStart, KeysActBeforeTheMenusTakeTheirItems) {
+  FakeUi ui;
+  TForm1 form(ui);
+  form.show();
+  QMenu* fichier = form.menuBar()->actions().front()->menu();
+  ASSERT_NE(fichier, nullptr);
+  EXPECT_TRUE(fichier->actions().isEmpty());
+  EXPECT_EQ(form.centralWidget()->size(), QSize(801, 96));
+  EXPECT_EQ(form.width(), 801);
+
+  QApplication::setActiveWindow(&form);
+  QTest::keyClick(form.focusWidget(), Qt::Key_L);
+  QTest::keyClick(form.focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+  // The view's first paint, then the menus' items, without anything asked of the window.
+  for (int i = 0; i < 100 && fichier->actions().isEmpty(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_FALSE(fichier->actions().isEmpty());
+
+  const TWindowParts parts = form.Parts();
+  EXPECT_EQ(parts.tools.Kind(), TToolKind::Line);
+  EXPECT_EQ(parts.view.Zoom(), 6);
+  EXPECT_EQ(fichier->actions().front(), parts.files.Ouvrirfirmware1);
+}
+
 TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   const QList<QAction*> top = form.menuBar()->actions();
   ASSERT_EQ(top.size(), 4);
@@ -93,11 +121,12 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   // The described items without shortcut keys, then a separator and the added items.
   const QList<QAction*> items = parts.fichier.actions();
   const std::vector<QAction*> named = {
-      files.Ouvrirfirmware1, files.ExporterFirmware1, &parts.n1,           files.ImporterBmp1,
-      files.SauverFirmware1, &parts.n2,                editor.ModifierEditeur1, files.Enregistrer1,
-      nullptr,              files.OuvrirTable, files.EnregistrerTable,
-      fonts.ExporterPolice, fonts.ImporterPolice, fonts.RemplirPolice,
-      nullptr,              files.Quitter1};
+      files.Ouvrirfirmware1,   files.ExporterFirmware1, &parts.n1,
+      files.ImporterBmp1,      files.SauverFirmware1,   &parts.n2,
+      editor.ModifierEditeur1, files.Enregistrer1,      nullptr,
+      files.OuvrirTable,       files.EnregistrerTable,  fonts.ExporterPolice,
+      fonts.ImporterPolice,    fonts.RemplirPolice,     nullptr,
+      files.Quitter1};
   const std::vector<const char*> texts = {"&Ouvrir Firmware",
                                           "&Exporter en Bmp",
                                           "",
@@ -122,7 +151,13 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
                                                  {},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_E)},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_S)},
-                                                 {}, {}, {}, {}, {}, {}, {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_Q)}};
   ASSERT_EQ(static_cast<std::size_t>(items.size()), named.size());
   for (int i = 0; i < items.size(); ++i) {
@@ -152,7 +187,8 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
     QList<QKeySequence> keys;
   } expected[] = {
       {edits.Annuler1, "&Annuler", keys({Qt::CTRL | Qt::Key_Z})},
-      {edits.Retablir1, "&Rétablir", keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z})},
+      {edits.Retablir1, "&Rétablir",
+       keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z})},
       {nullptr, "", {}},
       {edits.Couper1, "Cou&per", keys({Qt::CTRL | Qt::Key_X})},
       {edits.Copier1, "&Copier", keys({Qt::CTRL | Qt::Key_C})},
@@ -187,8 +223,7 @@ TEST_F(WindowTest, MenuEditionWithItsShortcutsAndAGridOffAtStart) {
     EXPECT_EQ(item->shortcuts(), e.keys);
     // Before an open nothing can be edited.
     EXPECT_FALSE(item->isEnabled() && e.action != views.Grilledescellules1 &&
-                 e.action != edits.Decaler1->menuAction() &&
-                 e.action != edits.CollageTransparent);
+                 e.action != edits.Decaler1->menuAction() && e.action != edits.CollageTransparent);
   }
   const QList<QAction*> shifts = edits.Decaler1->actions();
   ASSERT_EQ(shifts.size(), 4);
@@ -287,8 +322,7 @@ TEST_F(WindowTest, TheToolBarShowsTheToolsWhenAskedFor) {
   }
   EXPECT_GE(view.height(), 80) << "the window grew to hold it";
   EXPECT_GT(form.height(), start.height());
-  qobject_cast<QToolButton*>(toolBar.widgetForAction(tools.Action(TToolKind::Line)))
-      ->click();
+  qobject_cast<QToolButton*>(toolBar.widgetForAction(tools.Action(TToolKind::Line)))->click();
   EXPECT_EQ(tools.Kind(), TToolKind::Line);
   EXPECT_EQ(status.ToolText(), AsShown("Ligne — gauche : noir, droit : blanc"));
   views.BarreDOutils->trigger();
@@ -303,9 +337,8 @@ TEST_F(WindowTest, TheStatusBarFits) {
   Choose(files.Ouvrirfirmware1, DemoPath());
   const auto check = [this](const char* state) {
     SCOPED_TRACE(state);
-    const QStringList whole = {status.PlaceText(), status.NoteText(),
-                               status.ToolText(), status.ComparisonText(),
-                               status.ZoomText(), status.FileText(),
+    const QStringList whole = {status.PlaceText(),          status.NoteText(), status.ToolText(),
+                               status.ComparisonText(),     status.ZoomText(), status.FileText(),
                                QString::fromUtf8("modifié")};
     const auto fields = status.ShownFields();
     ASSERT_FALSE(fields.empty());

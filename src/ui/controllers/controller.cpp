@@ -18,6 +18,8 @@ QAction* TController::AddAction(const char* caption, QList<QKeySequence> keys,
                                 std::function<void()> handler) {
   auto* action = new QAction(QString::fromUtf8(caption), &window_);
   action->setShortcuts(keys);
+  // Its keys act in the window, in a menu or not.
+  window_.addAction(action);
   if (handler) {
     connect(action, &QAction::triggered, this,
             [this, handler = std::move(handler)] { Guarded(handler); });

@@ -23,6 +23,7 @@ TToolController::TToolController(TWorkspace& workspace, TStripView& view, TCellO
     action->setCheckable(true);
     // A key alone: Qt takes it from the key, upper or lower case alike.
     action->setShortcut(QKeySequence(row.key));
+    window.addAction(action);
     connect(action, &QAction::triggered, this, [this, kind = row.kind] { Choose(kind); });
   }
   connect(&view_, &TStripView::Pressed, this, &TToolController::Pressed);
@@ -40,8 +41,8 @@ TToolController::~TToolController() {
 
 QAction* TToolController::Action(TToolKind kind) const {
   const auto rows = ToolTable();
-  const auto row = std::find_if(rows.begin(), rows.end(),
-                                [kind](const TToolRow& r) { return r.kind == kind; });
+  const auto row =
+      std::find_if(rows.begin(), rows.end(), [kind](const TToolRow& r) { return r.kind == kind; });
   return Tools->actions().at(static_cast<int>(row - rows.begin()));
 }
 

@@ -2,9 +2,9 @@
 
 #include <QLayout>
 #include <QMainWindow>
-#include <QToolBar>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QToolBar>
 #include <algorithm>
 #include <utility>
 
@@ -26,20 +26,22 @@ int ZoomIndex(int zoom) {
 }
 
 int ZoomAt(int index) {
-  return kZooms[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(kZooms.size()) - 1))];
+  return kZooms[static_cast<std::size_t>(
+      std::clamp(index, 0, static_cast<int>(kZooms.size()) - 1))];
 }
 
 }  // namespace
 
 TViewController::TViewController(TWorkspace& workspace, TStripView& view, TScrollBar& scrollBar,
-                                 TCellOverview& overview, TOverviewPane& overviewPane,
-                                 TTextPreview& preview, TStatusLine& status, QToolBar& toolBar,
-                                 QMainWindow& window, TFormUi& ui)
+                                 TCellOverview& overview, TLater<TOverviewPane>& overviewPane,
+                                 TLater<TTextPreview>& preview, TStatusLine& status,
+                                 TLater<QToolBar>& toolBar, QMainWindow& window, TFormUi& ui)
     : TController(ui, window),
       // Ctrl+= too: on many keyboards "+" needs Shift.
-      ZoomAvant1(AddAction(text::kZoomAvant,
-                           {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                           [this] { ZoomIn(); })),
+      ZoomAvant1(
+          AddAction(text::kZoomAvant,
+                    {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                    [this] { ZoomIn(); })),
       ZoomArriere1(AddAction(text::kZoomArriere, {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                              [this] { ZoomOut(); })),
       TailleNormale1(AddAction(text::kTailleNormale, {QKeySequence(Qt::CTRL | Qt::Key_0)},
@@ -51,8 +53,9 @@ TViewController::TViewController(TWorkspace& workspace, TStripView& view, TScrol
       // A cell: to the start of the cell before or after the first one shown.
       CellulePrecedente1(AddStep(text::kCellulePrecedente, Qt::CTRL | Qt::Key_Left,
                                  [](int first, int) { return CellStart(first - 1); })),
-      CelluleSuivante1(AddStep(text::kCelluleSuivante, Qt::CTRL | Qt::Key_Right,
-                               [](int first, int) { return FirstColumnOfCell(CellOfColumn(first) + 1); })),
+      CelluleSuivante1(
+          AddStep(text::kCelluleSuivante, Qt::CTRL | Qt::Key_Right,
+                  [](int first, int) { return FirstColumnOfCell(CellOfColumn(first) + 1); })),
       PagePrecedente1(AddStep(text::kPagePrecedente, Qt::Key_PageUp,
                               [](int first, int shown) { return first - shown; })),
       PageSuivante1(AddStep(text::kPageSuivante, Qt::Key_PageDown,
@@ -86,9 +89,8 @@ TViewController::TViewController(TWorkspace& workspace, TStripView& view, TScrol
   connect(&view_, &TStripView::ZoomWheeled, this,
           [this](int notches, QPointF at) { Guarded([&] { ZoomWheeled(notches, at); }); });
   connect(&view_, &TStripView::Resized, this, [this] { Guarded([&] { ViewResized(); }); });
-  connect(&view_, &TStripView::ScrollAsked, this, [this](int columns) {
-    Guarded([&] { ShowColumn(view_.FirstColumn() + columns); });
-  });
+  connect(&view_, &TStripView::ScrollAsked, this,
+          [this](int columns) { Guarded([&] { ShowColumn(view_.FirstColumn() + columns); }); });
   connect(&view_, &TStripView::Hovered, this, [this](TPoint p) {
     Guarded([&] {
       if (workspace_.Document().IsOpen()) status_.ShowPlace(PointText(p));
@@ -101,25 +103,29 @@ TViewController::TViewController(TWorkspace& workspace, TStripView& view, TScrol
   });
   // A letter of the preview brings its cell into view; its missing characters are counted in
   // the status bar while it shows.
-  connect(&preview_, &TTextPreview::CellClicked, this, [this](int cell) {
-    Guarded([&] { KeepInView(RegionOfCells({cell, cell})); });
+  preview_.WhenMade([this](TTextPreview& preview) {
+    connect(&preview, &TTextPreview::CellClicked, this, [this](int cell) {
+      Guarded([&] { KeepInView(RegionOfCells({cell, cell})); });
+    });
+    connect(&preview, &TTextPreview::MissingChanged, this,
+            [this] { Guarded([&] { ShowMissing(); }); });
+    connect(&preview, &TTextPreview::HeightChanged, this, [this] { Refit(false); });
   });
-  connect(&preview_, &TTextPreview::MissingChanged, this,
-          [this] { Guarded([&] { ShowMissing(); }); });
-  connect(&preview_, &TTextPreview::HeightChanged, this, [this] { Refit(false); });
 }
 
 TViewController::~TViewController() {
   view_.disconnect(this);
   scrollBar_.disconnect(this);
-  preview_.disconnect(this);
+  if (TTextPreview* preview = preview_.IfMade()) preview->disconnect(this);
 }
 
 void TViewController::ShowFromScrollBar() {
   Guarded([this] {
     view_.ShowFrom(scrollBar_.value());
     overview_.SetShown(view_.FirstColumn(), view_.ColumnsShown());
-    overviewPane_.KeepInSight(overview_.CellRect(CellOfColumn(view_.FirstColumn())));
+    if (TOverviewPane* pane = overviewPane_.IfMade()) {
+      pane->KeepInSight(overview_.CellRect(CellOfColumn(view_.FirstColumn())));
+    }
   });
 }
 
@@ -137,16 +143,15 @@ void TViewController::KeepInView(const TRegion& r) {
 }
 
 void TViewController::ShowMissing() {
-  const int missing = preview_.isVisible() ? preview_.Missing() : 0;
+  const int missing = preview_.Shown() ? preview_.IfMade()->Missing() : 0;
   status_.ShowMissing(missing > 0 ? QString::fromStdString(text::MissingCharactersText(missing))
-                                      : QString());
+                                  : QString());
 }
 
 QAction* TViewController::AddStep(const char* caption, QKeySequence key,
                                   int (*step)(int first, int shown)) {
-  return AddAction(caption, {key}, [this, step] {
-    ShowColumn(step(view_.FirstColumn(), view_.ColumnsShown()));
-  });
+  return AddAction(caption, {key},
+                   [this, step] { ShowColumn(step(view_.FirstColumn(), view_.ColumnsShown())); });
 }
 
 void TViewController::UpdateActions() {
@@ -181,9 +186,7 @@ void TViewController::ZoomWheeled(int notches, QPointF at) {
   ZoomTo(ZoomAt(ZoomIndex(view_.Zoom()) + notches), at.x());
 }
 
-void TViewController::ZoomIn() {
-  ZoomTo(ZoomAt(ZoomIndex(view_.Zoom()) + 1), view_.width() / 2.0);
-}
+void TViewController::ZoomIn() { ZoomTo(ZoomAt(ZoomIndex(view_.Zoom()) + 1), view_.width() / 2.0); }
 
 void TViewController::ZoomOut() {
   ZoomTo(ZoomAt(ZoomIndex(view_.Zoom()) - 1), view_.width() / 2.0);
@@ -199,24 +202,25 @@ int TViewController::Room() const {
   // the tool bar, the scroll bar, the preview's entry, the status bar.
   int others = window.frameGeometry().height() - window.height() +
                window.minimumSizeHint().height() - view_.minimumSizeHint().height();
-  if (preview_.isVisible()) others -= preview_.Drawing().height();
-  if (overviewPane_.isVisible()) others -= overviewPane_.sizeHint().height();
+  if (preview_.Shown()) others -= preview_.IfMade()->Drawing().height();
+  if (overviewPane_.Shown()) others -= overviewPane_.IfMade()->sizeHint().height();
   return screen->availableGeometry().height() - others;
 }
 
 int TViewController::LargestZoomThatFits() const {
   const int room = Room();
-  const bool preview = preview_.isVisible();
-  const bool overview = overviewPane_.isVisible();
+  const bool preview = preview_.Shown();
+  const TOverviewPane* pane = overviewPane_.Shown() ? overviewPane_.IfMade() : nullptr;
+  const bool overview = pane != nullptr;
   const auto need = [&](int zoom, int overviewHeight) {
     return kStripHeight * zoom + (preview ? TTextPreview::DrawingHeight(zoom, 1) : 0) +
            overviewHeight;
   };
   // The overview whole, where the screen can hold it at some zoom; else its least rows, the
   // others scrolled.
-  int overviewHeight = overview ? overviewPane_.WholeHeight() : 0;
+  int overviewHeight = overview ? pane->WholeHeight() : 0;
   if (overview && need(kZooms.front(), overviewHeight) > room) {
-    overviewHeight = overviewPane_.LeastHeight();
+    overviewHeight = pane->LeastHeight();
   }
   for (auto zoom = kZooms.rbegin(); zoom != kZooms.rend(); ++zoom) {
     if (need(*zoom, overviewHeight) <= room) return *zoom;
@@ -243,7 +247,7 @@ void TViewController::SetZoom(int zoom, double anchor) {
     {
       // The preview's letters follow, the window once the zoom is whole.
       const bool fitting = std::exchange(fitting_, true);
-      preview_.SetZoom(zoom);
+      if (TTextPreview* preview = preview_.IfMade()) preview->SetZoom(zoom);
       fitting_ = fitting;
     }
     {
@@ -276,16 +280,17 @@ void TViewController::Refit(bool zoomMayChange) {
     // The room left under the view's rows: the preview's rows give way first, down to one, then
     // the overview's, which scroll.
     int room = Room() - kStripHeight * view_.Zoom();
-    if (preview_.isVisible()) {
+    if (preview_.Shown()) {
+      TTextPreview& preview = *preview_.IfMade();
       const int zoom = view_.Zoom();
-      const int overview = overviewPane_.isVisible() ? overviewPane_.WholeHeight() : 0;
+      const int overview = overviewPane_.Shown() ? overviewPane_.IfMade()->WholeHeight() : 0;
       const int pitch = TTextPreview::DrawingHeight(zoom, 1) - TTextPreview::kMargin;
-      const int rows = std::clamp((room - overview - TTextPreview::kMargin) / pitch, 1,
-                                  TTextPreview::kMostRows);
-      preview_.SetMostRows(rows);
-      room -= TTextPreview::DrawingHeight(zoom, std::min(preview_.TextRows(), rows));
+      const int rows =
+          std::clamp((room - overview - TTextPreview::kMargin) / pitch, 1, TTextPreview::kMostRows);
+      preview.SetMostRows(rows);
+      room -= TTextPreview::DrawingHeight(zoom, std::min(preview.TextRows(), rows));
     }
-    if (overviewPane_.isVisible()) overviewPane_.SetMostHeight(room);
+    if (overviewPane_.Shown()) overviewPane_.IfMade()->SetMostHeight(room);
     fit_.Fit();
     UpdateActions();
   });
@@ -300,25 +305,26 @@ void TViewController::ShowPart(QWidget& part, bool shown) {
 }
 
 void TViewController::ToggleOverview() {
-  ShowPart(overviewPane_, Apercudescellules1->isChecked());
+  ShowPart(overviewPane_.Get(), Apercudescellules1->isChecked());
   if (overview_.isVisible()) {
     overview_.SetShown(view_.FirstColumn(), view_.ColumnsShown());
   }
 }
 
-void TViewController::ToggleToolBar() { ShowPart(toolBar_, BarreDOutils->isChecked()); }
+void TViewController::ToggleToolBar() { ShowPart(toolBar_.Get(), BarreDOutils->isChecked()); }
 
 void TViewController::ToggleCharacters() {
   fit_.Notice();
   overview_.SetCharacters(CaracteresDesCellules->isChecked() ? &workspace_.Characters() : nullptr);
   // The overview's rows grow or shrink by a line of text.
-  if (overviewPane_.isVisible()) Refit(true);
+  if (overviewPane_.Shown()) Refit(true);
 }
 
 void TViewController::TogglePreview() {
-  preview_.SetZoom(view_.Zoom());
-  ShowPart(preview_, ApercuDuTexte->isChecked());
-  if (preview_.isVisible()) preview_.Entry().setFocus();
+  TTextPreview& preview = preview_.Get();
+  preview.SetZoom(view_.Zoom());
+  ShowPart(preview, ApercuDuTexte->isChecked());
+  if (preview.isVisible()) preview.Entry().setFocus();
   ShowMissing();
 }
 
@@ -327,8 +333,8 @@ void TViewController::GoToCell() {
   // Runs inside the dialog's own event loop: an error is told there, as a wrong entry is.
   const auto problemWith = [this, &chosen](const QString& entry) {
     try {
-      const TCellEntry read =
-          ReadCellEntry(entry.toStdString(), workspace_.Document(), workspace_.Characters().Table());
+      const TCellEntry read = ReadCellEntry(entry.toStdString(), workspace_.Document(),
+                                            workspace_.Characters().Table());
       chosen = read.cell;
       return QString::fromStdString(read.problem);
     } catch (...) {

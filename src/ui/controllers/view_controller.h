@@ -6,16 +6,17 @@
 // status bar.
 #pragma once
 
-#include <QPointF>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
-#include <utility>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "controllers/controller.h"
 #include "document/workspace.h"
+#include "later.h"
 #include "widgets/cell_overview.h"
 #include "widgets/overview_pane.h"
 #include "widgets/scroll_bar.h"
@@ -33,8 +34,9 @@ class TViewController : public TController, public TViewPlace {
  public:
   // The parts it shows and hides, `window` sized and placed for them.
   TViewController(TWorkspace& workspace, TStripView& view, TScrollBar& scrollBar,
-                  TCellOverview& overview, TOverviewPane& overviewPane, TTextPreview& preview,
-                  TStatusLine& status, QToolBar& toolBar, QMainWindow& window, TFormUi& ui);
+                  TCellOverview& overview, TLater<TOverviewPane>& overviewPane,
+                  TLater<TTextPreview>& preview, TStatusLine& status, TLater<QToolBar>& toolBar,
+                  QMainWindow& window, TFormUi& ui);
   ~TViewController() override;
 
   // The view refresh: the strip from the scroll position, the overview's outline with it.
@@ -106,10 +108,10 @@ class TViewController : public TController, public TViewPlace {
   TStripView& view_;
   TScrollBar& scrollBar_;
   TCellOverview& overview_;
-  TOverviewPane& overviewPane_;
-  TTextPreview& preview_;
+  TLater<TOverviewPane>& overviewPane_;  // made when first shown
+  TLater<TTextPreview>& preview_;        // made when first shown
   TStatusLine& status_;
-  QToolBar& toolBar_;
+  TLater<QToolBar>& toolBar_;  // made when first shown
   QMainWindow& mainWindow_;
   TWindowFit fit_;
   // The zoom the user chose last: a part that took the zoom down gives it back when it goes.

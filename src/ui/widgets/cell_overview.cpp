@@ -26,10 +26,7 @@ int Rows(int perRow) { return (kStripCells + perRow - 1) / perRow; }
 }  // namespace
 
 TCellOverview::TCellOverview(const TStripDocument& document, QWidget* parent)
-    : QWidget(parent),
-      document_(document),
-      changed_(kStripCells, false),
-      labelWidth_(fontMetrics().horizontalAdvance(QString::number(kStripCells - 1)) + 8) {
+    : QWidget(parent), document_(document), changed_(kStripCells, false) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(HeightFor(kLeastPerRow));
@@ -40,6 +37,14 @@ TCellOverview::TCellOverview(const TStripDocument& document, QWidget* parent)
 TCellOverview::~TCellOverview() {
   SetCharacters(nullptr);
   document_.RemoveListener(*this);
+}
+
+int TCellOverview::LabelWidth() const {
+  // Measured when first needed: the overview is hidden at start.
+  if (labelWidth_ == 0) {
+    labelWidth_ = fontMetrics().horizontalAdvance(QString::number(kStripCells - 1)) + 8;
+  }
+  return labelWidth_;
 }
 
 int TCellOverview::RowPitch() const {

@@ -80,7 +80,7 @@ class TCellOverview : public QWidget, private TDocumentListener, private TCharac
  private:
   void DocumentChanged(const TDocumentChange& change) override;
   void CharactersChanged(const TCharactersChange& change) override;
-  int LabelWidth() const { return labelWidth_; }
+  int LabelWidth() const;
   // From a row of cells to the next, and the height of `perRow` cells to a row.
   int RowPitch() const;
   int HeightFor(int perRow) const;
@@ -99,7 +99,7 @@ class TCellOverview : public QWidget, private TDocumentListener, private TCharac
   std::optional<TRegion> selection_;
   const TBitmap* other_ = nullptr;
   const TCellCharacters* characters_ = nullptr;
-  int labelWidth_;  // room for the numbers that head the rows
+  mutable int labelWidth_ = 0;  // room for the numbers that head the rows, once measured
 };
 
 }  // namespace vk

@@ -1,9 +1,12 @@
 #include "widgets/status_line.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <utility>
+#include <vector>
 
 #include "core_path.h"
 #include "french_text.h"
@@ -87,9 +90,33 @@ void TStatusLine::ShowFile(const QString& name, bool modified) {
 
 namespace {
 
+// Text widths, each text measured once: the fields are measured several times over as they give
+// way, and shaping a text is most of a paint's cost.
+class TWidths {
+ public:
+  explicit TWidths(QFontMetrics metrics) : metrics_(std::move(metrics)) {}
+
+  int operator()(const QString& text) {
+    for (const auto& [known, width] : known_) {
+      if (known == text) return width;
+    }
+    const int width = metrics_.horizontalAdvance(text);
+    known_.emplace_back(text, width);
+    return width;
+  }
+
+  QString ElidedInMiddle(const QString& text, int width) const {
+    return metrics_.elidedText(text, Qt::ElideMiddle, width);
+  }
+
+ private:
+  QFontMetrics metrics_;
+  std::vector<std::pair<QString, int>> known_;
+};
+
 // `text` whole where it fits in `width`, else its first words and "…", else nothing.
-QString CutAfterAWord(const QString& text, const QFontMetrics& metrics, int width) {
-  if (metrics.horizontalAdvance(text) <= width) return text;
+QString CutAfterAWord(const QString& text, TWidths& widths, int width) {
+  if (widths(text) <= width) return text;
   const QString ellipsis = QStringLiteral("…");
   for (qsizetype end = text.lastIndexOf(u' '); end > 0; end = text.lastIndexOf(u' ', end - 1)) {
     QString cut = text.left(end);
@@ -100,7 +127,7 @@ QString CutAfterAWord(const QString& text, const QFontMetrics& metrics, int widt
     }
     if (cut.isEmpty()) break;
     cut += ellipsis;
-    if (metrics.horizontalAdvance(cut) <= width) return cut;
+    if (widths(cut) <= width) return cut;
   }
   return {};
 }
@@ -108,21 +135,21 @@ QString CutAfterAWord(const QString& text, const QFontMetrics& metrics, int widt
 }  // namespace
 
 std::vector<TStatusLine::TShownField> TStatusLine::ShownFields() const {
-  const QFontMetrics metrics = fontMetrics();
+  TWidths widths(fontMetrics());
   const QRect free = rect().adjusted(kPadding, 0, -kPadding - kGripRoom, 0);
   std::vector<TShownField> shown;
   // The place, or a note in its stead, first: at the least width it is what stays.
-  const QString left = CutAfterAWord(note_.isEmpty() ? place_ : note_, metrics, free.width());
+  const QString left = CutAfterAWord(note_.isEmpty() ? place_ : note_, widths, free.width());
   int room = free.width();
   if (!left.isEmpty()) {
-    const int width = metrics.horizontalAdvance(left);
+    const int width = widths(left);
     shown.push_back({left, QRect(free.left(), free.top(), width, free.height())});
     room -= width + kGap;
   }
   // Then the unsaved mark, which stays while anything does: room for it alone is kept first.
   const QString markAlone = QString::fromUtf8(text::kModified);
-  const bool marked = modified_ && metrics.horizontalAdvance(markAlone) <= room;
-  if (marked) room -= metrics.horizontalAdvance(markAlone) + kGap;
+  const bool marked = modified_ && widths(markAlone) <= room;
+  if (marked) room -= widths(markAlone) + kGap;
   // Then, from the right edge, as room is left: the zoom, the comparison, the tool, the
   // preview's missing characters, and the file's name (a long one gives up its middle), with
   // the mark after it; a field of less importance gives way first.
@@ -131,15 +158,16 @@ std::vector<TStatusLine::TShownField> TStatusLine::ShownFields() const {
   std::vector<QString> kept(std::size(fields) + 1);
   for (std::size_t i = 0; i < std::size(fields); ++i) {
     if (fields[i]->isEmpty() || room <= 0) continue;
-    kept[i] = i < kCutFields ? CutAfterAWord(*fields[i], metrics, room)
-                    : (metrics.horizontalAdvance(*fields[i]) <= room ? *fields[i] : QString());
-    if (!kept[i].isEmpty()) room -= metrics.horizontalAdvance(kept[i]) + kGap;
+    kept[i] = i < kCutFields ? CutAfterAWord(*fields[i], widths, room)
+                             : (widths(*fields[i]) <= room ? *fields[i] : QString());
+    if (!kept[i].isEmpty()) room -= widths(kept[i]) + kGap;
   }
   // The name takes what is left, and the room kept for the mark beside it.
-  const QString name = metrics.elidedText(FrenchShown(fileName_), Qt::ElideMiddle, kFileWidth);
+  const QString name =
+      fileName_.isEmpty() ? QString() : widths.ElidedInMiddle(FrenchShown(fileName_), kFileWidth);
   const QString named = marked ? name + QString::fromUtf8(text::kModifiedMark) : name;
-  const int nameRoom = room + (marked ? metrics.horizontalAdvance(markAlone) + kGap : 0);
-  if (!name.isEmpty() && metrics.horizontalAdvance(named) <= nameRoom) {
+  const int nameRoom = room + (marked ? widths(markAlone) + kGap : 0);
+  if (!name.isEmpty() && widths(named) <= nameRoom) {
     kept.back() = named;
   } else if (marked) {
     kept.back() = markAlone;
@@ -147,7 +175,7 @@ std::vector<TStatusLine::TShownField> TStatusLine::ShownFields() const {
   int right = free.right();
   for (std::size_t i = kept.size(); i-- > 0;) {
     if (kept[i].isEmpty()) continue;
-    const int width = metrics.horizontalAdvance(kept[i]);
+    const int width = widths(kept[i]);
     shown.push_back({kept[i], QRect(right - width + 1, free.top(), width, free.height())});
     right -= width + kGap;
   }
@@ -159,8 +187,13 @@ void TStatusLine::paintEvent(QPaintEvent*) {
   QStyleOption option;
   option.initFrom(this);
   style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, this);
+  // Each field on one baseline, the line's height centred: drawn straight, without the layout
+  // a text given a rectangle goes through.
+  const QFontMetricsF metrics(font());
   for (const TShownField& field : ShownFields()) {
-    painter.drawText(field.rect, Qt::AlignLeft | Qt::AlignVCenter, field.text);
+    const qreal baseline =
+        field.rect.top() + (field.rect.height() - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPointF(field.rect.left(), baseline), field.text);
   }
 }
 
