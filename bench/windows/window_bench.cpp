@@ -48,7 +48,8 @@ double WindowToFirstPaint() {
   vk::bench::NullUi ui;
   return ToFirstPaint<vk::TForm1>([&ui](QWidget*& view) {
     auto form = std::make_unique<vk::TForm1>(ui);
-    view = form->Image;
+    // Not through Parts(), which makes every part, those made when first shown too.
+    view = form->findChild<vk::TStripView*>();
     return form;
   });
 }
@@ -83,10 +84,10 @@ int main(int argc, char** argv) {
   vk::bench::DemoWindow demo(QSize(1920, 1080), vk::kDefaultZoom, argv[1]);
   std::vector<double> repaint;
   for (int i = 0; i < 20 * rounds; ++i) {
-    vk::bench::StepForwards(demo.form);
+    vk::bench::StepForwards(demo.parts);
     QElapsedTimer timer;
     timer.start();
-    demo.form.Image->repaint();
+    demo.parts.view.repaint();
     repaint.push_back(Milliseconds(timer));
   }
   std::printf("view_repaint_maximised_5x %.3f\n", Median(repaint));
