@@ -110,6 +110,10 @@ TForm1::TForm1(TFormUi& ui, QWidget* parent)
   FormCreate();
   // The described window, with the status bar under it: the size and place the parts give back.
   resize(sizeHint());
+  // Once more after the layouts took that width: the least height they keep follows the menu
+  // bar's, which follows the width (on Windows the least height at Qt's first width is larger).
+  layout()->activate();
+  resize(sizeHint());
   controllers_->views.StartFit();
 }
 

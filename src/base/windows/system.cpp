@@ -69,6 +69,7 @@ std::string Utf8(std::wstring_view wide) {
 // or never made.
 std::mutex gPendingLock;
 std::wstring gTempPath;
+HANDLE gTempHandle = INVALID_HANDLE_VALUE;  // the save's own handle on gTempPath
 std::wstring gFolderPath;
 UINT gConsoleOutputPage = 0;  // the console's code page before the program set UTF-8
 
@@ -83,7 +84,9 @@ void RemoveFolder(const std::wstring& path) {
 
 BOOL WINAPI RemoveTempAndEnd(DWORD) {
   gPendingLock.lock();
-  // The save's own handle is still open: the name goes now, the file when the process ends.
+  // The save's handle closes first, so the file goes now rather than when the system gets
+  // round to closing the handles of the ended process, which may be after its parent saw it end.
+  if (gTempHandle != INVALID_HANDLE_VALUE) ::CloseHandle(gTempHandle);
   if (!gTempPath.empty()) ::DeleteFileW(gTempPath.c_str());
   if (!gFolderPath.empty()) RemoveFolder(gFolderPath);
   RestoreConsoleOutputPage();
@@ -340,6 +343,7 @@ sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (s.file != INVALID_HANDLE_VALUE) {
       s.temp = gTempPath = temp;
+      gTempHandle = s.file;
       break;
     }
     const DWORD error = ::GetLastError();
@@ -348,11 +352,12 @@ sys::TSave::TSave(const std::string& path) : state_(std::make_unique<State>()) {
 }
 
 sys::TSave::~TSave() {
+  const std::lock_guard lock(gPendingLock);
   if (state_->file != INVALID_HANDLE_VALUE) ::CloseHandle(state_->file);
   if (state_->temp.empty()) return;
-  const std::lock_guard lock(gPendingLock);
   ::DeleteFileW(state_->temp.c_str());
   gTempPath.clear();
+  gTempHandle = INVALID_HANDLE_VALUE;
 }
 
 sys::FileHandle sys::TSave::Handle() const { return state_->file; }
@@ -366,8 +371,12 @@ void sys::TSave::Commit() {
     return;
   }
   if (!::FlushFileBuffers(s.file)) FailWithLastError(FileFailure::Stage::Write);
-  if (!::CloseHandle(std::exchange(s.file, INVALID_HANDLE_VALUE))) {
-    FailWithLastError(FileFailure::Stage::Write);
+  {
+    const std::lock_guard lock(gPendingLock);
+    gTempHandle = INVALID_HANDLE_VALUE;
+    if (!::CloseHandle(std::exchange(s.file, INVALID_HANDLE_VALUE))) {
+      FailWithLastError(FileFailure::Stage::Write);
+    }
   }
   if (s.attributes != INVALID_FILE_ATTRIBUTES && (s.attributes & kKeptAttributes) != 0) {
     // Where they cannot be given, the save still stands without them.
