@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/errors.h"
+#include "base/french.h"
 #include "base/sys_file.h"
 
 namespace vk {
@@ -141,6 +142,11 @@ std::string NotAnIntegerText(std::string_view text) {
 
 std::string ShortRecordText(int line) {
   return "Ligne " + std::to_string(line) + " : enregistrement trop court";
+}
+
+std::string UncoveredStripAddressText(std::uint64_t address) {
+  return "Aucun enregistrement de données ne contient l'adresse " + AddressText(address) +
+         " de la bande.";
 }
 
 std::string VisibleText(std::string_view bytes) {

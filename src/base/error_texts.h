@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,14 @@ std::string NotAnIntegerText(std::string_view text);
 
 // "Ligne %d : enregistrement trop court".
 std::string ShortRecordText(int line);
+
+// Where the strip is looked for by address: an address of it that no data record holds, runs
+// that overlap, a run past the last address.
+std::string UncoveredStripAddressText(std::uint64_t address);
+inline constexpr std::string_view kOverlappingRunsText =
+    "Les deux parties de la bande se chevauchent.";
+inline constexpr std::string_view kRunPastTheEndText =
+    "La bande dépasserait la dernière adresse, 0xFFFFFFFF.";
 
 inline constexpr std::string_view kInvalidGraphicText = "Image bitmap incorrecte";
 inline constexpr std::string_view kReadErrorText = "Erreur de lecture du flux";

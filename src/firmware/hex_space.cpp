@@ -1,0 +1,102 @@
+#include "firmware/hex_space.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "firmware/hex_bits.h"
+#include "firmware/hex_record.h"
+
+namespace vk {
+namespace {
+
+constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
+constexpr int kExtendedSegmentAddressRecord = 0x02;
+
+}  // namespace
+
+THexSpace::THexSpace(TBytes bytes) : file_(std::move(bytes)) {
+  const std::string_view text = file_.View();
+  std::uint32_t base = 0;  // of the last extended address record
+  bool ended = false;      // past the end of file record
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t lineFeed = text.find('\n', at);
+    const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
+    std::string_view line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ++lines_;
+    const THexRecord record = ReadHexRecord(line);
+    if (!ended && record.defect == TRecordDefect::None) {
+      if (record.type == kDataRecord && record.dataBytes > 0 &&
+          base + std::uint64_t{record.address} + record.dataBytes <= kAddressSpace) {
+        records_.push_back({base + record.address, static_cast<std::uint32_t>(lines_), at,
+                            record.dataBytes});
+      } else if (record.type == kEndOfFileRecord) {
+        ended = true;
+      } else if (record.dataBytes == 2 && (record.type == kExtendedLinearAddressRecord ||
+                                           record.type == kExtendedSegmentAddressRecord)) {
+        const std::uint32_t value =
+            static_cast<std::uint32_t>(RecordByte(record.data, 0) << 8 | RecordByte(record.data, 2));
+        base = record.type == kExtendedLinearAddressRecord ? value << 16 : value << 4;
+      }
+    }
+    at = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+  }
+
+  byAddress_.resize(records_.size());
+  std::iota(byAddress_.begin(), byAddress_.end(), 0u);
+  std::stable_sort(byAddress_.begin(), byAddress_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return records_[a].address < records_[b].address;
+  });
+  // The blocks: the records' ranges joined where they touch or overlap.
+  for (const std::uint32_t r : byAddress_) {
+    const THexData& d = records_[r];
+    if (blocks_.empty() || d.address > blocks_.back().End()) {
+      blocks_.push_back({d.address, {}});
+    }
+    THexBlock& block = blocks_.back();
+    const std::uint64_t end = std::uint64_t{d.address} + d.bytes;
+    if (end > block.End()) block.data.resize(static_cast<std::size_t>(end - block.address));
+  }
+  // Filled in the file's order, so that a later record overwrites an earlier one.
+  for (const THexData& d : records_) {
+    const auto block = std::upper_bound(
+        blocks_.begin(), blocks_.end(), d.address,
+        [](std::uint32_t address, const THexBlock& b) { return address < b.address; });
+    std::uint8_t* out = std::prev(block)->data.data() + (d.address - std::prev(block)->address);
+    const char* digits = text.data() + DigitsAt(d, 0);
+    for (std::size_t i = 0; i < d.bytes; ++i) {
+      out[i] = static_cast<std::uint8_t>(16 * HexDigitValue(digits[2 * i]) +
+                                         HexDigitValue(digits[2 * i + 1]));
+    }
+  }
+}
+
+std::optional<THexSpace::TPlace> THexSpace::PlaceOf(std::uint32_t address) const {
+  // The records that may hold it start at most 255 bytes before it; of those that hold it, the
+  // last one in the file.
+  auto it = std::upper_bound(byAddress_.begin(), byAddress_.end(), address,
+                             [this](std::uint32_t a, std::uint32_t r) { return a < records_[r].address; });
+  std::optional<TPlace> found;
+  while (it != byAddress_.begin()) {
+    --it;
+    const THexData& d = records_[*it];
+    if (address - d.address > 255) break;
+    if (address - d.address < d.bytes && (!found || *it > found->record)) {
+      found = TPlace{*it, address - d.address};
+    }
+  }
+  return found;
+}
+
+std::optional<std::uint8_t> THexSpace::ByteAt(std::uint32_t address) const {
+  const auto block = std::upper_bound(
+      blocks_.begin(), blocks_.end(), address,
+      [](std::uint32_t a, const THexBlock& b) { return a < b.address; });
+  if (block == blocks_.begin()) return std::nullopt;
+  const THexBlock& b = *std::prev(block);
+  if (address >= b.End()) return std::nullopt;
+  return b.data[address - b.address];
+}
+
+}  // namespace vk
