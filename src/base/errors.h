@@ -37,6 +37,12 @@ class EConvertError : public EVornakelpidError {
   static EConvertError NotAnInteger(std::string_view text);
 };
 
+// A file opened as a firmware that holds no Intel HEX record at all.
+class ENotAFirmware : public EConvertError {
+ public:
+  using EConvertError::EConvertError;
+};
+
 // A picture file that cannot be opened for reading.
 class EFOpenError : public EVornakelpidError {
  public:

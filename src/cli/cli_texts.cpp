@@ -68,6 +68,10 @@ std::string UsageText() {
          "                  " +
          NamesText("POLICE", TContent::Font, TUse::Read, false) +
          " SORTIE.hex\n"
+         "  vornakelpid-cli locate FIRMWARE.hex --like RÉFÉRENCE.hex\n"
+         "  vornakelpid-cli transfer ORIGINAL.hex MODIFIÉ.hex CIBLE.hex SORTIE.hex [--force]\n"
+         "  Toute commande qui lit un firmware prend --like RÉFÉRENCE.hex ou\n"
+         "  --at ADRESSE[,ADRESSE].\n"
          "  vornakelpid-cli -h | --help | --version\n";
 }
 
@@ -186,6 +190,33 @@ std::string HelpText() {
          "          .hex n'a pas de ligne de base : ses glyphes sont lus comme ceux\n"
          "          d'Unifont, la ligne de base 2 points au-dessus du bas de 16, et\n"
          "          posés haut contre haut par défaut.\n"
+         "\n"
+         "locate  cherche la bande de FIRMWARE.hex, une autre version du firmware, d'après\n"
+         "        celle de RÉFÉRENCE.hex : chacune de ses deux parties (cellules 0 à 148 et\n"
+         "        149 à 422) est cherchée dans les données, où que les enregistrements la\n"
+         "        placent et quelle que soit leur longueur. Les cellules toutes blanches,\n"
+         "        toutes noires ou présentes plusieurs fois ne comptent pas ; une partie est\n"
+         "        trouvée là où le plus de cellules sont identiques, s'il y en a au moins le\n"
+         "        quart et qu'aucun autre endroit n'en a autant. Écrit une ligne par partie :\n"
+         "        son adresse, ses lignes et ses cellules identiques à la référence. Code de\n"
+         "        retour 0 trouvée, 1 introuvable, 2 en cas de problème.\n"
+         "\n"
+         "transfer\n"
+         "        reporte dans CIBLE.hex les cellules qui diffèrent entre ORIGINAL.hex et\n"
+         "        MODIFIÉ.hex, et écrit le résultat dans SORTIE.hex (qui peut être CIBLE.hex,\n"
+         "        jamais ORIGINAL.hex ni MODIFIÉ.hex). La bande de CIBLE.hex est cherchée\n"
+         "        d'après ORIGINAL.hex s'il n'a pas la disposition connue. Une cellule que\n"
+         "        CIBLE.hex a changée elle-même est gardée et nommée sur la sortie d'erreur,\n"
+         "        sauf avec --force.\n"
+         "\n"
+         "--like RÉFÉRENCE.hex, --at ADRESSE[,ADRESSE]\n"
+         "        disent où est la bande d'un firmware d'une autre version, pour toute\n"
+         "        commande qui lit un firmware : trouvée d'après RÉFÉRENCE.hex, ou prise aux\n"
+         "        adresses données en hexadécimal (0x0800F150), la seconde partie juste\n"
+         "        après la première si une seule est donnée. Le firmware est alors lu en\n"
+         "        entier ; l'enregistrement ne réécrit que les données de la bande et les\n"
+         "        sommes de contrôle de leurs enregistrements, toute autre ligne restant\n"
+         "        telle qu'elle était. Sans elles, un firmware est lu comme la fenêtre le lit.\n"
          "\n"
          "Une image dont le nom finit par .png (en majuscules ou en minuscules) est un\n"
          "fichier PNG, toute autre un fichier BMP. Une image écrite (export, cells, diff)\n"
@@ -387,6 +418,51 @@ std::string CheckSummaryText(std::size_t findings, std::size_t linesChecked) {
   const std::string found = findings == 0 ? "aucune anomalie" : CountText(findings, "anomalie");
   return "Bilan : " + found + " sur " + CountText(linesChecked, "ligne") + " lue" +
          std::string(PluralOf(static_cast<long long>(linesChecked), "", "s"));
+}
+
+std::string BadAddressesText(std::string_view text) {
+  return "adresses \"" + QuotedText(text) +
+         "\" incorrectes : ADRESSE ou ADRESSE,ADRESSE, en hexadécimal (0x0800F150)";
+}
+
+std::string PlaceOptionElsewhereText(std::string_view option) {
+  return "l'option " + std::string(option) + " ne vaut que pour les commandes qui lisent un firmware";
+}
+
+std::string ForceElsewhereText() {
+  return "l'option " + std::string(kForceOption) + " ne vaut que pour \"transfer\"";
+}
+
+std::string RunFoundText(int firstCell, int lastCell, std::uint32_t address, int firstLine,
+                         int lastLine, int identical) {
+  return "cellules " + std::to_string(firstCell) + " à " + std::to_string(lastCell) + " : " +
+         AddressText(address) + ", lignes " + std::to_string(firstLine) + " à " +
+         std::to_string(lastLine) + ", " + std::to_string(identical) + " cellules identiques sur " +
+         std::to_string(lastCell - firstCell + 1);
+}
+
+std::string RunNotFoundText(int firstCell, int lastCell, int votes, int voting) {
+  return "cellules " + std::to_string(firstCell) + " à " + std::to_string(lastCell) +
+         " : introuvables (" + std::to_string(votes) + " cellules sur " + std::to_string(voting) +
+         " au meilleur endroit, il en faut le quart et un seul tel endroit)";
+}
+
+std::string StripNotFoundText(std::string_view reference) {
+  return "bande introuvable d'après \"" + VisiblePath(reference) + "\"";
+}
+
+std::string TransferConflictText(int cell, std::string_view target) {
+  return "cellule " + std::to_string(cell) + " : changée dans les deux ; celle de " +
+         VisiblePath(target) + " est gardée";
+}
+
+std::string TransferSummaryText(int taken, int conflicts, bool forced) {
+  std::string text = std::to_string(taken) + (taken > 1 ? " cellules reportées" : " cellule reportée");
+  if (conflicts > 0) {
+    text += ", " + std::to_string(conflicts) +
+            (forced ? " changées dans les deux et remplacées" : " changées dans les deux et gardées");
+  }
+  return text;
 }
 
 }  // namespace vk::cli

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,5 +79,31 @@ std::string MoreOtherLinesText(std::size_t count);
 std::string DiffSummaryText(std::size_t cells, std::size_t otherLines);
 // At most this many lines outside the bands are named; the rest are counted.
 inline constexpr std::size_t kOtherLinesShown = 20;
+
+// Where the strip lies, for a firmware of another version: --like and --at, and locate's lines.
+inline constexpr std::string_view kLikeOption = "--like";
+inline constexpr std::string_view kAtOption = "--at";
+inline constexpr std::string_view kForceOption = "--force";
+std::string BadAddressesText(std::string_view text);
+inline constexpr std::string_view kLikeWithAtText =
+    "--like et --at ne vont pas ensemble : l'une ou l'autre dit où est la bande";
+std::string PlaceOptionElsewhereText(std::string_view option);
+inline constexpr std::string_view kLocateNeedsLikeText =
+    "locate cherche la bande d'après un autre firmware : --like RÉFÉRENCE.hex";
+std::string ForceElsewhereText();
+// The hint after a firmware refused, or opened with lines after the last one it holds.
+inline constexpr std::string_view kPlaceHintText =
+    "Une autre version du firmware ? --like RÉFÉRENCE.hex cherche la bande d'après un firmware "
+    "connu, --at ADRESSE[,ADRESSE] la prend à ces adresses.";
+// A run of cells found: "cellules 0 à 148 : 0x0800F150, lignes 1380 à 1528, 149 cellules
+// identiques sur 149".
+std::string RunFoundText(int firstCell, int lastCell, std::uint32_t address, int firstLine,
+                         int lastLine, int identical);
+// A run not found: how many of its voting cells stood at the best place.
+std::string RunNotFoundText(int firstCell, int lastCell, int votes, int voting);
+std::string StripNotFoundText(std::string_view reference);
+// transfer's conflicts and summary.
+std::string TransferConflictText(int cell, std::string_view target);
+std::string TransferSummaryText(int taken, int conflicts, bool forced);
 
 }  // namespace vk::cli

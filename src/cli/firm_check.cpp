@@ -71,6 +71,30 @@ CheckReport CheckFirmwareBytes(TBytes bytes) {
   return report;
 }
 
+CheckReport CheckLocatedFirmware(const THexSpace& space, const TStripPlace& place) {
+  CheckReport report;
+  const int last = space.LineCount();
+  ForEachHexLine(space.FileBytes(), [&](int n, std::string_view text, std::size_t) {
+    const THexRecord record = ReadHexRecord(text);
+    if (record.defect != TRecordDefect::None) {
+      report.findings.push_back(AtLineText(n, RecordDefectText(record, text)));
+      return;
+    }
+    const std::string_view body = text.substr(0, text.size() - kChecksumDigits);
+    if (const int expected = RecordChecksumValue(body); expected != record.checksum) {
+      report.findings.push_back(AtLineText(n, ChecksumText(text.substr(body.size()), expected)));
+    }
+    if (n == last && (record.type != kEndOfFileRecord || record.dataBytes != 0)) {
+      report.findings.push_back(AtLineText(n, NotTheEndRecordText()));
+    }
+  });
+  report.fileLines = report.linesChecked = static_cast<std::size_t>(last);
+  if (const std::optional<std::string> problem = PlaceProblem(space, place)) {
+    report.findings.push_back(*problem);
+  }
+  return report;
+}
+
 CheckReport CheckFirmwareFile(const std::string& path) {
   // Every line is counted, within the read limit.
   return CheckFirmwareBytes(ReadFirmFile(path, SIZE_MAX));

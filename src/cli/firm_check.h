@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/sys_file.h"
+#include "firmware/hex_space.h"
+#include "strip/strip_place.h"
 
 namespace vk::cli {
 
@@ -23,5 +25,10 @@ CheckReport CheckFirmwareFile(const std::string& path);
 
 // The same for a file's bytes.
 CheckReport CheckFirmwareBytes(TBytes bytes);
+
+// Checks a firmware whose strip lies at `place` in its memory: every line of the file as a
+// record (form and checksum), the last one the end of file record, and the strip's addresses
+// held by data records.
+CheckReport CheckLocatedFirmware(const THexSpace& space, const TStripPlace& place);
 
 }  // namespace vk::cli

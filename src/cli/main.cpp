@@ -5,6 +5,8 @@
 // check and diff, as cmp and diff have it: 0 nothing found, 1 findings or differences, 2 trouble or
 // wrong usage.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,6 +23,8 @@
 #include "document/document_texts.h"
 #include "document/strip_diff.h"
 #include "document/strip_document.h"
+#include "firmware/hex_space.h"
+#include "strip/strip_place.h"
 #include "font/char_table.h"
 #include "font/font_export.h"
 #include "font/font_import.h"
@@ -40,6 +44,7 @@ void Write(std::FILE* stream, std::string_view text) {
 struct TFailedOnFile {
   std::string path;
   std::string message;
+  bool placeHint = false;  // a firmware refused in the known layout: --like and --at are told
 };
 
 // Runs one step of a job on the file `path`: an error it raises is told with that file's name.
@@ -59,7 +64,96 @@ int UsageError(const std::string& problem) {
   return kExitTrouble;
 }
 
-int Check(const std::string& firmwarePath) {
+// Where the strip of the firmwares read lies: found from a reference (--like), at addresses
+// given (--at), or, with neither, in the known lines.
+struct TPlaceOptions {
+  std::optional<std::string> like;
+  std::optional<vk::TStripPlace> at;
+  std::string firstGiven;  // the first of them on the command line, to name when misplaced
+  bool Given() const { return like || at; }
+};
+
+// The runs of the strip of `reference` looked for in the memory of `space`.
+std::array<vk::TRunFound, vk::kStripRuns> LocateLike(const vk::THexSpace& space,
+                                                     const std::string& reference) {
+  vk::TStripDocument known;
+  On(reference, [&] { known.Open(reference); });
+  return vk::LocateStrip(space, known.StripBitmap());
+}
+
+// Where both runs were found; raises the failure on `path` otherwise.
+vk::TStripPlace PlaceFound(const std::array<vk::TRunFound, vk::kStripRuns>& found,
+                           const std::string& path, const std::string& reference) {
+  vk::TStripPlace place;
+  for (int run = 0; run < vk::kStripRuns; ++run) {
+    const vk::TRunFound& f = found[static_cast<std::size_t>(run)];
+    if (!f.found) throw TFailedOnFile{path, vk::cli::StripNotFoundText(reference)};
+    place.runs[static_cast<std::size_t>(run)] = f.address;
+  }
+  return place;
+}
+
+// "Ouvrir Firmware", or the firmware read whole and its strip taken where the options say.
+void OpenFirmware(vk::TStripDocument& document, const std::string& path,
+                  const TPlaceOptions& where) {
+  if (!where.Given()) {
+    try {
+      document.Open(path);
+    } catch (const vk::ENotAFirmware&) {
+      throw TFailedOnFile{path, vk::CurrentErrorText()};
+    } catch (const vk::EConvertError&) {
+      // Records where the strip is not: most often another version.
+      throw TFailedOnFile{path, vk::CurrentErrorText(), true};
+    } catch (...) {
+      throw TFailedOnFile{path, vk::CurrentErrorText()};
+    }
+    return;
+  }
+  vk::THexSpace space = On(path, [&] { return vk::LoadHexSpace(path); });
+  const vk::TStripPlace place =
+      where.at ? *where.at : PlaceFound(LocateLike(space, *where.like), path, *where.like);
+  On(path, [&] { document.OpenAt(path, std::move(space), place); });
+}
+
+// "locate": one line per run of the strip, found from the reference's cells.
+int Locate(const std::string& firmwarePath, const std::string& reference) {
+  const vk::THexSpace space = On(firmwarePath, [&] { return vk::LoadHexSpace(firmwarePath); });
+  const std::array<vk::TRunFound, vk::kStripRuns> found = LocateLike(space, reference);
+  std::string out, err;
+  for (int run = 0; run < vk::kStripRuns; ++run) {
+    const vk::TRunFound& f = found[static_cast<std::size_t>(run)];
+    const int first = vk::kRunFirstCell[static_cast<std::size_t>(run)];
+    const int last = first + vk::kRunCells[static_cast<std::size_t>(run)] - 1;
+    if (!f.found) {
+      err += vk::cli::FileMessageText(firmwarePath, vk::cli::RunNotFoundText(first, last, f.votes, f.voting)) + "\n";
+      continue;
+    }
+    vk::TStripPlace place;
+    place.runs.fill(f.address);
+    const auto lineOf = [&space](std::uint64_t address) {
+      return static_cast<int>(
+          space.Records()[space.PlaceOf(static_cast<std::uint32_t>(address))->record].line);
+    };
+    out += vk::cli::RunFoundText(first, last, f.address, lineOf(f.address),
+                                 lineOf(vk::RunEnd(place, run) - 1), f.identical) + "\n";
+  }
+  Write(stdout, out);
+  Write(stderr, err);
+  return err.empty() ? kExitDone : kExitFailed;
+}
+
+int Check(const std::string& firmwarePath, const TPlaceOptions& where) {
+  if (where.Given()) {
+    const vk::THexSpace space = On(firmwarePath, [&] { return vk::LoadHexSpace(firmwarePath); });
+    const vk::TStripPlace place =
+        where.at ? *where.at : PlaceFound(LocateLike(space, *where.like), firmwarePath, *where.like);
+    const vk::cli::CheckReport report = vk::cli::CheckLocatedFirmware(space, place);
+    std::string out;
+    for (const std::string& finding : report.findings) out += finding + "\n";
+    out += vk::cli::CheckSummaryText(report.findings.size(), report.linesChecked) + "\n";
+    Write(stdout, out);
+    return report.findings.empty() ? kExitDone : kExitFailed;
+  }
   const vk::cli::CheckReport report =
       On(firmwarePath, [&] { return vk::cli::CheckFirmwareFile(firmwarePath); });
   std::string out;
@@ -70,20 +164,23 @@ int Check(const std::string& firmwarePath) {
 }
 
 // "Ouvrir Firmware" then "Exporter en Bmp".
-int Export(const std::string& firmwarePath, const std::string& picturePath) {
+int Export(const std::string& firmwarePath, const std::string& picturePath,
+           const TPlaceOptions& where) {
   vk::TStripDocument document;
-  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  OpenFirmware(document, firmwarePath, where);
   On(picturePath, [&] { document.ExportPicture(picturePath); });
   return kExitDone;
 }
 
 // Opens the firmware that a job changes and saves, telling on standard error what the window
 // tells after the open: what a save will not write back. The job goes on.
-void OpenToSave(vk::TStripDocument& document, const std::string& firmwarePath) {
-  On(firmwarePath, [&] { document.Open(firmwarePath); });
-  for (const std::string& line : vk::SaveLossTexts(document.SaveLosses())) {
-    Write(stderr, line + "\n");
-  }
+void OpenToSave(vk::TStripDocument& document, const std::string& firmwarePath,
+                const TPlaceOptions& where) {
+  OpenFirmware(document, firmwarePath, where);
+  const vk::TSaveLosses losses = document.SaveLosses();
+  for (const std::string& line : vk::SaveLossTexts(losses)) Write(stderr, line + "\n");
+  // Lines after the last one held: most often another version of the firmware.
+  if (losses.unheld.linesAfterLast > 0) Write(stderr, std::string(vk::cli::kPlaceHintText) + "\n");
 }
 
 // Opens the firmware, takes a picture into its strip with `take`, then saves it to `outPath`,
@@ -91,9 +188,9 @@ void OpenToSave(vk::TStripDocument& document, const std::string& firmwarePath) {
 // every step succeeded.
 template <class Take>
 int TakeAndSave(const std::string& firmwarePath, const std::string& picturePath,
-                const std::string& outPath, Take take) {
+                const std::string& outPath, const TPlaceOptions& where, Take take) {
   vk::TStripDocument document;
-  OpenToSave(document, firmwarePath);
+  OpenToSave(document, firmwarePath, where);
   const vk::TImportResult taken = On(picturePath, [&] { return take(document); });
   if (taken.outcome == vk::TImportOutcome::WrongSize) {
     // The window's message box text, shown as it is: no full stop added.
@@ -109,23 +206,24 @@ int TakeAndSave(const std::string& firmwarePath, const std::string& picturePath,
 
 // "Ouvrir Firmware", "Importer Bmp", then "Sauver Firmware".
 int Import(const std::string& firmwarePath, const std::string& picturePath,
-           const std::string& outPath) {
-  return TakeAndSave(firmwarePath, picturePath, outPath,
+           const std::string& outPath, const TPlaceOptions& where) {
+  return TakeAndSave(firmwarePath, picturePath, outPath, where,
                      [&](vk::TStripDocument& d) { return d.ImportPicture(picturePath); });
 }
 
 // "cells": the cells FIRST to LAST of the firmware as a picture.
-int Cells(const std::string& firmwarePath, int first, int last, const std::string& picturePath) {
+int Cells(const std::string& firmwarePath, int first, int last, const std::string& picturePath,
+          const TPlaceOptions& where) {
   vk::TStripDocument document;
-  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  OpenFirmware(document, firmwarePath, where);
   On(picturePath, [&] { document.ExportCells(first, last, picturePath); });
   return kExitDone;
 }
 
 // "put": a picture into the cells from CELL, then the firmware saved, as "import" does.
 int Put(const std::string& firmwarePath, const std::string& picturePath, int cell,
-        const std::string& outPath) {
-  return TakeAndSave(firmwarePath, picturePath, outPath,
+        const std::string& outPath, const TPlaceOptions& where) {
+  return TakeAndSave(firmwarePath, picturePath, outPath, where,
                      [&](vk::TStripDocument& d) { return d.PutCells(picturePath, cell); });
 }
 
@@ -150,9 +248,9 @@ vk::TCharTable FontTable(const TFontOptions& options) {
 
 // "font export": the firmware's cells as a font, at the cells' characters.
 int ExportFont(const std::string& firmwarePath, const TFontOptions& options,
-               const std::string& fontPath) {
+               const std::string& fontPath, const TPlaceOptions& where) {
   vk::TStripDocument document;
-  On(firmwarePath, [&] { document.Open(firmwarePath); });
+  OpenFirmware(document, firmwarePath, where);
   const vk::TCharTable table = FontTable(options);
   const int ascent = options.ascent.value_or(vk::kDefaultAscent);
   On(fontPath, [&] { vk::SaveFont(document.StripBitmap(), table, ascent, fontPath); });
@@ -163,9 +261,10 @@ int ExportFont(const std::string& firmwarePath, const TFontOptions& options,
 // ascent unless one is given, then the firmware saved as "import" saves it; what was taken and
 // what the font lacks is told once the firmware is written.
 int ImportFont(const std::string& firmwarePath, const TFontOptions& options,
-               const std::string& fontPath, const std::string& outPath) {
+               const std::string& fontPath, const std::string& outPath,
+               const TPlaceOptions& where) {
   vk::TStripDocument document;
-  OpenToSave(document, firmwarePath);
+  OpenToSave(document, firmwarePath, where);
   const vk::TCharTable table = FontTable(options);
   const vk::TLoadedFont font = On(fontPath, [&] { return vk::LoadFont(fontPath); });
   const vk::TFontPlacement placement =
@@ -187,10 +286,11 @@ vk::TPictureFormat DiffFormat(const std::string& path) {
 
 // "diff": both firmwares opened as the window opens them, their strips compared cell by cell
 // and their other lines line by line; with a third operand, the differences drawn in a picture.
-int Diff(const std::string& firstPath, const std::string& secondPath, const std::string* picture) {
+int Diff(const std::string& firstPath, const std::string& secondPath, const std::string* picture,
+         const TPlaceOptions& where) {
   vk::TStripDocument first, second;
-  On(firstPath, [&] { first.Open(firstPath); });
-  On(secondPath, [&] { second.Open(secondPath); });
+  OpenFirmware(first, firstPath, where);
+  OpenFirmware(second, secondPath, where);
   const vk::TComparison comparison(std::move(first), second);
   if (picture != nullptr) {
     On(*picture, [&] {
@@ -213,11 +313,59 @@ int Diff(const std::string& firstPath, const std::string& secondPath, const std:
   return comparison.Same() ? kExitDone : kExitFailed;
 }
 
+// "transfer": the cells that EDITED changed from ORIGINAL put into TARGET, as one change, and
+// TARGET saved to OUT. TARGET is read in the known layout when it has it, else its strip is
+// found from ORIGINAL's. A cell TARGET changed itself is kept as it is and told, unless forced.
+int Transfer(const std::vector<std::string>& files, bool force) {
+  const std::string &originalPath = files[0], &editedPath = files[1], &targetPath = files[2];
+  vk::TStripDocument original, edited, target;
+  OpenFirmware(original, originalPath, {});
+  OpenFirmware(edited, editedPath, {});
+  bool known = false;
+  try {
+    target.Open(targetPath);
+    // Lines after the last one held, or fewer lines: another version.
+    known = target.Firm()->LinesInFile() == vk::TFirm::kLineCount &&
+            target.Firm()->Unheld().linesAfterLast == 0;
+  } catch (const vk::EConvertError&) {
+  } catch (...) {
+    throw TFailedOnFile{targetPath, vk::CurrentErrorText()};
+  }
+  if (!known) OpenFirmware(target, targetPath, {.like = originalPath, .at = {}, .firstGiven = {}});
+  vk::TBitmap strip = target.StripBitmap();
+  int taken = 0, conflicts = 0;
+  std::string err;
+  for (int cell = 0; cell < vk::kStripCells; ++cell) {
+    const vk::TCellBytes before = vk::CellBytesOf(original.StripBitmap(), cell);
+    const vk::TCellBytes after = vk::CellBytesOf(edited.StripBitmap(), cell);
+    if (before == after) continue;
+    const vk::TCellBytes there = vk::CellBytesOf(strip, cell);
+    if (there != before && there != after) {
+      ++conflicts;
+      if (!force) {
+        err += vk::cli::TransferConflictText(cell, targetPath) + "\n";
+        continue;
+      }
+    }
+    ++taken;
+    const vk::TRegion cells = vk::RegionOfCells({cell, cell});
+    for (int y = 0; y < vk::kStripHeight; ++y) {
+      for (int x = cells.x; x <= cells.Right(); ++x) {
+        strip.SetPixel(x, y, vk::IsSetPixel(edited.StripBitmap().Pixel(x, y)) ? vk::kBlack : vk::kWhite);
+      }
+    }
+  }
+  target.Put(strip, {0, 0});
+  On(files[3], [&] { target.Save(files[3]); });
+  Write(stderr, err + vk::cli::TransferSummaryText(taken, conflicts, force) + "\n");
+  return kExitDone;
+}
+
 // The input that the output of command `name` is the same file as (through any path or link),
 // which it would replace before it is read; nothing when there is none. The firmware that import
 // and put save into may be their output: that is their documented use.
 const std::string* InputReplacedBy(const std::string& name, const std::vector<std::string>& files,
-                                   const TFontOptions& font) {
+                                   const TFontOptions& font, const TPlaceOptions& where) {
   std::vector<const std::string*> inputs;
   if (name == "font export") inputs = {&files[0]};
   if (name == "font import") inputs = {&files[1]};
@@ -225,6 +373,10 @@ const std::string* InputReplacedBy(const std::string& name, const std::vector<st
   if (name == "export" || name == "cells") inputs = {&files[0]};
   if (name == "import" || name == "put") inputs = {&files[1]};
   if (name == "diff" && files.size() == 3) inputs = {&files[0], &files[1]};
+  if (name == "transfer") inputs = {&files[0], &files[1]};
+  if (where.like && name != "check" && name != "locate" && !(name == "diff" && files.size() < 3)) {
+    inputs.push_back(&*where.like);
+  }
   for (const std::string* input : inputs) {
     if (vk::sys::SameRegularFile(files.back(), *input)) return input;
   }
@@ -262,6 +414,7 @@ constexpr Command kCommands[] = {
     {"cells", 3, 3, kExitFailed},       {"put", 4, 4, kExitFailed},
     {"check", 1, 1, kExitTrouble},      {"diff", 2, 3, kExitTrouble},
     {"font export", 2, 2, kExitFailed}, {"font import", 3, 3, kExitFailed},
+    {"locate", 1, 1, kExitTrouble},     {"transfer", 4, 4, kExitFailed},
 };
 
 // Whether `arg` is `option`, alone or with "=VALUE".
@@ -284,6 +437,8 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
 int Run(const std::vector<std::string>& args, int& trouble) {
   std::vector<std::string> operands;
   TFontOptions font;
+  TPlaceOptions where;
+  bool force = false;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -310,6 +465,34 @@ int Run(const std::vector<std::string>& args, int& trouble) {
         if (!ascent) return UsageError(vk::cli::BadAscentText(*value));
         font.ascent = *ascent;
       }
+    } else if (IsOption(arg, vk::cli::kLikeOption) || IsOption(arg, vk::cli::kAtOption)) {
+      const bool like = IsOption(arg, vk::cli::kLikeOption);
+      const std::string_view option = like ? vk::cli::kLikeOption : vk::cli::kAtOption;
+      if (where.firstGiven.empty()) where.firstGiven = option;
+      const std::optional<std::string> value = OptionValue(args, i, option);
+      if (!value) return UsageError(vk::cli::MissingValueText(option));
+      if (like) {
+        where.like = *value;
+      } else {
+        const std::size_t comma = value->find(',');
+        const std::optional<std::uint32_t> first = vk::ReadAddress(value->substr(0, comma));
+        std::optional<std::uint32_t> second;
+        if (comma != std::string::npos) {
+          second = vk::ReadAddress(value->substr(comma + 1));
+        } else if (first) {
+          // Just after the first run.
+          vk::TStripPlace alone;
+          alone.runs.fill(*first);
+          if (vk::RunEnd(alone, 0) <= 0xFFFFFFFFu) {
+            second = static_cast<std::uint32_t>(vk::RunEnd(alone, 0));
+          }
+        }
+        if (!first || !second) return UsageError(vk::cli::BadAddressesText(*value));
+        where.at = vk::TStripPlace{{*first, *second}};
+      }
+      if (where.like && where.at) return UsageError(std::string(vk::cli::kLikeWithAtText));
+    } else if (arg == vk::cli::kForceOption) {
+      force = true;
     } else {
       return UsageError(vk::cli::UnknownOptionText(arg));
     }
@@ -328,35 +511,44 @@ int Run(const std::vector<std::string>& args, int& trouble) {
   if (!font.firstGiven.empty() && name != "font export" && name != "font import") {
     return UsageError(vk::cli::FontOptionElsewhereText(font.firstGiven));
   }
+  if (where.Given() && name == "transfer") {
+    return UsageError(vk::cli::PlaceOptionElsewhereText(where.firstGiven));
+  }
+  if (force && name != "transfer") return UsageError(vk::cli::ForceElsewhereText());
+  if (name == "locate" && !where.like) return UsageError(std::string(vk::cli::kLocateNeedsLikeText));
   for (const Command& command : kCommands) {
     if (name != command.name) continue;
     if (files.size() < command.fewest || files.size() > command.most) {
       return UsageError(
           vk::cli::OperandCountText(command.name, command.fewest, command.most, files.size()));
     }
-    if (const std::string* input = InputReplacedBy(name, files, font)) {
+    if (const std::string* input = InputReplacedBy(name, files, font, where)) {
       return UsageError(vk::cli::OutputIsInputText(files.back(), *input));
     }
     if (const std::optional<std::string> problem = BadName(name, files)) {
       return UsageError(*problem);
     }
     trouble = command.trouble;
-    if (name == "export") return Export(files[0], files[1]);
-    if (name == "import") return Import(files[0], files[1], files[2]);
-    if (name == "font export") return ExportFont(files[0], font, files[1]);
-    if (name == "font import") return ImportFont(files[0], font, files[1], files[2]);
-    if (name == "diff") return Diff(files[0], files[1], files.size() == 3 ? &files[2] : nullptr);
+    if (name == "export") return Export(files[0], files[1], where);
+    if (name == "import") return Import(files[0], files[1], files[2], where);
+    if (name == "font export") return ExportFont(files[0], font, files[1], where);
+    if (name == "font import") return ImportFont(files[0], font, files[1], files[2], where);
+    if (name == "diff") {
+      return Diff(files[0], files[1], files.size() == 3 ? &files[2] : nullptr, where);
+    }
+    if (name == "locate") return Locate(files[0], *where.like);
+    if (name == "transfer") return Transfer(files, force);
     if (name == "cells") {
       const std::optional<vk::TCellRange> range = vk::ReadCellRange(files[1]);
       if (!range) return UsageError(vk::cli::BadCellRangeText(files[1]));
-      return Cells(files[0], range->first, range->last, files[2]);
+      return Cells(files[0], range->first, range->last, files[2], where);
     }
     if (name == "put") {
       const std::optional<vk::TCellRange> cell = vk::ReadCellRange(files[2]);
       if (!cell || cell->first != cell->last) return UsageError(vk::cli::BadCellText(files[2]));
-      return Put(files[0], files[1], cell->first, files[3]);
+      return Put(files[0], files[1], cell->first, files[3], where);
     }
-    return Check(files[0]);
+    return Check(files[0], where);
   }
   return UsageError(vk::cli::UnknownCommandText(name));
 }
@@ -374,6 +566,7 @@ int main(int argc, char** argv) {
     status = Run(vk::CommandLineArguments(argc, argv), trouble);
   } catch (const TFailedOnFile& failed) {
     Write(stderr, vk::cli::FileErrorText(failed.path, failed.message) + "\n");
+    if (failed.placeHint) Write(stderr, std::string(vk::cli::kPlaceHintText) + "\n");
     status = trouble;
   } catch (...) {
     Write(stderr, vk::cli::ProgramText(vk::ErrorBoxText(vk::CurrentErrorText())) + "\n");

@@ -26,7 +26,7 @@ std::optional<std::uint64_t> Number(std::string_view digits, int base) {
 }
 
 TCellEntry CellOfAddress(std::uint64_t address, const TStripDocument& document) {
-  if (!document.Firm()) return {std::nullopt, std::string(kCellEntryNeedsFirmwareText)};
+  if (!document.IsOpen()) return {std::nullopt, std::string(kCellEntryNeedsFirmwareText)};
   for (int cell = 0; cell < kStripCells; ++cell) {
     const std::optional<std::uint32_t> start = document.RecordAddress(cell);
     if (start && address >= *start && address < std::uint64_t{*start} + kRecordDataBytes) {

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/formats.h"
 #include "base/error_texts.h"
+#include "base/sys_file.h"
 #include "document/document_texts.h"
 #include "edit/fill.h"
 #include "edit/shapes.h"
@@ -45,6 +46,7 @@ void TStripDocument::Tell(const TDocumentChange& change) const {
 }
 
 std::optional<std::uint32_t> TStripDocument::RecordAddress(int cell) const {
+  if (place_) return static_cast<std::uint32_t>(AddressOfCell(*place_, cell));
   const auto at = static_cast<std::size_t>(cell);
   return at < addresses_.size() ? addresses_[at] : std::nullopt;
 }
@@ -59,10 +61,11 @@ const TBitmap& TStripDocument::StripBitmap() const {
 namespace {
 
 // What a firmware file that cannot be decoded is, when that is the reason: no Intel HEX record
-// at all, or fewer lines than a firmware; empty for a file of a firmware's length.
-std::string WhatTheFileIs(const std::string& path, const TFirm& firm) {
+// at all (`records` false), or fewer lines than a firmware; empty for a file of a firmware's
+// length.
+std::string WhatTheFileIs(const std::string& path, const TFirm& firm, bool& records) {
   const int lines = firm.LinesInFile();
-  bool records = false;
+  records = false;
   for (int n = 1; n <= lines && !records; ++n) {
     records = ReadHexRecord(firm.Line(n)).defect == TRecordDefect::None;
   }
@@ -81,11 +84,15 @@ void TStripDocument::Open(const std::string& path) {
     DecodeStrip(firm, strip);
   } catch (const EConvertError& e) {
     // A file that is no firmware at all is told as such first, the line that failed after.
-    const std::string what = WhatTheFileIs(path, firm);
+    bool records = false;
+    const std::string what = WhatTheFileIs(path, firm, records);
     if (what.empty()) throw;
+    if (!records) throw ENotAFirmware(what + " " + e.Message());
     throw EConvertError(what + " " + e.Message());
   }
   firm_ = std::move(firm);
+  space_.reset();
+  place_.reset();
   // A save rewrites the records' data, never their addresses.
   const std::vector<std::optional<std::uint32_t>> lines =
       LinearAddresses(*firm_, LastLine(StripBands.back()));
@@ -93,6 +100,10 @@ void TStripDocument::Open(const std::string& path) {
   for (int cell = 0; cell < kStripCells; ++cell) {
     addresses_.push_back(lines[static_cast<std::size_t>(LineOfCell(cell) - 1)]);
   }
+  Opened(path, std::move(strip));
+}
+
+void TStripDocument::Opened(const std::string& path, TBitmap strip) {
   strip_ = std::move(strip);
   format_ = TPictureFormat();
   fileName_ = path;
@@ -102,6 +113,23 @@ void TStripDocument::Open(const std::string& path) {
   stroke_.reset();
   Tell({.pixels = kWholeStrip, .history = true, .file = true, .opened = true, .modified = true,
         .format = true});
+}
+
+void TStripDocument::OpenAt(const std::string& path, THexSpace space, const TStripPlace& place) {
+  TBitmap strip = ReadStripAt(space, place);
+  firm_.reset();
+  addresses_.clear();
+  space_ = std::move(space);
+  place_ = place;
+  Opened(path, std::move(strip));
+}
+
+int TStripDocument::LineOfCellRecord(int cell) const {
+  if (firm_) return LineOfCell(cell);
+  if (!space_ || !place_) return 0;
+  const std::optional<THexSpace::TPlace> held =
+      space_->PlaceOf(static_cast<std::uint32_t>(AddressOfCell(*place_, cell)));
+  return held ? static_cast<int>(space_->Records()[held->record].line) : 0;
 }
 
 TImportResult TStripDocument::ImportPicture(const std::string& path, TSamePoints same) {
@@ -169,8 +197,21 @@ void TStripDocument::ExportPicture(const std::string& path) const {
 }
 
 void TStripDocument::Save(const std::string& path) {
-  if (!firm_) throw std::logic_error("Save without an open firmware");
+  if (!IsOpen()) throw std::logic_error("Save without an open firmware");
   EndStroke();  // what is saved is a change of the history
+  if (space_) {
+    std::string bytes = WriteStripAt(*space_, *place_, strip_);
+    try {
+      WriteFileAtomically(path, bytes);
+    } catch (const FileFailure& failure) {
+      throw EInOutError(failure.code);
+    }
+    space_ = THexSpace(TBytes(bytes));
+    fileName_ = path;
+    saved_ = position_;
+    Tell({.pixels = {}, .file = true, .modified = true});
+    return;
+  }
   TFirm encoded = *firm_;
   EncodeStrip(encoded, strip_);
   SaveFirm(encoded, path);
@@ -181,7 +222,7 @@ void TStripDocument::Save(const std::string& path) {
 }
 
 void TStripDocument::BeginStroke(TColor colour) {
-  if (!firm_) throw std::logic_error("a stroke without an open firmware");
+  if (!IsOpen()) throw std::logic_error("a stroke without an open firmware");
   EndStroke();
   stroke_.emplace();
   stroke_->format = format_;
@@ -223,7 +264,7 @@ void TStripDocument::EndStroke() {
 
 template <class F>
 TRegion TStripDocument::Edit(TRegion area, F&& edit) {
-  if (!firm_) throw std::logic_error("an edit without an open firmware");
+  if (!IsOpen()) throw std::logic_error("an edit without an open firmware");
   EndStroke();
   area = Intersection(area, WholeOf(strip_));
   if (area.Empty()) return {};
@@ -335,6 +376,7 @@ TRegion TStripDocument::Apply(TChange& change, bool forward) {
 }
 
 bool TStripDocument::CellUnsaved(int cell) const {
+  if (space_) return !CellMatchesMemory(*space_, *place_, strip_, cell);
   return firm_ && !CellMatchesRecord(*firm_, strip_, cell);
 }
 

@@ -14,10 +14,12 @@
 
 #include "edit/transforms.h"
 #include "firmware/firm_store.h"
+#include "firmware/hex_space.h"
 #include "font/font_import.h"
 #include "picture/bitmap.h"
 #include "picture/picture_file.h"
 #include "picture/region.h"
+#include "strip/strip_place.h"
 
 namespace vk {
 
@@ -76,6 +78,12 @@ class TStripDocument {
   // history. All or nothing: a file that fails to load or decode leaves the document as it was.
   // Raises EInOutError and EConvertError.
   void Open(const std::string& path);
+
+  // Opens a firmware whose strip lies at `place` in the memory of `space`, the file `path` read
+  // whole (LoadHexSpace): any number of lines, any record length. A save writes back the file's
+  // bytes with only the strip's digits and their records' checksums made anew. All or nothing,
+  // as Open. Raises EConvertError naming an address of the strip that no record holds.
+  void OpenAt(const std::string& path, THexSpace space, const TStripPlace& place);
 
   // The picture commands read and write a PNG file where the name ends in ".png", in any case,
   // and a BMP file otherwise (PictureFormatOf).
@@ -144,8 +152,13 @@ class TStripDocument {
   void Undo();
   void Redo();
 
-  bool IsOpen() const { return firm_.has_value(); }
-  // The lines of the firmware last opened or saved; empty until an open succeeds.
+  bool IsOpen() const { return firm_.has_value() || space_.has_value(); }
+  // Where the strip lies when it was found by address (OpenAt); none for the known layout.
+  const std::optional<TStripPlace>& Place() const { return place_; }
+  // The line of the record holding the first byte of `cell`, from 1; 0 before an open.
+  int LineOfCellRecord(int cell) const;
+  // The lines of the firmware last opened or saved in the known layout; empty until such an
+  // open succeeds, and for a firmware opened at a place.
   const std::optional<TFirm>& Firm() const { return firm_; }
   // kStripWidth x kStripHeight; white until a firmware is opened.
   const TBitmap& StripBitmap() const;
@@ -183,6 +196,8 @@ class TStripDocument {
     TPictureFormat format;
   };
 
+  // Takes `strip` as the strip of the firmware just opened from `path`, with a new history.
+  void Opened(const std::string& path, TBitmap strip);
   // How many pixels of the strip are neither pure black nor pure white: a save writes them white.
   long PointsSavedAsWhite() const;
   // Runs `edit` on the strip, which changes pixels inside `area` only, and records what it
@@ -197,6 +212,9 @@ class TStripDocument {
   void Tell(const TDocumentChange& change) const;
 
   std::optional<TFirm> firm_;
+  // A firmware opened at a place: its memory, from the bytes last opened or saved.
+  std::optional<THexSpace> space_;
+  std::optional<TStripPlace> place_;
   std::vector<std::optional<std::uint32_t>> addresses_;  // of each cell's record, read at the open
   TBitmap strip_;
   TPictureFormat format_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "firmware/firm_store.h"
 #include "firmware/hex_bits.h"
 #include "firmware/hex_record.h"
 
@@ -18,30 +19,23 @@ THexSpace::THexSpace(TBytes bytes) : file_(std::move(bytes)) {
   const std::string_view text = file_.View();
   std::uint32_t base = 0;  // of the last extended address record
   bool ended = false;      // past the end of file record
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t lineFeed = text.find('\n', at);
-    const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
-    std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++lines_;
+  ForEachHexLine(text, [&](int n, std::string_view line, std::size_t at) {
+    lines_ = n;
     const THexRecord record = ReadHexRecord(line);
-    if (!ended && record.defect == TRecordDefect::None) {
-      if (record.type == kDataRecord && record.dataBytes > 0 &&
-          base + std::uint64_t{record.address} + record.dataBytes <= kAddressSpace) {
-        records_.push_back({base + record.address, static_cast<std::uint32_t>(lines_), at,
-                            record.dataBytes});
-      } else if (record.type == kEndOfFileRecord) {
-        ended = true;
-      } else if (record.dataBytes == 2 && (record.type == kExtendedLinearAddressRecord ||
-                                           record.type == kExtendedSegmentAddressRecord)) {
-        const std::uint32_t value =
-            static_cast<std::uint32_t>(RecordByte(record.data, 0) << 8 | RecordByte(record.data, 2));
-        base = record.type == kExtendedLinearAddressRecord ? value << 16 : value << 4;
-      }
+    if (ended || record.defect != TRecordDefect::None) return;
+    if (record.type == kDataRecord && record.dataBytes > 0 &&
+        base + std::uint64_t{record.address} + record.dataBytes <= kAddressSpace) {
+      records_.push_back({base + record.address, static_cast<std::uint32_t>(n), at,
+                          record.dataBytes});
+    } else if (record.type == kEndOfFileRecord) {
+      ended = true;
+    } else if (record.dataBytes == 2 && (record.type == kExtendedLinearAddressRecord ||
+                                         record.type == kExtendedSegmentAddressRecord)) {
+      const auto value =
+          static_cast<std::uint32_t>(RecordByte(record.data, 0) << 8 | RecordByte(record.data, 2));
+      base = record.type == kExtendedLinearAddressRecord ? value << 16 : value << 4;
     }
-    at = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
-  }
+  });
 
   byAddress_.resize(records_.size());
   std::iota(byAddress_.begin(), byAddress_.end(), 0u);
@@ -98,5 +92,7 @@ std::optional<std::uint8_t> THexSpace::ByteAt(std::uint32_t address) const {
   if (address >= b.End()) return std::nullopt;
   return b.data[address - b.address];
 }
+
+THexSpace LoadHexSpace(const std::string& path) { return THexSpace(ReadFirmFile(path, SIZE_MAX)); }
 
 }  // namespace vk

@@ -7,12 +7,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/sys_file.h"
 
 namespace vk {
+
+// Calls `line(n, text, at)` for each line of a file's bytes, n from 1: LF ends a line and one CR
+// before it belongs to the line end; `at` is where the line starts in `bytes`.
+template <class F>
+void ForEachHexLine(std::string_view bytes, F&& line) {
+  std::size_t at = 0;
+  for (int n = 1; at < bytes.size(); ++n) {
+    const std::size_t lineFeed = bytes.find('\n', at);
+    const std::size_t end = lineFeed == std::string_view::npos ? bytes.size() : lineFeed;
+    std::string_view text = bytes.substr(at, end - at);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line(n, text, at);
+    at = end == bytes.size() ? end : end + 1;
+  }
+}
 
 // A data record of the file.
 struct THexData {
@@ -65,6 +81,10 @@ class THexSpace {
   // Indices of records_ by ascending address, the file's order among equal ones.
   std::vector<std::uint32_t> byAddress_;
 };
+
+// The named file read whole, as a load reads a firmware, up to kMaxReadBytes. Raises
+// EInOutError.
+THexSpace LoadHexSpace(const std::string& path);
 
 // The file offset of the first digit of data byte `index` of `record`.
 constexpr std::size_t DigitsAt(const THexData& record, std::size_t index) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/french.h"
 #include "base/sys_file.h"
 #include "demo_firmware.h"
 #include "firmware/firm_store.h"
@@ -32,6 +33,7 @@
 #include "support/bmp_writer.h"
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
+#include "support/firm_versions.h"
 #include "support/font_readers.h"
 #include "support/gzip.h"
 #include "support/missing.h"
@@ -154,6 +156,21 @@ std::string ShownWithDir(std::string text, const std::filesystem::path& dir) {
 
 TFirm DemoFirm() { return demo::FirmwareFromStrip(demo::DemoStrip()); }
 
+// A firmware refused at its open for what its records hold, rather than for its file or for
+// holding no record at all: the companion then names the options for another version. A case
+// with a notice got past the open, whose refusal would come before it.
+std::string PlaceHint(const CommandCase& c) {
+  const bool decoded = c.text.find("valeur entière") != std::string::npos ||
+                       c.text.find("enregistrement trop court") != std::string::npos;
+  const bool noRecord = c.text.find("n'est pas un fichier Intel HEX") != std::string::npos ||
+                        c.text.find("est vide") != std::string::npos;
+  if (c.told != Told::Error || c.about != c.files[0] || !c.notice.empty() || !decoded || noRecord) {
+    return {};
+  }
+  return "Une autre version du firmware ? --like RÉFÉRENCE.hex cherche la bande d'après un "
+         "firmware connu, --at ADRESSE[,ADRESSE] la prend à ces adresses.\n";
+}
+
 // The file commands' table, through the command line.
 class CliJob : public ::testing::TestWithParam<CommandCase> {};
 
@@ -172,7 +189,8 @@ TEST_P(CliJob, StatusMessageAndFiles) {
             (c.notice.empty() ? "" : c.notice + "\n") +
                 (c.told == Told::Nothing ? ""
                                          : "vornakelpid-cli: " + c.about + " : " +
-                                               ShownWithDir(c.text, dir.Path()) + "\n"));
+                                               ShownWithDir(c.text, dir.Path()) + "\n" +
+                                               PlaceHint(c)));
   EXPECT_EQ(run.out, "");
   ExpectFilesAfter(c, dir, before);
 }
@@ -526,7 +544,8 @@ TEST(CliJobs, ImportKeepsEveryLineOutsideTheBandsAsRead) {
 }
 
 // What a save will not write back of the firmware is told on standard error, as the window
-// tells it, and the import goes on.
+// tells it, and the import goes on; lines after the last one held bring the hint of another
+// version's options.
 TEST(CliJobs, ImportTellsWhatTheSaveLeavesOut) {
   TFirm firm = DemoFirm();
   test::EditLine(firm, 7717, [](std::string& l) { l += "\x1a; fin"; });
@@ -537,7 +556,9 @@ TEST(CliJobs, ImportTellsWhatTheSaveLeavesOut) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
             "Ligne 7717 : le texte après l'octet 26 ne sera pas enregistré.\n"
-            "2 lignes après la ligne 15432 ne seront pas enregistrées.\n");
+            "2 lignes après la ligne 15432 ne seront pas enregistrées.\n"
+            "Une autre version du firmware ? --like RÉFÉRENCE.hex cherche la bande d'après un "
+            "firmware connu, --at ADRESSE[,ADRESSE] la prend à ces adresses.\n");
   TFirm expected = DemoFirm();
   expected.SetLine(7717, std::string(DemoFirm().Line(7717)));
   EXPECT_TRUE(ReadBytes(dir.File("out.hex")) == FirmToBytes(expected));
@@ -618,7 +639,7 @@ TEST(CliUsage, WrongCommandLinesExitWithStatus2AndUsage) {
       {{"exporter", "fw.hex", "out.bmp"}, "vornakelpid-cli: commande inconnue \"exporter\""},
       {{"EXPORT", "fw.hex", "out.bmp"}, "vornakelpid-cli: commande inconnue \"EXPORT\""},
       {{"-x"}, "vornakelpid-cli: option inconnue \"-x\""},
-      {{"export", "fw.hex", "--force", "out.bmp"}, "vornakelpid-cli: option inconnue \"--force\""},
+      {{"export", "fw.hex", "--forcer", "out.bmp"}, "vornakelpid-cli: option inconnue \"--forcer\""},
       {{"--", "-x"}, "vornakelpid-cli: commande inconnue \"-x\""},
       {{"--"}, "vornakelpid-cli: commande manquante"},
       {{"export", "fw.hex"}, "vornakelpid-cli: \"export\" attend 2 fichiers, reçu 1"},
@@ -1435,7 +1456,9 @@ const std::vector<DiffCase> kDiffCases = {
      ""},
     {"UnreadableB", nullptr, 2, "", "vornakelpid-cli: b.hex : Fichier introuvable.\n"},
     {"BThatDoesNotOpen", [] { return FixtureBytes(Fixture::FirmLowerCase); }, 2, "",
-     "vornakelpid-cli: b.hex : 'a' n'est pas une valeur entière correcte.\n"},
+     "vornakelpid-cli: b.hex : 'a' n'est pas une valeur entière correcte.\n"
+     "Une autre version du firmware ? --like RÉFÉRENCE.hex cherche la bande d'après un "
+     "firmware connu, --at ADRESSE[,ADRESSE] la prend à ces adresses.\n"},
 };
 
 class CliDiff : public ::testing::TestWithParam<DiffCase> {};
@@ -1657,6 +1680,164 @@ TEST(CliWindows, AReplacedFileKeepsItsAttributes) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(ReadBytes(dir.File("out.bmp")) == FixtureBytes(Fixture::BmpDemo));
   EXPECT_EQ(attrib("out.bmp"), before);
+}
+
+// Another version of the firmware, its strip moved and its records cut at 16 bytes, read where
+// its strip lies: found from the known firmware or given by address, by every command.
+TEST(CliVersions, EveryCommandReadsTheStripWhereItLies) {
+  TempDir dir;
+  const TBitmap strip = demo::DemoStrip();
+  const test::TFirmVersion known = test::KnownVersion(strip);
+  const test::TFirmVersion moved = test::Grown(known, known.place.runs[0] - 0x300, 0x1235);
+  const std::string version = test::HexOf(moved.memory, 16);
+  WriteBytes(dir.File("known.hex"), FirmToBytes(demo::FirmwareFromStrip(strip)));
+  WriteBytes(dir.File("v2.hex"), version);
+  const std::string at = AddressText(moved.place.runs[0]) + "," + AddressText(moved.place.runs[1]);
+  const std::string cwd = dir.Path().string();
+
+  // The known firmware against itself: its own lines.
+  const Outcome self = RunCli(cwd, {"locate", "known.hex", "--like", "known.hex"});
+  EXPECT_EQ(self.status, 0) << self.err;
+  EXPECT_EQ(self.out, "cellules 0 à 148 : " + AddressText(known.place.runs[0]) +
+                          ", lignes 1380 à 1528, 149 cellules identiques sur 149\n"
+                          "cellules 149 à 422 : " + AddressText(known.place.runs[1]) +
+                          ", lignes 1531 à 1804, 274 cellules identiques sur 274\n");
+  const Outcome found = RunCli(cwd, {"locate", "--like=known.hex", "v2.hex"});
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_NE(found.out.find("cellules 0 à 148 : " + AddressText(moved.place.runs[0]) + ", lignes "),
+            std::string::npos) << found.out;
+  EXPECT_NE(found.out.find("cellules 149 à 422 : " + AddressText(moved.place.runs[1]) + ", lignes "),
+            std::string::npos) << found.out;
+
+  // Without an option the version is refused as before, with the hint.
+  const Outcome refused = RunCli(cwd, {"export", "v2.hex", "no.bmp"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("--like RÉFÉRENCE.hex"), std::string::npos) << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("no.bmp")));
+
+  // The strip read either way is the known one.
+  ASSERT_EQ(RunCli(cwd, {"export", "known.hex", "known.bmp"}).status, 0);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"export", "v2.hex", "like.bmp", "--like", "known.hex"},
+           {"export", "--at", at, "v2.hex", "at.bmp"}}) {
+    SCOPED_TRACE(args[1]);
+    const Outcome run = RunCli(cwd, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ReadBytes(dir.File(args[1] == "v2.hex" ? args[2] : args[4])) ==
+                ReadBytes(dir.File("known.bmp")));
+  }
+  const Outcome checked = RunCli(cwd, {"check", "v2.hex", "--at", at});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+
+  // An edited strip saved into the version: only the strip's records change, and the strip
+  // reads back as edited.
+  TBitmap edited = strip;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 16 * 200; x < 16 * 201; ++x) edited.SetPixel(x, y, kBlack);
+  }
+  SaveBmpFile(edited, dir.File("edited.bmp"));
+  const Outcome imported =
+      RunCli(cwd, {"import", "v2.hex", "edited.bmp", "v2.hex", "--like", "known.hex"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  const std::string after = ReadBytes(dir.File("v2.hex"));
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), std::count(version.begin(), version.end(), '\n'));
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < std::min(after.size(), version.size()); ++i) differing += after[i] != version[i];
+  EXPECT_EQ(after.size(), version.size());
+  EXPECT_GT(differing, 0u);
+  EXPECT_LE(differing, 64u + 2u * 4u);  // one cell's digits and at most three checksums
+  ASSERT_EQ(RunCli(cwd, {"export", "v2.hex", "back.bmp", "--at", at}).status, 0);
+  EXPECT_TRUE(test::ReadTestBmp(ReadBytes(dir.File("back.bmp"))).picture == edited);
+}
+
+// transfer puts into another version the cells a user changed, keeping the cells the maker
+// changed in that version, or taking the user's with --force.
+TEST(CliVersions, TransferCarriesTheUsersCellsToTheNextVersion) {
+  TempDir dir;
+  const std::string cwd = dir.Path().string();
+  const TBitmap strip = demo::DemoStrip();
+  TBitmap mine = strip;  // the user redrew cells 50 and 300
+  for (const int cell : {50, 300}) {
+    for (int y = 0; y < 16; ++y) mine.SetPixel(16 * cell + y, y, kBlack);
+  }
+  WriteBytes(dir.File("original.hex"), FirmToBytes(demo::FirmwareFromStrip(strip)));
+  WriteBytes(dir.File("edited.hex"), FirmToBytes(demo::FirmwareFromStrip(mine)));
+  // The maker's next version moved the code and redrew cell 50 itself.
+  const test::TFirmVersion known = test::KnownVersion(strip);
+  const test::TFirmVersion next =
+      test::CellsRedrawn(test::Grown(known, known.place.runs[0] - 0x40, 0x800), {50});
+  WriteBytes(dir.File("next.hex"), test::HexOf(next.memory, 32));
+  const std::string at = AddressText(next.place.runs[0]) + "," + AddressText(next.place.runs[1]);
+  const TBitmap theirs = [&] {
+    EXPECT_EQ(RunCli(cwd, {"export", "next.hex", "theirs.bmp", "--at", at}).status, 0);
+    return test::ReadTestBmp(ReadBytes(dir.File("theirs.bmp"))).picture;
+  }();
+  const auto cell = [](const TBitmap& from, int c) {
+    TBitmap out(16, 16);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) out.SetPixel(x, y, from.Pixel(16 * c + x, y));
+    }
+    return out;
+  };
+
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force);
+    std::vector<std::string> args = {"transfer", "original.hex", "edited.hex", "next.hex", "out.hex"};
+    if (force) args.push_back("--force");
+    const Outcome run = RunCli(cwd, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, force ? "2 cellules reportées, 1 changées dans les deux et remplacées\n"
+                             : "cellule 50 : changée dans les deux ; celle de next.hex est gardée\n"
+                               "1 cellule reportée, 1 changées dans les deux et gardées\n");
+    ASSERT_EQ(RunCli(cwd, {"export", "out.hex", "out.bmp", "--at", at}).status, 0);
+    const TBitmap out = test::ReadTestBmp(ReadBytes(dir.File("out.bmp"))).picture;
+    EXPECT_TRUE(cell(out, 300) == cell(mine, 300));
+    EXPECT_TRUE(cell(out, 50) == cell(force ? mine : theirs, 50));
+    EXPECT_TRUE(cell(out, 51) == cell(theirs, 51));
+  }
+}
+
+// What cannot be located or given is told, with status 1 or 2, and nothing is written.
+TEST(CliVersions, WhatCannotBeLocatedIsToldAndNothingIsWritten) {
+  TempDir dir;
+  const std::string cwd = dir.Path().string();
+  const TBitmap strip = demo::DemoStrip();
+  const test::TFirmVersion known = test::KnownVersion(strip);
+  WriteBytes(dir.File("known.hex"), FirmToBytes(demo::FirmwareFromStrip(strip)));
+  WriteBytes(dir.File("none.hex"), test::HexOf(test::StripRemoved(known).memory, 32));
+  WriteBytes(dir.File("empty.hex"), "");
+  SaveBmpFile(strip, dir.File("s.bmp"));
+  const std::string gap = AddressText(known.memory.back().End());
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string errStart;
+  } cases[] = {
+      {{"locate", "none.hex", "--like", "known.hex"}, 1,
+       "vornakelpid-cli: none.hex : cellules 0 à 148 : introuvables ("},
+      {{"export", "none.hex", "o.bmp", "--like", "known.hex"}, 1,
+       "vornakelpid-cli: none.hex : bande introuvable d'après \"known.hex\""},
+      {{"export", "known.hex", "o.bmp", "--like", "empty.hex"}, 1, "vornakelpid-cli: empty.hex : "},
+      {{"import", "known.hex", "s.bmp", "o.hex", "--at", gap}, 1,
+       "vornakelpid-cli: known.hex : Aucun enregistrement de données ne contient l'adresse " + gap +
+           " de la bande."},
+      {{"export", "known.hex", "o.bmp", "--like", "known.hex", "--at", "0x0"}, 2,
+       "vornakelpid-cli: --like et --at ne vont pas ensemble"},
+      {{"export", "known.hex", "o.bmp", "--at", "0x08000000,zz"}, 2,
+       "vornakelpid-cli: adresses \"0x08000000,zz\" incorrectes"},
+      {{"locate", "known.hex"}, 2, "vornakelpid-cli: locate cherche la bande"},
+      {{"transfer", "known.hex", "known.hex", "known.hex", "known.hex"}, 2,
+       "vornakelpid-cli: la sortie \"known.hex\" est le même fichier que l'entrée"},
+      {{"export", "known.hex", "o.bmp", "--force"}, 2, "vornakelpid-cli: l'option --force"},
+  };
+  const std::string before = dir.Listing();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const Outcome run = RunCli(cwd, c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
+    EXPECT_EQ(dir.Listing(), before);
+  }
 }
 
 // Ctrl+C during a save removes its temporary file and leaves the target as it was; without the

@@ -164,7 +164,8 @@ QString TViewController::PointText(TPoint p) const {
   const int cell = CellOfColumn(p.x);
   const char32_t cp = workspace_.Characters().CodePoint(cell);
   return QString::fromStdString(
-      text::PointText(p.x, p.y, cell, LineOfCell(cell), workspace_.Document().RecordAddress(cell),
+      text::PointText(p.x, p.y, cell, workspace_.Document().LineOfCellRecord(cell),
+                      workspace_.Document().RecordAddress(cell),
                       cp == TCharTable::kNone ? std::string() : CharacterText(cp)));
 }
 
