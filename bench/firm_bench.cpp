@@ -1,13 +1,20 @@
-// The firmware stages: reading and writing the HEX file, decoding and encoding the strip.
+// The firmware stages: reading and writing the HEX file, decoding and encoding the strip; the
+// strip of another version located from the known firmware, beside an export of the known one.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench_folder.h"
 #include "demo_firmware.h"
+#include "document/strip_document.h"
 #include "firmware/firm_store.h"
+#include "firmware/hex_space.h"
 #include "strip/strip_codec.h"
+#include "strip/strip_place.h"
+#include "support/firm_versions.h"
 
 namespace {
 
@@ -52,5 +59,40 @@ void BM_EncodeStrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodeStrip)->Unit(benchmark::kMicrosecond);
+
+// "Ouvrir Firmware" then "Exporter en Bmp" of the known firmware: what locate is measured against.
+void BM_OpenAndExportKnown(benchmark::State& state) {
+  vk::bench::BenchFolder folder("strip.bmp");
+  for (auto _ : state) {
+    vk::TStripDocument document;
+    document.Open(kDemo);
+    document.ExportPicture(folder.File());
+  }
+}
+BENCHMARK(BM_OpenAndExportKnown)->Unit(benchmark::kMicrosecond);
+
+// locate: a version of about 1.2 MB (code grown before the strip, its records cut elsewhere)
+// read whole, the known firmware opened as the reference, and both runs found.
+void BM_LocateVersion(benchmark::State& state) {
+  const vk::test::TFirmVersion known = vk::test::KnownVersion(vk::demo::DemoStrip());
+  const vk::test::TFirmVersion version =
+      vk::test::Grown(known, known.place.runs[0] - 0x1000, 0x1235);
+  vk::bench::BenchFolder folder("version.hex");
+  {
+    std::FILE* out = std::fopen(folder.File().c_str(), "wb");
+    const std::string hex = vk::test::HexOf(version.memory, 32);
+    std::fwrite(hex.data(), 1, hex.size(), out);
+    std::fclose(out);
+  }
+  for (auto _ : state) {
+    const vk::THexSpace space = vk::LoadHexSpace(folder.File());
+    vk::TStripDocument reference;
+    reference.Open(kDemo);
+    const auto found = vk::LocateStrip(space, reference.StripBitmap());
+    if (!found[0].found || found[0].address != version.place.runs[0]) state.SkipWithError("not found");
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_LocateVersion)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

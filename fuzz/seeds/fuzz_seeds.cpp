@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
   std::filesystem::create_directories(root / "bmp_fuzz");
   std::filesystem::create_directories(root / "firm_fuzz");
+  std::filesystem::create_directories(root / "located_fuzz");
 
   std::vector<BmpForm> forms = {
       Form("core1", BmpHeader::Core, 1),
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
   const vk::TFirm demo = vk::demo::FirmwareFromStrip(vk::demo::DemoStrip());
   const int lastBandLine = vk::StripBands[1].FirstLine + vk::StripBands[1].LineCount - 1;
   Write(root / "firm_fuzz" / "bands.hex", CompactFirmware(demo, lastBandLine + 1));
+  Write(root / "located_fuzz" / "bands.hex", CompactFirmware(demo, lastBandLine + 1));
   Write(root / "firm_fuzz" / "bad_digit.hex",
         CompactFirmware(vk::test::WithChar(demo, 1400, 21, 'g'), lastBandLine));
   Write(root / "firm_fuzz" / "short_record.hex",

@@ -1838,6 +1838,20 @@ TEST(CliVersions, WhatCannotBeLocatedIsToldAndNothingIsWritten) {
     EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
     EXPECT_EQ(dir.Listing(), before);
   }
+
+  // A 16 MiB firmware of one run of data in 16-byte records, searched in whole: not found, in
+  // little memory (its time is the benchmark's).
+  test::TFirmVersion big;
+  big.memory.push_back({0x08000000, std::vector<std::uint8_t>(15 * 1024 * 1024 * 16 / 46)});
+  for (std::size_t i = 0; i < big.memory[0].data.size(); ++i) {
+    big.memory[0].data[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+  }
+  WriteBytes(dir.File("big.hex"), test::HexOf(big.memory, 16));
+  const Outcome run = RunCli(cwd, {"locate", "big.hex", "--like", "known.hex"});
+  EXPECT_EQ(run.status, 1) << run.err;
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(run.peakKb, 64 * 1024);
+#endif
 }
 
 // Ctrl+C during a save removes its temporary file and leaves the target as it was; without the
