@@ -31,6 +31,7 @@ class NullUi : public TFormUi {
   void ShowMessage(const QString&, QWidget*) override {}
   TSaveAnswer AskSave(const QString&, QWidget*) override { return TSaveAnswer::Discard; }
   bool AskOtherName(const QString&, QWidget*) override { return false; }
+  bool AskLocate(QWidget*) override { return false; }
   std::optional<QString> AskEntry(const TEntryRequest&, const std::function<QString(const QString&)>&,
                                   QWidget*) override {
     return std::nullopt;

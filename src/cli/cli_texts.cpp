@@ -237,11 +237,13 @@ std::string HelpText() {
          "  vornakelpid-cli: b.hex : Fichier introuvable.\n"
          "\n"
          "Code de sortie :\n"
-         "  export, import, cells, put, font export, font import : 0 travail fait,\n"
-         "  1 échec, 2 ligne de commande incorrecte.\n"
+         "  export, import, cells, put, font export, font import, transfer : 0 travail\n"
+         "  fait, 1 échec, 2 ligne de commande incorrecte.\n"
          "  check, diff : 0 aucune anomalie ou aucune différence, 1 anomalies ou\n"
          "  différences trouvées, 2 fichier illisible, sortie impossible à écrire ou ligne\n"
          "  de commande incorrecte.\n"
+         "  locate : 0 bande trouvée, 1 introuvable, 2 fichier illisible ou ligne de\n"
+         "  commande incorrecte.\n"
          "\n"
          "  -h, --help  affiche cette aide\n"
          "  --version   affiche la version\n"
@@ -447,10 +449,6 @@ std::string RunNotFoundText(int firstCell, int lastCell, int votes, int voting) 
          " au meilleur endroit, il en faut le quart et un seul tel endroit)";
 }
 
-std::string StripNotFoundText(std::string_view reference) {
-  return "bande introuvable d'après \"" + VisiblePath(reference) + "\"";
-}
-
 std::string TransferConflictText(int cell, std::string_view target) {
   return "cellule " + std::to_string(cell) + " : changée dans les deux ; celle de " +
          VisiblePath(target) + " est gardée";
@@ -459,8 +457,10 @@ std::string TransferConflictText(int cell, std::string_view target) {
 std::string TransferSummaryText(int taken, int conflicts, bool forced) {
   std::string text = std::to_string(taken) + (taken > 1 ? " cellules reportées" : " cellule reportée");
   if (conflicts > 0) {
-    text += ", " + std::to_string(conflicts) +
-            (forced ? " changées dans les deux et remplacées" : " changées dans les deux et gardées");
+    const bool many = conflicts > 1;
+    text += ", " + std::to_string(conflicts) + (many ? " changées" : " changée") +
+            " dans les deux et " +
+            (forced ? (many ? "remplacées" : "remplacée") : (many ? "gardées" : "gardée"));
   }
   return text;
 }

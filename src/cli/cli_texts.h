@@ -101,7 +101,6 @@ std::string RunFoundText(int firstCell, int lastCell, std::uint32_t address, int
                          int lastLine, int identical);
 // A run not found: how many of its voting cells stood at the best place.
 std::string RunNotFoundText(int firstCell, int lastCell, int votes, int voting);
-std::string StripNotFoundText(std::string_view reference);
 // transfer's conflicts and summary.
 std::string TransferConflictText(int cell, std::string_view target);
 std::string TransferSummaryText(int taken, int conflicts, bool forced);

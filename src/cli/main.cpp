@@ -87,7 +87,7 @@ vk::TStripPlace PlaceFound(const std::array<vk::TRunFound, vk::kStripRuns>& foun
   vk::TStripPlace place;
   for (int run = 0; run < vk::kStripRuns; ++run) {
     const vk::TRunFound& f = found[static_cast<std::size_t>(run)];
-    if (!f.found) throw TFailedOnFile{path, vk::cli::StripNotFoundText(reference)};
+    if (!f.found) throw TFailedOnFile{path, vk::StripNotFoundText(reference)};
     place.runs[static_cast<std::size_t>(run)] = f.address;
   }
   return place;

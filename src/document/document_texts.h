@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/error_texts.h"
 #include "base/french.h"
 #include "document/strip_document.h"
 #include "strip/strip_codec.h"
@@ -103,5 +104,10 @@ inline std::string AddressOutsideTheStripText(std::uint64_t address) {
 }
 inline constexpr std::string_view kCellEntryNeedsFirmwareText =
     "Ouvrez d'abord un firmware : les adresses sont celles de ses enregistrements.";
+
+// A firmware whose strip was looked for from the reference `reference` and not found.
+inline std::string StripNotFoundText(std::string_view reference) {
+  return "bande introuvable d'après \"" + VisiblePath(reference) + "\"";
+}
 
 }  // namespace vk

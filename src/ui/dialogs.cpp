@@ -175,18 +175,33 @@ TSaveAnswer TQtFormUi::AskSave(const QString& text, QWidget* parent) {
   }
 }
 
-bool TQtFormUi::AskOtherName(const QString& error, QWidget* parent) {
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(text::kApplicationTitle),
-                  FrenchShown(error + QStringLiteral("\n\n") +
-                              QString::fromUtf8(text::kSaveElsewhereQuestion)),
+namespace {
+
+// A box of the program's title with `text`, a button `accept` (the default) and "Annuler"; true
+// for the first.
+bool AskOrCancel(QMessageBox::Icon icon, const QString& text, const char* accept,
+                 QWidget* parent) {
+  QMessageBox box(icon, QString::fromUtf8(text::kApplicationTitle), FrenchShown(text),
                   QMessageBox::NoButton, parent);
-  QPushButton* elsewhere =
-      box.addButton(QString::fromUtf8(text::kSaveElsewhere), QMessageBox::AcceptRole);
+  QPushButton* yes = box.addButton(QString::fromUtf8(accept), QMessageBox::AcceptRole);
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-  box.setDefaultButton(elsewhere);
+  box.setDefaultButton(yes);
   box.setEscapeButton(cancel);
   box.exec();
-  return box.clickedButton() == elsewhere;
+  return box.clickedButton() == yes;
+}
+
+}  // namespace
+
+bool TQtFormUi::AskOtherName(const QString& error, QWidget* parent) {
+  return AskOrCancel(QMessageBox::Critical,
+                     error + QStringLiteral("\n\n") + QString::fromUtf8(text::kSaveElsewhereQuestion),
+                     text::kSaveElsewhere, parent);
+}
+
+bool TQtFormUi::AskLocate(QWidget* parent) {
+  return AskOrCancel(QMessageBox::Question, QString::fromUtf8(text::kLocateQuestion),
+                     text::kLocateLikeOther, parent);
 }
 
 std::optional<QString> TQtFormUi::AskEntry(const TEntryRequest& request,

@@ -194,7 +194,8 @@ void TForm1::FillMenus() {
   N2 = Fichier1->addSeparator();
   const TFontController& fonts = c.fonts;
   fill(Fichier1,
-       {c.editor.ModifierEditeur1, f.Enregistrer1, nullptr, f.OuvrirTable, f.EnregistrerTable,
+       {c.editor.ModifierEditeur1, f.Enregistrer1, f.ChercherBande, nullptr, f.OuvrirTable,
+        f.EnregistrerTable,
         fonts.ExporterPolice, fonts.ImporterPolice, fonts.RemplirPolice, nullptr, f.Quitter1});
 
   const TEditController& e = c.edits;

@@ -28,6 +28,16 @@ inline constexpr char kEnregistrer[] = "E&nregistrer";
 inline constexpr char kQuitter[] = "&Quitter";
 
 // The character table and fonts, after the firmware's items.
+inline constexpr char kChercherBande[] = "Chercher la &bande…";
+// The offer after a firmware refused in the known lines.
+inline constexpr char kLocateQuestion[] =
+    "Si c'est une autre version du firmware, sa bande est peut-être ailleurs : elle peut être "
+    "cherchée d'après un firmware dont elle est connue.";
+inline constexpr char kLocateLikeOther[] = "Chercher la bande d'après un autre firmware…";
+// The status bar's note of where the strip was found.
+inline std::string StripPlaceText(std::uint32_t first, std::uint32_t second) {
+  return "bande à " + AddressText(first) + " et " + AddressText(second);
+}
 inline constexpr char kOuvrirTable[] = "Ouvrir une &table de caractères…";
 inline constexpr char kEnregistrerTable[] = "Enre&gistrer la table de caractères…";
 inline constexpr char kExporterPolice[] = "Exporter une &police…";

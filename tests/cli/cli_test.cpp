@@ -1786,9 +1786,9 @@ TEST(CliVersions, TransferCarriesTheUsersCellsToTheNextVersion) {
     if (force) args.push_back("--force");
     const Outcome run = RunCli(cwd, args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, force ? "2 cellules reportées, 1 changées dans les deux et remplacées\n"
+    EXPECT_EQ(run.err, force ? "2 cellules reportées, 1 changée dans les deux et remplacée\n"
                              : "cellule 50 : changée dans les deux ; celle de next.hex est gardée\n"
-                               "1 cellule reportée, 1 changées dans les deux et gardées\n");
+                               "1 cellule reportée, 1 changée dans les deux et gardée\n");
     ASSERT_EQ(RunCli(cwd, {"export", "out.hex", "out.bmp", "--at", at}).status, 0);
     const TBitmap out = test::ReadTestBmp(ReadBytes(dir.File("out.bmp"))).picture;
     EXPECT_TRUE(cell(out, 300) == cell(mine, 300));

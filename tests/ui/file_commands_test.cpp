@@ -19,6 +19,10 @@
 #include "picture/png_file.h"
 #include "support/command_cases.h"
 #include "support/firm_edit.h"
+#include "support/firm_versions.h"
+#include "base/french.h"
+#include "firmware/hex_space.h"
+#include "strip/strip_place.h"
 #include "window_fixture.h"
 #include "support/test_paths.h"
 
@@ -389,6 +393,58 @@ TEST_P(WindowJob, ToldAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowJob, testing::ValuesIn(CommandCases()),
                          [](const auto& info) { return info.param.title; });
+
+// Another version of the firmware, its code grown and its records cut at 16 bytes: refused as
+// before, then, when the user accepts the offer, its strip found from a known firmware. It
+// opens there, the status bar says where, and Ctrl+S rewrites the strip's records only.
+TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
+  const TBitmap strip = StripOf(DemoPath());
+  const TFirmVersion known = KnownVersion(strip);
+  const TFirmVersion moved = Grown(known, known.place.runs[0] - 0x300, 0x1235);
+  const std::string version = dir.File("v2.hex");
+  const std::string bytes = HexOf(moved.memory, 16);
+  WriteBytes(version, bytes);
+
+  // Declined: nothing opened, the refusal told first.
+  Choose(files.Ouvrirfirmware1, version);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_TRUE(ui.errors[0].startsWith(QString::fromUtf8("Ligne 1380 : enregistrement trop court")))
+      << ui.errors[0].toStdString();
+  EXPECT_EQ(ui.locateOffers, 1);
+  EXPECT_FALSE(document.IsOpen());
+
+  // Accepted, with the known firmware as the reference.
+  ui.AnswerLocate(true);
+  ui.Answer(version);
+  ui.Answer(DemoPath());
+  files.Ouvrirfirmware1->trigger();
+  EXPECT_EQ(ui.errors.size(), 2u);
+  ASSERT_TRUE(document.IsOpen());
+  EXPECT_EQ(document.Place(), moved.place);
+  EXPECT_EQ(FirstDifference(Shown(), ExpectedView(strip, 0)), "");
+  EXPECT_TRUE(status.FileText().contains(QString::fromStdString(
+      "v2.hex · bande à " + AddressText(moved.place.runs[0]) + " et " +
+      AddressText(moved.place.runs[1]))))
+      << status.FileText().toStdString();
+  EXPECT_TRUE(files.ChercherBande->isEnabled());
+
+  // One pixel drawn, then Ctrl+S: the same lines, the strip read back with the pixel.
+  document.Draw({{100, 3}}, IsSetPixel(strip.Pixel(100, 3)) ? kWhite : kBlack);
+  files.Enregistrer1->trigger();
+  EXPECT_EQ(ui.errors.size(), 2u);
+  const std::string saved = ReadBytes(version);
+  EXPECT_EQ(saved.size(), bytes.size());
+  EXPECT_TRUE(saved != bytes);
+  TBitmap drawn = strip;
+  drawn.SetPixel(100, 3, IsSetPixel(strip.Pixel(100, 3)) ? kWhite : kBlack);
+  EXPECT_TRUE(ReadStripAt(THexSpace(TBytes(saved)), moved.place) == drawn);
+
+  // A reference whose strip is not there: told, the open firmware kept.
+  ui.Answer(version);
+  files.ChercherBande->trigger();
+  EXPECT_EQ(ui.errors.size(), 3u);
+  EXPECT_EQ(document.Place(), moved.place);
+}
 
 }  // namespace
 }  // namespace vk::test

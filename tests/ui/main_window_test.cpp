@@ -123,7 +123,8 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
   const std::vector<QAction*> named = {
       files.Ouvrirfirmware1,   files.ExporterFirmware1, &parts.n1,
       files.ImporterBmp1,      files.SauverFirmware1,   &parts.n2,
-      editor.ModifierEditeur1, files.Enregistrer1,      nullptr,
+      editor.ModifierEditeur1, files.Enregistrer1,      files.ChercherBande,
+      nullptr,
       files.OuvrirTable,       files.EnregistrerTable,  fonts.ExporterPolice,
       fonts.ImporterPolice,    fonts.RemplirPolice,     nullptr,
       files.Quitter1};
@@ -135,6 +136,7 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
                                           "",
                                           "&Modifier dans un éditeur d'images",
                                           "E&nregistrer",
+                                          "Chercher la &bande…",
                                           "",
                                           "Ouvrir une &table de caractères…",
                                           "Enre&gistrer la table de caractères…",
@@ -158,6 +160,7 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
                                                  {},
                                                  {},
                                                  {},
+                                                 {},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_Q)}};
   ASSERT_EQ(static_cast<std::size_t>(items.size()), named.size());
   for (int i = 0; i < items.size(); ++i) {
@@ -171,6 +174,7 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
     EXPECT_EQ(items[i]->shortcuts(), keys[k]);
   }
   EXPECT_FALSE(files.Enregistrer1->isEnabled());
+  EXPECT_FALSE(files.ChercherBande->isEnabled());
   EXPECT_TRUE(files.Quitter1->isEnabled());
 }
 

@@ -78,6 +78,18 @@ class FakeUi : public TFormUi {
     return answer;
   }
 
+  // The offer to look for the strip after a firmware refused: the next answer; without one it is
+  // declined, as most tests' refusals leave it.
+  void AnswerLocate(bool like) { locateAnswers_.push_back(like); }
+  bool AskLocate(QWidget*) override {
+    ++locateOffers;
+    if (locateAnswers_.empty()) return false;
+    const bool answer = locateAnswers_.front();
+    locateAnswers_.pop_front();
+    return answer;
+  }
+  int locateOffers = 0;
+
   // An entry dialog ("Aller à la cellule…", "Caractère de la cellule…"): the entries typed, in
   // turn, until one has no problem; the problems the dialog showed are kept, and what it opened
   // with. With no entry left the dialog is cancelled.
@@ -150,6 +162,7 @@ class FakeUi : public TFormUi {
   std::deque<std::optional<std::string>> answers_;
   std::deque<TSaveAnswer> questionAnswers_;
   std::deque<bool> otherNameAnswers_;
+  std::deque<bool> locateAnswers_;
   std::deque<QString> cellEntries_;
   std::deque<std::optional<int>> ascentAnswers_;
   std::deque<std::optional<TTextRequest>> textAnswers_;

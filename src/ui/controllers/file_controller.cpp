@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QStringList>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "base/error_texts.h"
 #include "core_path.h"
 #include "document/document_texts.h"
+#include "firmware/hex_space.h"
+#include "strip/strip_place.h"
 #include "window_texts.h"
 #include "widgets/status_line.h"
 
@@ -40,6 +43,10 @@ TFileController::TFileController(TWorkspace& workspace, TViewPlace& place, TStat
       SauverFirmware1(AddAction(text::kSauverFirmware, {}, [this] { SaveAs(); })),
       // Beyond the described items, with the usual shortcuts.
       Enregistrer1(AddAction(text::kEnregistrer, {QKeySequence::Save}, [this] { SaveInPlace(); })),
+      ChercherBande(AddAction(text::kChercherBande, {}, [this] {
+        if (!workspace_.Document().IsOpen() || !FirmwareMayGo()) return;
+        LocateFrom(FromCorePath(workspace_.Document().FileName()));
+      })),
       OuvrirTable(AddAction(text::kOuvrirTable, {}, [this] { OpenTable(); })),
       EnregistrerTable(AddAction(text::kEnregistrerTable, {}, [this] { SaveTable(); })),
       Quitter1(AddAction(text::kQuitter, {QKeySequence(Qt::CTRL | Qt::Key_Q)},
@@ -65,7 +72,8 @@ void TFileController::UpdateActions() {
   // Everything that works on a firmware needs one; once one is held it stays held. The table
   // can be opened and saved alone.
   const bool held = workspace_.Document().IsOpen();
-  for (QAction* action : {ExporterFirmware1, ImporterBmp1, SauverFirmware1, Enregistrer1}) {
+  for (QAction* action :
+       {ExporterFirmware1, ImporterBmp1, SauverFirmware1, Enregistrer1, ChercherBande}) {
     action->setEnabled(held);
   }
 }
@@ -90,7 +98,16 @@ void TFileController::OpenFile(const QString& path) {
   // All or nothing: a file that fails to load or decode leaves the document, the view and the
   // menu as they were. Once open, the document tells the others: nothing of the strip before
   // stays in hand, compared or in an editor.
-  workspace_.Document().Open(CorePath(path));
+  try {
+    workspace_.Document().Open(CorePath(path));
+  } catch (const ENotAFirmware&) {
+    throw;
+  } catch (const EConvertError&) {
+    // Records, but not where the strip is known to lie: perhaps another version.
+    ui_.ShowError(QString::fromStdString(ErrorBoxText(CurrentErrorText())), &window_);
+    if (ui_.AskLocate(&window_)) LocateFrom(path);
+    return;
+  }
   workspace_.EndGestures();
   // A new firmware is shown from its first column.
   place_.ShowColumn(0);
@@ -101,6 +118,30 @@ void TFileController::OpenFile(const QString& path) {
     for (const std::string& line : losses) lines << QString::fromStdString(line);
     ui_.ShowMessage(lines.join(u'\n'), &window_);
   }
+}
+
+// `path` by value: it may be the open dialog's own name, which the reference's choice replaces.
+void TFileController::LocateFrom(QString path) {
+  openDialog_.Filter = FilterFor(TContent::Firmware, TUse::Read);
+  if (!ui_.Execute(openDialog_, &window_)) return;
+  TStripDocument reference;
+  reference.Open(CorePath(openDialog_.FileName));
+  THexSpace space = LoadHexSpace(CorePath(path));
+  const std::array<TRunFound, kStripRuns> found = LocateStrip(space, reference.StripBitmap());
+  TStripPlace place;
+  for (int run = 0; run < kStripRuns; ++run) {
+    const TRunFound& f = found[static_cast<std::size_t>(run)];
+    if (!f.found) {
+      ui_.ShowError(QString::fromStdString(ErrorBoxText(
+                        StripNotFoundText(FileNameOf(openDialog_.FileName)))),
+                    &window_);
+      return;
+    }
+    place.runs[static_cast<std::size_t>(run)] = f.address;
+  }
+  workspace_.Document().OpenAt(CorePath(path), std::move(space), place);
+  workspace_.EndGestures();
+  place_.ShowColumn(0);
 }
 
 void TFileController::ExportPicture() {

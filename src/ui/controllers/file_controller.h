@@ -53,6 +53,7 @@ class TFileController : public TController, private TDocumentListener {
   QAction* const ImporterBmp1;
   QAction* const SauverFirmware1;
   QAction* const Enregistrer1;
+  QAction* const ChercherBande;
   QAction* const OuvrirTable;
   QAction* const EnregistrerTable;
   QAction* const Quitter1;
@@ -62,6 +63,9 @@ class TFileController : public TController, private TDocumentListener {
   void UpdateActions();
   // The firmware file `path` opened, as "Ouvrir Firmware" does once its dialog is confirmed.
   void OpenFile(const QString& path);
+  // The strip of the firmware `path` looked for from another firmware the user picks, and the
+  // firmware opened where it lies once both runs are found.
+  void LocateFrom(QString path);
   // The picture file `path` imported, as "Importer Bmp" does once its dialog is confirmed.
   void ImportFile(const QString& path);
   bool Save(const std::string& path);

@@ -20,6 +20,8 @@ constexpr int kPadding = 4;
 constexpr int kGap = 16;
 // The file's name gives up its middle before it takes more than this.
 constexpr int kFileWidth = 220;
+// Between the file's name and where its strip lies.
+constexpr char kLayoutGap[] = " · ";
 // Room for the size grip at the right end.
 constexpr int kGripRoom = 16;
 
@@ -43,8 +45,13 @@ void TStatusLine::WorkspaceChanged(const TWorkspaceChange& change) {
 void TStatusLine::ShowDocumentFile() {
   const TStripDocument& document = workspace_.Document();
   const QString path = FromCorePath(document.FileName());
+  // A strip found by address says where.
+  const std::optional<TStripPlace>& place = document.Place();
   ShowFile(document.IsOpen() ? QFileInfo(path).fileName() : QString(),
-           workspace_.Unsaved().firmware);
+           workspace_.Unsaved().firmware,
+           place && document.IsOpen()
+               ? QString::fromStdString(text::StripPlaceText(place->runs[0], place->runs[1]))
+               : QString());
 }
 
 QSize TStatusLine::sizeHint() const { return minimumSizeHint(); }
@@ -80,8 +87,9 @@ void TStatusLine::ShowMissing(const QString& text) { Set(missing_, text); }
 
 void TStatusLine::ShowZoom(int zoom) { Set(zoom_, QString::fromStdString(text::ZoomText(zoom))); }
 
-void TStatusLine::ShowFile(const QString& name, bool modified) {
-  QString shown = name;
+void TStatusLine::ShowFile(const QString& name, bool modified, const QString& layout) {
+  layout_ = name.isEmpty() ? QString() : layout;
+  QString shown = layout_.isEmpty() ? name : name + QString::fromUtf8(kLayoutGap) + layout_;
   if (modified && !name.isEmpty()) shown += QString::fromUtf8(text::kModifiedMark);
   fileName_ = name;
   modified_ = modified && !name.isEmpty();
@@ -164,7 +172,9 @@ std::vector<TStatusLine::TShownField> TStatusLine::ShownFields() const {
   }
   // The name takes what is left, and the room kept for the mark beside it.
   const QString name =
-      fileName_.isEmpty() ? QString() : widths.ElidedInMiddle(FrenchShown(fileName_), kFileWidth);
+      fileName_.isEmpty() ? QString()
+                          : widths.ElidedInMiddle(FrenchShown(fileName_), kFileWidth) +
+                                (layout_.isEmpty() ? QString() : QString::fromUtf8(kLayoutGap) + layout_);
   const QString named = marked ? name + QString::fromUtf8(text::kModifiedMark) : name;
   const int nameRoom = room + (marked ? widths(markAlone) + kGap : 0);
   if (!name.isEmpty() && widths(named) <= nameRoom) {

@@ -40,8 +40,10 @@ class TStatusLine : public QStatusBar, private TWorkspaceListener {
   void ShowMissing(const QString& text);
   // What a comparison with another firmware finds, before the zoom; empty without one.
   void ShowComparison(const QString& text);
-  // The firmware's file name, empty before an open, and "modifié" after it when it has changes.
-  void ShowFile(const QString& name, bool modified);
+  // The firmware's file name, empty before an open, where its strip lies when it was found by
+  // address ("bande à 0x0800F150 et 0x08010400", shown whole after the name), and "modifié"
+  // after them when it has changes.
+  void ShowFile(const QString& name, bool modified, const QString& layout = {});
 
   const QString& PlaceText() const { return place_; }
   const QString& NoteText() const { return note_; }
@@ -78,6 +80,7 @@ class TStatusLine : public QStatusBar, private TWorkspaceListener {
   QString zoom_;
   QString file_;      // the name and the mark, as FileText() tells them
   QString fileName_;  // the name alone
+  QString layout_;    // where the strip lies, for a strip found by address
   bool modified_ = false;
   QString note_;
   QString comparison_;
