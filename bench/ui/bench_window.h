@@ -31,7 +31,9 @@ class NullUi : public TFormUi {
   void ShowMessage(const QString&, QWidget*) override {}
   TSaveAnswer AskSave(const QString&, QWidget*) override { return TSaveAnswer::Discard; }
   bool AskOtherName(const QString&, QWidget*) override { return false; }
-  bool AskLocate(QWidget*) override { return false; }
+  TLocateAnswer AskLocate(const QString&, bool asIs, QWidget*) override {
+    return asIs ? TLocateAnswer::AsIs : TLocateAnswer::Cancel;
+  }
   std::optional<QString> AskEntry(const TEntryRequest&, const std::function<QString(const QString&)>&,
                                   QWidget*) override {
     return std::nullopt;

@@ -199,9 +199,27 @@ bool TQtFormUi::AskOtherName(const QString& error, QWidget* parent) {
                      text::kSaveElsewhere, parent);
 }
 
-bool TQtFormUi::AskLocate(QWidget* parent) {
-  return AskOrCancel(QMessageBox::Question, QString::fromUtf8(text::kLocateQuestion),
-                     text::kLocateLikeOther, parent);
+TLocateAnswer TQtFormUi::AskLocate(const QString& note, bool asIs, QWidget* parent) {
+  const QString question = QString::fromUtf8(text::kLocateQuestion);
+  if (!asIs && note.isEmpty()) {
+    return AskOrCancel(QMessageBox::Question, question, text::kLocateLikeOther, parent)
+               ? TLocateAnswer::LikeOther
+               : TLocateAnswer::Cancel;
+  }
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(text::kApplicationTitle),
+                  FrenchShown(note.isEmpty() ? question : note + QStringLiteral("\n\n") + question),
+                  QMessageBox::NoButton, parent);
+  QPushButton* like =
+      box.addButton(QString::fromUtf8(text::kLocateLikeOther), QMessageBox::AcceptRole);
+  QPushButton* asItIs =
+      asIs ? box.addButton(QString::fromUtf8(text::kOpenAsIs), QMessageBox::AcceptRole) : nullptr;
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(like);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == like) return TLocateAnswer::LikeOther;
+  if (asItIs != nullptr && box.clickedButton() == asItIs) return TLocateAnswer::AsIs;
+  return TLocateAnswer::Cancel;
 }
 
 std::optional<QString> TQtFormUi::AskEntry(const TEntryRequest& request,

@@ -25,6 +25,10 @@ struct TEntryRequest {
   QString entry;
 };
 
+// The answers to the offer to look for the strip of another version: from another firmware, the
+// firmware opened in the known lines as it is, or nothing.
+enum class TLocateAnswer { LikeOther, AsIs, Cancel };
+
 // The answers to "Enregistrer les modifications ?": Oui, Non, Annuler.
 enum class TSaveAnswer { Save, Discard, Cancel };
 
@@ -71,10 +75,10 @@ class TFormUi {
   // A save in place that failed: the error box's `error` with the offer to save under another
   // name, "Enregistrer sous…" or "Annuler"; true for the first.
   virtual bool AskOtherName(const QString& error, QWidget* parent) = 0;
-  // A firmware refused in the known lines, after its error: the offer to look for the strip from
-  // another firmware, "Chercher la bande d'après un autre firmware…" or "Annuler"; true for the
-  // first.
-  virtual bool AskLocate(QWidget* parent) = 0;
+  // The offer to look for the strip of what may be another version: `note` (what makes it look
+  // like one; empty after a refusal, which the error box told), then "Chercher la bande d'après
+  // un autre firmware…", "Ouvrir tel quel" when `asIs`, and "Annuler".
+  virtual TLocateAnswer AskLocate(const QString& note, bool asIs, QWidget* parent) = 0;
   // A one-line entry ("Aller à la cellule…", "Caractère de la cellule…"): an entry that
   // `problemWith` answers with no problem, or nothing when the user cancels. A problem is shown
   // in the dialog, which stays open.
@@ -102,7 +106,7 @@ class TQtFormUi : public TFormUi {
   void ShowMessage(const QString& text, QWidget* parent) override;
   TSaveAnswer AskSave(const QString& text, QWidget* parent) override;
   bool AskOtherName(const QString& error, QWidget* parent) override;
-  bool AskLocate(QWidget* parent) override;
+  TLocateAnswer AskLocate(const QString& note, bool asIs, QWidget* parent) override;
   std::optional<QString> AskEntry(const TEntryRequest& request,
                                   const std::function<QString(const QString&)>& problemWith,
                                   QWidget* parent) override;

@@ -34,6 +34,7 @@ inline constexpr char kLocateQuestion[] =
     "Si c'est une autre version du firmware, sa bande est peut-être ailleurs : elle peut être "
     "cherchée d'après un firmware dont elle est connue.";
 inline constexpr char kLocateLikeOther[] = "Chercher la bande d'après un autre firmware…";
+inline constexpr char kOpenAsIs[] = "Ouvrir tel quel";
 // The status bar's note of where the strip was found.
 inline std::string StripPlaceText(std::uint32_t first, std::uint32_t second) {
   return "bande à " + AddressText(first) + " et " + AddressText(second);

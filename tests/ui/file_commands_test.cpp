@@ -394,9 +394,10 @@ TEST_P(WindowJob, ToldAndFiles) {
 INSTANTIATE_TEST_SUITE_P(Cases, WindowJob, testing::ValuesIn(CommandCases()),
                          [](const auto& info) { return info.param.title; });
 
-// Another version of the firmware, its code grown and its records cut at 16 bytes: refused as
-// before, then, when the user accepts the offer, its strip found from a known firmware. It
-// opens there, the status bar says where, and Ctrl+S rewrites the strip's records only.
+// Another version of the firmware, its code grown and its records cut at 16 bytes: offered to be
+// looked for, refused as before when opened as it is, then, when the user accepts the offer,
+// its strip found from a known firmware. It opens there, the status bar says where, and Ctrl+S
+// rewrites the strip's records only.
 TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
   const TBitmap strip = StripOf(DemoPath());
   const TFirmVersion known = KnownVersion(strip);
@@ -405,20 +406,23 @@ TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
   const std::string bytes = HexOf(moved.memory, 16);
   WriteBytes(version, bytes);
 
-  // Declined: nothing opened, the refusal told first.
+  // Its lines are many more than the known firmware's: the offer comes first, with the note.
+  // Opened as it is, it is refused as before, and the offer comes again; declined, nothing opens.
   Choose(files.Ouvrirfirmware1, version);
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_TRUE(ui.errors[0].startsWith(QString::fromUtf8("Ligne 1380 : enregistrement trop court")))
       << ui.errors[0].toStdString();
-  EXPECT_EQ(ui.locateOffers, 1);
+  ASSERT_EQ(ui.locateNotes.size(), 2u);
+  EXPECT_TRUE(ui.locateNotes[0].contains(QString::fromUtf8("après la ligne 15432")));
+  EXPECT_EQ(ui.locateNotes[1], QString());
   EXPECT_FALSE(document.IsOpen());
 
-  // Accepted, with the known firmware as the reference.
-  ui.AnswerLocate(true);
+  // Looked for at once, with the known firmware as the reference.
+  ui.AnswerLocate(TLocateAnswer::LikeOther);
   ui.Answer(version);
   ui.Answer(DemoPath());
   files.Ouvrirfirmware1->trigger();
-  EXPECT_EQ(ui.errors.size(), 2u);
+  EXPECT_EQ(ui.errors.size(), 1u);
   ASSERT_TRUE(document.IsOpen());
   EXPECT_EQ(document.Place(), moved.place);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(strip, 0)), "");
@@ -431,7 +435,7 @@ TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
   // One pixel drawn, then Ctrl+S: the same lines, the strip read back with the pixel.
   document.Draw({{100, 3}}, IsSetPixel(strip.Pixel(100, 3)) ? kWhite : kBlack);
   files.Enregistrer1->trigger();
-  EXPECT_EQ(ui.errors.size(), 2u);
+  EXPECT_EQ(ui.errors.size(), 1u);
   const std::string saved = ReadBytes(version);
   EXPECT_EQ(saved.size(), bytes.size());
   EXPECT_TRUE(saved != bytes);
@@ -442,8 +446,44 @@ TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
   // A reference whose strip is not there: told, the open firmware kept.
   ui.Answer(version);
   files.ChercherBande->trigger();
-  EXPECT_EQ(ui.errors.size(), 3u);
+  EXPECT_EQ(ui.errors.size(), 2u);
   EXPECT_EQ(document.Place(), moved.place);
+}
+
+// A firmware with more lines than the known one, which still opens in the known lines: the
+// offer comes with the note about those lines, and each answer does what it says.
+TEST_F(FileCommandsTest, MoreLinesOfferToLookForTheStrip) {
+  const TBitmap strip = StripOf(DemoPath());
+  TFirmVersion longer = KnownVersion(strip);
+  longer.memory.push_back({0x08100000, std::vector<std::uint8_t>(0x800, 0x5A)});
+  const std::string version = dir.File("v3.hex");
+  WriteBytes(version, HexOf(longer.memory, 32));
+
+  // Annuler: nothing opened, nothing told but the offer.
+  ui.AnswerLocate(TLocateAnswer::Cancel);
+  Choose(files.Ouvrirfirmware1, version);
+  ASSERT_EQ(ui.locateNotes.size(), 1u);
+  EXPECT_TRUE(ui.locateNotes[0].contains(QString::fromUtf8("après la ligne 15432")))
+      << ui.locateNotes[0].toStdString();
+  EXPECT_FALSE(document.IsOpen());
+  EXPECT_TRUE(ui.errors.empty());
+
+  // Ouvrir tel quel: the known lines, as before, with the note.
+  ui.AnswerLocate(TLocateAnswer::AsIs);
+  Choose(files.Ouvrirfirmware1, version);
+  ASSERT_TRUE(document.IsOpen());
+  EXPECT_FALSE(document.Place().has_value());
+  EXPECT_TRUE(document.StripBitmap() == strip);
+  EXPECT_EQ(ui.messages.size(), 1u);
+
+  // Looked for from the known firmware: the strip where it lies, read from the whole file.
+  ui.AnswerLocate(TLocateAnswer::LikeOther);
+  ui.Answer(version);
+  ui.Answer(DemoPath());
+  files.Ouvrirfirmware1->trigger();
+  EXPECT_EQ(document.Place(), longer.place);
+  EXPECT_TRUE(document.StripBitmap() == strip);
+  EXPECT_TRUE(ui.errors.empty());
 }
 
 }  // namespace

@@ -78,17 +78,18 @@ class FakeUi : public TFormUi {
     return answer;
   }
 
-  // The offer to look for the strip after a firmware refused: the next answer; without one it is
-  // declined, as most tests' refusals leave it.
-  void AnswerLocate(bool like) { locateAnswers_.push_back(like); }
-  bool AskLocate(QWidget*) override {
-    ++locateOffers;
-    if (locateAnswers_.empty()) return false;
-    const bool answer = locateAnswers_.front();
+  // The offer to look for the strip of what may be another version: the next answer; without
+  // one the firmware opens as it is where that is offered, else nothing opens, as most tests
+  // leave it.
+  void AnswerLocate(TLocateAnswer answer) { locateAnswers_.push_back(answer); }
+  TLocateAnswer AskLocate(const QString& note, bool asIs, QWidget*) override {
+    locateNotes.push_back(note);
+    if (locateAnswers_.empty()) return asIs ? TLocateAnswer::AsIs : TLocateAnswer::Cancel;
+    const TLocateAnswer answer = locateAnswers_.front();
     locateAnswers_.pop_front();
     return answer;
   }
-  int locateOffers = 0;
+  std::vector<QString> locateNotes;
 
   // An entry dialog ("Aller à la cellule…", "Caractère de la cellule…"): the entries typed, in
   // turn, until one has no problem; the problems the dialog showed are kept, and what it opened
@@ -162,7 +163,7 @@ class FakeUi : public TFormUi {
   std::deque<std::optional<std::string>> answers_;
   std::deque<TSaveAnswer> questionAnswers_;
   std::deque<bool> otherNameAnswers_;
-  std::deque<bool> locateAnswers_;
+  std::deque<TLocateAnswer> locateAnswers_;
   std::deque<QString> cellEntries_;
   std::deque<std::optional<int>> ascentAnswers_;
   std::deque<std::optional<TTextRequest>> textAnswers_;

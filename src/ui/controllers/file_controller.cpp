@@ -98,6 +98,20 @@ void TFileController::OpenFile(const QString& path) {
   // All or nothing: a file that fails to load or decode leaves the document, the view and the
   // menu as they were. Once open, the document tells the others: nothing of the strip before
   // stays in hand, compared or in an editor.
+  // More lines than the firmware has is the usual sign of another version: looked for, opened
+  // as it is, or not at all.
+  if (const TUnheldText unheld = LoadFirm(CorePath(path)).Unheld(); unheld.linesAfterLast > 0) {
+    const QString note = QString::fromStdString(SaveLossTexts({{0, unheld.linesAfterLast}, 0})[0]);
+    switch (ui_.AskLocate(note, true, &window_)) {
+      case TLocateAnswer::LikeOther:
+        LocateFrom(path);
+        return;
+      case TLocateAnswer::Cancel:
+        return;
+      case TLocateAnswer::AsIs:
+        break;
+    }
+  }
   try {
     workspace_.Document().Open(CorePath(path));
   } catch (const ENotAFirmware&) {
@@ -105,7 +119,7 @@ void TFileController::OpenFile(const QString& path) {
   } catch (const EConvertError&) {
     // Records, but not where the strip is known to lie: perhaps another version.
     ui_.ShowError(QString::fromStdString(ErrorBoxText(CurrentErrorText())), &window_);
-    if (ui_.AskLocate(&window_)) LocateFrom(path);
+    if (ui_.AskLocate({}, false, &window_) == TLocateAnswer::LikeOther) LocateFrom(path);
     return;
   }
   workspace_.EndGestures();
