@@ -95,4 +95,34 @@ void BM_LocateVersion(benchmark::State& state) {
 }
 BENCHMARK(BM_LocateVersion)->Unit(benchmark::kMicrosecond);
 
+// "Ouvrir Firmware" of the known firmware, and of a version of it at the place its strip was
+// found: the window's open of each, without its paint.
+void BM_OpenKnown(benchmark::State& state) {
+  for (auto _ : state) {
+    vk::TStripDocument document;
+    document.Open(kDemo);
+    benchmark::DoNotOptimize(document.StripBitmap().Data());
+  }
+}
+BENCHMARK(BM_OpenKnown)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenVersionAtItsPlace(benchmark::State& state) {
+  const vk::test::TFirmVersion known = vk::test::KnownVersion(vk::demo::DemoStrip());
+  const vk::test::TFirmVersion version =
+      vk::test::Grown(known, known.place.runs[0] - 0x1000, 0x1235);
+  vk::bench::BenchFolder folder("version.hex");
+  {
+    std::FILE* out = std::fopen(folder.File().c_str(), "wb");
+    const std::string hex = vk::test::HexOf(version.memory, 32);
+    std::fwrite(hex.data(), 1, hex.size(), out);
+    std::fclose(out);
+  }
+  for (auto _ : state) {
+    vk::TStripDocument document;
+    document.OpenAt(folder.File(), vk::LoadHexSpace(folder.File()), version.place);
+    benchmark::DoNotOptimize(document.StripBitmap().Data());
+  }
+}
+BENCHMARK(BM_OpenVersionAtItsPlace)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
