@@ -19,6 +19,8 @@ THexSpace::THexSpace(TBytes bytes) : file_(std::move(bytes)) {
   const std::string_view text = file_.View();
   std::uint32_t base = 0;  // of the last extended address record
   bool ended = false;      // past the end of file record
+  // A record line has at least 11 characters and its line end; most have far more.
+  records_.reserve(text.size() / 40);
   ForEachHexLine(text, [&](int n, std::string_view line, std::size_t at) {
     lines_ = n;
     const THexRecord record = ReadHexRecord(line);
@@ -39,18 +41,28 @@ THexSpace::THexSpace(TBytes bytes) : file_(std::move(bytes)) {
 
   byAddress_.resize(records_.size());
   std::iota(byAddress_.begin(), byAddress_.end(), 0u);
-  std::stable_sort(byAddress_.begin(), byAddress_.end(), [this](std::uint32_t a, std::uint32_t b) {
+  const auto before = [this](std::uint32_t a, std::uint32_t b) {
     return records_[a].address < records_[b].address;
-  });
-  // The blocks: the records' ranges joined where they touch or overlap.
+  };
+  // Most files hold their records in ascending order already.
+  if (!std::is_sorted(byAddress_.begin(), byAddress_.end(), before)) {
+    std::stable_sort(byAddress_.begin(), byAddress_.end(), before);
+  }
+  // The blocks: the records' ranges joined where they touch or overlap, each made once at its
+  // whole size.
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> ranges;  // start and end of each block
   for (const std::uint32_t r : byAddress_) {
     const THexData& d = records_[r];
-    if (blocks_.empty() || d.address > blocks_.back().End()) {
-      blocks_.push_back({d.address, {}});
-    }
-    THexBlock& block = blocks_.back();
     const std::uint64_t end = std::uint64_t{d.address} + d.bytes;
-    if (end > block.End()) block.data.resize(static_cast<std::size_t>(end - block.address));
+    if (ranges.empty() || d.address > ranges.back().second) {
+      ranges.emplace_back(d.address, end);
+    } else {
+      ranges.back().second = std::max(ranges.back().second, end);
+    }
+  }
+  blocks_.reserve(ranges.size());
+  for (const auto& [start, end] : ranges) {
+    blocks_.push_back({start, std::vector<std::uint8_t>(static_cast<std::size_t>(end - start))});
   }
   // Filled in the file's order, so that a later record overwrites an earlier one.
   for (const THexData& d : records_) {
