@@ -60,6 +60,19 @@ void BM_EncodeStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeStrip)->Unit(benchmark::kMicrosecond);
 
+// A version of the demo firmware of about 1.2 MB, its code grown before the strip and its
+// records cut elsewhere, written to `path`.
+vk::test::TFirmVersion WriteVersion(const std::string& path) {
+  const vk::test::TFirmVersion known = vk::test::KnownVersion(vk::demo::DemoStrip());
+  vk::test::TFirmVersion version = vk::test::Grown(known, known.place.runs[0] - 0x1000, 0x1235);
+  const std::string hex = vk::test::HexOf(version.memory, 32);
+  if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(hex.data(), 1, hex.size(), out);
+    std::fclose(out);
+  }
+  return version;
+}
+
 // "Ouvrir Firmware" then "Exporter en Bmp" of the known firmware: what locate is measured against.
 void BM_OpenAndExportKnown(benchmark::State& state) {
   vk::bench::BenchFolder folder("strip.bmp");
@@ -71,19 +84,10 @@ void BM_OpenAndExportKnown(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndExportKnown)->Unit(benchmark::kMicrosecond);
 
-// locate: a version of about 1.2 MB (code grown before the strip, its records cut elsewhere)
-// read whole, the known firmware opened as the reference, and both runs found.
+// locate: the version read whole, the known firmware opened as the reference, and both runs found.
 void BM_LocateVersion(benchmark::State& state) {
-  const vk::test::TFirmVersion known = vk::test::KnownVersion(vk::demo::DemoStrip());
-  const vk::test::TFirmVersion version =
-      vk::test::Grown(known, known.place.runs[0] - 0x1000, 0x1235);
   vk::bench::BenchFolder folder("version.hex");
-  {
-    std::FILE* out = std::fopen(folder.File().c_str(), "wb");
-    const std::string hex = vk::test::HexOf(version.memory, 32);
-    std::fwrite(hex.data(), 1, hex.size(), out);
-    std::fclose(out);
-  }
+  const vk::test::TFirmVersion version = WriteVersion(folder.File());
   for (auto _ : state) {
     const vk::THexSpace space = vk::LoadHexSpace(folder.File());
     vk::TStripDocument reference;
@@ -107,16 +111,8 @@ void BM_OpenKnown(benchmark::State& state) {
 BENCHMARK(BM_OpenKnown)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenVersionAtItsPlace(benchmark::State& state) {
-  const vk::test::TFirmVersion known = vk::test::KnownVersion(vk::demo::DemoStrip());
-  const vk::test::TFirmVersion version =
-      vk::test::Grown(known, known.place.runs[0] - 0x1000, 0x1235);
   vk::bench::BenchFolder folder("version.hex");
-  {
-    std::FILE* out = std::fopen(folder.File().c_str(), "wb");
-    const std::string hex = vk::test::HexOf(version.memory, 32);
-    std::fwrite(hex.data(), 1, hex.size(), out);
-    std::fclose(out);
-  }
+  const vk::test::TFirmVersion version = WriteVersion(folder.File());
   for (auto _ : state) {
     vk::TStripDocument document;
     document.OpenAt(folder.File(), vk::LoadHexSpace(folder.File()), version.place);

@@ -77,8 +77,9 @@ std::string WhatTheFileIs(const std::string& path, const TFirm& firm, bool& reco
 
 }  // namespace
 
-void TStripDocument::Open(const std::string& path) {
-  TFirm firm = LoadFirm(path);
+void TStripDocument::Open(const std::string& path) { Open(path, LoadFirm(path)); }
+
+void TStripDocument::Open(const std::string& path, TFirm firm) {
   TBitmap strip(kStripWidth, kStripHeight);
   try {
     DecodeStrip(firm, strip);

@@ -78,6 +78,8 @@ class TStripDocument {
   // history. All or nothing: a file that fails to load or decode leaves the document as it was.
   // Raises EInOutError and EConvertError.
   void Open(const std::string& path);
+  // The same with the file's lines already read (LoadFirm), for a caller that looked at them first.
+  void Open(const std::string& path, TFirm firm);
 
   // Opens a firmware whose strip lies at `place` in the memory of `space`, the file `path` read
   // whole (LoadHexSpace): any number of lines, any record length. A save writes back the file's

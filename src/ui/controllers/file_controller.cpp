@@ -100,7 +100,8 @@ void TFileController::OpenFile(const QString& path) {
   // stays in hand, compared or in an editor.
   // More lines than the firmware has is the usual sign of another version: looked for, opened
   // as it is, or not at all.
-  if (const TUnheldText unheld = LoadFirm(CorePath(path)).Unheld(); unheld.linesAfterLast > 0) {
+  TFirm firm = LoadFirm(CorePath(path));
+  if (const TUnheldText unheld = firm.Unheld(); unheld.linesAfterLast > 0) {
     const QString note = QString::fromStdString(SaveLossTexts({{0, unheld.linesAfterLast}, 0})[0]);
     switch (ui_.AskLocate(note, true, &window_)) {
       case TLocateAnswer::LikeOther:
@@ -113,7 +114,7 @@ void TFileController::OpenFile(const QString& path) {
     }
   }
   try {
-    workspace_.Document().Open(CorePath(path));
+    workspace_.Document().Open(CorePath(path), std::move(firm));
   } catch (const ENotAFirmware&) {
     throw;
   } catch (const EConvertError&) {
