@@ -55,7 +55,6 @@ class THexSpace {
 
   // The file's bytes, as read.
   std::string_view FileBytes() const { return file_.View(); }
-  const TBytes& File() const { return file_; }
   // Lines of the file, a last one without LF counted.
   int LineCount() const { return lines_; }
   // The data records, in the file's order.
