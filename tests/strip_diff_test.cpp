@@ -100,5 +100,66 @@ TEST_F(ComparisonTest, AFirmwareIsTheSameAsItself) {
   EXPECT_TRUE(comparison.CellDifferences().empty());
 }
 
+// Carrying changes: each cell's three states (the original's, the edited one's, the target's)
+// decide whether it is taken, left, or a conflict; a pixel stands for a cell's bits.
+struct CarryCase {
+  const char* what;
+  bool original, edited, target;  // the cell's one pixel, black or not, in each
+  bool force;
+  bool after;  // the pixel in the result
+  bool taken, conflict;
+};
+
+class CarryTest : public testing::TestWithParam<CarryCase> {};
+
+TBitmap WithPixel(int cell, int x, bool black) {
+  TBitmap strip(kStripWidth, kStripHeight);
+  if (black) strip.SetPixel(FirstColumnOfCell(cell) + x, 5, kBlack);
+  return strip;
+}
+
+TEST_P(CarryTest, TakesWhatTheEditChangedAndKeepsWhatTheTargetChanged) {
+  const CarryCase& c = GetParam();
+  constexpr int kCell = 150;  // in the second run
+  const TBitmap original = WithPixel(kCell, 3, c.original);
+  const TBitmap edited = WithPixel(kCell, 3, c.edited);
+  // The target's own change, when it has one, is another pixel of the cell.
+  TBitmap target = WithPixel(kCell, 3, c.original);
+  if (c.target != c.original) target = WithPixel(kCell, 9, true);
+  const TCarriedCells carried = CarryChanges(original, edited, target, c.force);
+  EXPECT_EQ(IsSetPixel(carried.strip.Pixel(FirstColumnOfCell(kCell) + 3, 5)), c.after) << c.what;
+  EXPECT_EQ(carried.taken, c.taken ? std::vector<int>{kCell} : std::vector<int>{}) << c.what;
+  EXPECT_EQ(carried.conflicts, c.conflict ? std::vector<int>{kCell} : std::vector<int>{})
+      << c.what;
+  if (!c.taken) {
+    EXPECT_EQ(carried.strip, target) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CarryTest,
+    testing::Values(CarryCase{"unchanged", false, false, false, false, false, false, false},
+                    CarryCase{"edited only", false, true, false, false, true, true, false},
+                    CarryCase{"edited only, pixel cleared", true, false, true, false, false, true,
+                              false},
+                    CarryCase{"both changed", false, true, true, false, false, false, true},
+                    CarryCase{"both changed, forced", false, true, true, true, true, true, true}));
+
+TEST(CarryChanges, TheSameEditInTheTargetIsNoConflict) {
+  const TBitmap original(kStripWidth, kStripHeight);
+  const TBitmap edited = WithPixel(0, 0, true);
+  const TCarriedCells carried = CarryChanges(original, edited, edited, false);
+  EXPECT_EQ(carried.strip, edited);
+  EXPECT_TRUE(carried.conflicts.empty());
+}
+
+TEST(CarryChanges, AForcedCellIsTheEditedCellWholeNotMixedWithTheTarget) {
+  const TBitmap original(kStripWidth, kStripHeight);
+  const TBitmap edited = WithPixel(422, 15, true);
+  const TBitmap target = WithPixel(422, 0, true);
+  const TCarriedCells carried = CarryChanges(original, edited, target, true);
+  EXPECT_EQ(carried.strip, edited);
+}
+
 }  // namespace
 }  // namespace vk

@@ -332,32 +332,20 @@ int Transfer(const std::vector<std::string>& files, bool force) {
     throw TFailedOnFile{targetPath, vk::CurrentErrorText()};
   }
   if (!known) OpenFirmware(target, targetPath, {.like = originalPath, .at = {}, .firstGiven = {}});
-  vk::TBitmap strip = target.StripBitmap();
-  int taken = 0, conflicts = 0;
+  const vk::TCarriedCells carried =
+      vk::CarryChanges(original.StripBitmap(), edited.StripBitmap(), target.StripBitmap(), force);
   std::string err;
-  for (int cell = 0; cell < vk::kStripCells; ++cell) {
-    const vk::TCellBytes before = vk::CellBytesOf(original.StripBitmap(), cell);
-    const vk::TCellBytes after = vk::CellBytesOf(edited.StripBitmap(), cell);
-    if (before == after) continue;
-    const vk::TCellBytes there = vk::CellBytesOf(strip, cell);
-    if (there != before && there != after) {
-      ++conflicts;
-      if (!force) {
-        err += vk::cli::TransferConflictText(cell, targetPath) + "\n";
-        continue;
-      }
-    }
-    ++taken;
-    const vk::TRegion cells = vk::RegionOfCells({cell, cell});
-    for (int y = 0; y < vk::kStripHeight; ++y) {
-      for (int x = cells.x; x <= cells.Right(); ++x) {
-        strip.SetPixel(x, y, vk::IsSetPixel(edited.StripBitmap().Pixel(x, y)) ? vk::kBlack : vk::kWhite);
-      }
+  if (!force) {
+    for (const int cell : carried.conflicts) {
+      err += vk::cli::TransferConflictText(cell, targetPath) + "\n";
     }
   }
-  target.Put(strip, {0, 0});
+  target.Put(carried.strip, {0, 0});
   On(files[3], [&] { target.Save(files[3]); });
-  Write(stderr, err + vk::cli::TransferSummaryText(taken, conflicts, force) + "\n");
+  Write(stderr, err + vk::cli::TransferSummaryText(static_cast<int>(carried.taken.size()),
+                                                   static_cast<int>(carried.conflicts.size()),
+                                                   force) +
+                    "\n");
   return kExitDone;
 }
 

@@ -75,4 +75,27 @@ TBmpFormat DiffPictureFormat() {
   return format;
 }
 
+TCarriedCells CarryChanges(const TBitmap& original, const TBitmap& edited, const TBitmap& target,
+                           bool force) {
+  const auto same = [](const TBitmap& a, const TBitmap& b, int cell) {
+    const TCellDifference d = CompareCell(a, b, cell);
+    return d.set == 0 && d.cleared == 0;
+  };
+  TCarriedCells carried{target, {}, {}};
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    if (same(original, edited, cell)) continue;
+    if (!same(target, original, cell) && !same(target, edited, cell)) {
+      carried.conflicts.push_back(cell);
+      if (!force) continue;
+    }
+    carried.taken.push_back(cell);
+    for (int y = 0; y < kStripHeight; ++y) {
+      for (int x = FirstColumnOfCell(cell); x < FirstColumnOfCell(cell + 1); ++x) {
+        carried.strip.SetPixel(x, y, IsSetPixel(edited.Pixel(x, y)) ? kBlack : kWhite);
+      }
+    }
+  }
+  return carried;
+}
+
 }  // namespace vk

@@ -64,6 +64,17 @@ TBitmap DiffPicture(const TStripDocument& a, const TStripDocument& b);
 // The form the picture is written in: 8 bits, a table of these four colours.
 TBmpFormat DiffPictureFormat();
 
+// Changes carried from one firmware to another: the cells whose bits `edited` changed from
+// `original`, put into `target`. A cell `target` itself changed from `original` (to other bits
+// than `edited`'s) is a conflict: kept as `target` has it, or when `force` taken from `edited`.
+struct TCarriedCells {
+  TBitmap strip;               // `target` with the cells taken
+  std::vector<int> taken;      // from the strip's left
+  std::vector<int> conflicts;  // taken or not
+};
+TCarriedCells CarryChanges(const TBitmap& original, const TBitmap& edited, const TBitmap& target,
+                           bool force);
+
 inline constexpr TColor kOnlySecond = 0xFF0000;
 inline constexpr TColor kOnlyFirst = 0x0000FF;
 

@@ -100,17 +100,20 @@ TBitmap ReadStripAt(const THexSpace& space, const TStripPlace& place) {
   return strip;
 }
 
+std::optional<TCellBytes> CellBytesAt(const THexSpace& space, std::uint64_t address) {
+  TCellBytes bytes{};
+  for (std::size_t j = 0; j < bytes.size(); ++j) {
+    if (address + j >= kAddressSpace) return std::nullopt;
+    const std::optional<std::uint8_t> byte = space.ByteAt(static_cast<std::uint32_t>(address + j));
+    if (!byte) return std::nullopt;
+    bytes[j] = *byte;
+  }
+  return bytes;
+}
+
 bool CellMatchesMemory(const THexSpace& space, const TStripPlace& place, const TBitmap& strip,
                        int cell) {
-  const TCellBytes bytes = CellBytesOf(strip, cell);
-  const std::uint64_t first = AddressOfCell(place, cell);
-  for (int j = 0; j < kRecordDataBytes; ++j) {
-    const std::uint64_t address = first + static_cast<std::uint64_t>(j);
-    if (address >= kAddressSpace) return false;
-    const std::optional<std::uint8_t> byte = space.ByteAt(static_cast<std::uint32_t>(address));
-    if (!byte || *byte != bytes[static_cast<std::size_t>(j)]) return false;
-  }
-  return true;
+  return CellBytesAt(space, AddressOfCell(place, cell)) == CellBytesOf(strip, cell);
 }
 
 std::string WriteStripAt(const THexSpace& space, const TStripPlace& place, const TBitmap& strip) {

@@ -49,6 +49,10 @@ TCellBytes CellBytesOf(const TBitmap& strip, int cell);
 // Paints black the pixels of `cell` whose bits `bytes` sets; the others are left as they are.
 void PaintCellBytes(TBitmap& strip, int cell, const TCellBytes& bytes);
 
+// The 32 bytes from `address` on, as a cell there would hold them; none where a byte of them is
+// held by no data record or lies past the address space.
+std::optional<TCellBytes> CellBytesAt(const THexSpace& space, std::uint64_t address);
+
 // What is wrong with a place: runs that overlap or leave the address space, or the first address
 // of the strip that no data record holds. Nothing for a place where the strip can be read.
 std::optional<std::string> PlaceProblem(const THexSpace& space, const TStripPlace& place);
