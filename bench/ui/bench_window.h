@@ -34,6 +34,10 @@ class NullUi : public TFormUi {
   TLocateAnswer AskLocate(const QString&, bool asIs, QWidget*) override {
     return asIs ? TLocateAnswer::AsIs : TLocateAnswer::Cancel;
   }
+  std::optional<TStripPlace> AskStripPlace(const THexSpace&, const TStripPlace&, int,
+                                           QWidget*) override {
+    return std::nullopt;
+  }
   std::optional<QString> AskEntry(const TEntryRequest&, const std::function<QString(const QString&)>&,
                                   QWidget*) override {
     return std::nullopt;

@@ -29,6 +29,7 @@
 #include "font/font_export.h"
 #include "french_text.h"
 #include "window_texts.h"
+#include "place_dialog.h"
 #include "text_dialog.h"
 #ifdef Q_OS_WIN
 #include "windows/system_file_dialog.h"
@@ -129,6 +130,7 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
   // Also for opening: a missing file is reported by the command that reads it.
   box.setFileMode(QFileDialog::AnyFile);
   box.setNameFilter(dialog.Filter);
+  if (!dialog.Title.isEmpty()) box.setWindowTitle(dialog.Title);
   if (const QString offered = dialog.OfferedName(); !offered.isEmpty()) {
     box.selectFile(offered);
     // The list shows files of the offered name's kind.
@@ -201,16 +203,13 @@ bool TQtFormUi::AskOtherName(const QString& error, QWidget* parent) {
 
 TLocateAnswer TQtFormUi::AskLocate(const QString& note, bool asIs, QWidget* parent) {
   const QString question = QString::fromUtf8(text::kLocateQuestion);
-  if (!asIs && note.isEmpty()) {
-    return AskOrCancel(QMessageBox::Question, question, text::kLocateLikeOther, parent)
-               ? TLocateAnswer::LikeOther
-               : TLocateAnswer::Cancel;
-  }
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(text::kApplicationTitle),
                   FrenchShown(note.isEmpty() ? question : note + QStringLiteral("\n\n") + question),
                   QMessageBox::NoButton, parent);
   QPushButton* like =
       box.addButton(QString::fromUtf8(text::kLocateLikeOther), QMessageBox::AcceptRole);
+  QPushButton* byEye =
+      box.addButton(QString::fromUtf8(text::kLocateByEye), QMessageBox::AcceptRole);
   QPushButton* asItIs =
       asIs ? box.addButton(QString::fromUtf8(text::kOpenAsIs), QMessageBox::AcceptRole) : nullptr;
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
@@ -218,8 +217,17 @@ TLocateAnswer TQtFormUi::AskLocate(const QString& note, bool asIs, QWidget* pare
   box.setEscapeButton(cancel);
   box.exec();
   if (box.clickedButton() == like) return TLocateAnswer::LikeOther;
+  if (box.clickedButton() == byEye) return TLocateAnswer::ByEye;
   if (asItIs != nullptr && box.clickedButton() == asItIs) return TLocateAnswer::AsIs;
   return TLocateAnswer::Cancel;
+}
+
+std::optional<TStripPlace> TQtFormUi::AskStripPlace(const THexSpace& space,
+                                                    const TStripPlace& start, int zoom,
+                                                    QWidget* parent) {
+  TPlaceDialog dialog(space, start, zoom, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Chosen();
 }
 
 std::optional<QString> TQtFormUi::AskEntry(const TEntryRequest& request,

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "base/formats.h"
+#include "firmware/hex_space.h"
+#include "strip/strip_place.h"
 #include "text_render.h"
 
 class QCoreApplication;
@@ -25,9 +27,9 @@ struct TEntryRequest {
   QString entry;
 };
 
-// The answers to the offer to look for the strip of another version: from another firmware, the
-// firmware opened in the known lines as it is, or nothing.
-enum class TLocateAnswer { LikeOther, AsIs, Cancel };
+// The answers to the offer to look for the strip of another version: from another firmware, by
+// eye, the firmware opened in the known lines as it is, or nothing.
+enum class TLocateAnswer { LikeOther, ByEye, AsIs, Cancel };
 
 // The answers to "Enregistrer les modifications ?": Oui, Non, Annuler.
 enum class TSaveAnswer { Save, Discard, Cancel };
@@ -53,6 +55,7 @@ class TFileDialog {
   // The dialog opens on the entry of the offered name's extension, or else on the first.
   QString Filter;
   QString FileName;  // fills the name box when the dialog opens
+  QString Title;     // the dialog's title; Qt's own when empty
 
  private:
   TDialogKind kind_;
@@ -77,8 +80,14 @@ class TFormUi {
   virtual bool AskOtherName(const QString& error, QWidget* parent) = 0;
   // The offer to look for the strip of what may be another version: `note` (what makes it look
   // like one; empty after a refusal, which the error box told), then "Chercher la bande d'après
-  // un autre firmware…", "Ouvrir tel quel" when `asIs`, and "Annuler".
+  // un autre firmware…", "Chercher la bande à l'œil…", "Ouvrir tel quel" when `asIs`, and
+  // "Annuler".
   virtual TLocateAnswer AskLocate(const QString& note, bool asIs, QWidget* parent) = 0;
+  // "Chercher la bande à l'œil": the data of `space` drawn as the strip from the addresses the
+  // user types or scrolls through, at `zoom`, from `start`. The place taken with "Utiliser cette
+  // adresse", where the strip can be read (PlaceProblem), or nothing when the user cancels.
+  virtual std::optional<TStripPlace> AskStripPlace(const THexSpace& space, const TStripPlace& start,
+                                                   int zoom, QWidget* parent) = 0;
   // A one-line entry ("Aller à la cellule…", "Caractère de la cellule…"): an entry that
   // `problemWith` answers with no problem, or nothing when the user cancels. A problem is shown
   // in the dialog, which stays open.
@@ -107,6 +116,8 @@ class TQtFormUi : public TFormUi {
   TSaveAnswer AskSave(const QString& text, QWidget* parent) override;
   bool AskOtherName(const QString& error, QWidget* parent) override;
   TLocateAnswer AskLocate(const QString& note, bool asIs, QWidget* parent) override;
+  std::optional<TStripPlace> AskStripPlace(const THexSpace& space, const TStripPlace& start,
+                                           int zoom, QWidget* parent) override;
   std::optional<QString> AskEntry(const TEntryRequest& request,
                                   const std::function<QString(const QString&)>& problemWith,
                                   QWidget* parent) override;

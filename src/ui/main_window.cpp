@@ -37,7 +37,9 @@ struct TForm1::TControllers {
   TControllers(TWorkspace& w, TForm1& window, TFormUi& ui)
       : views(w, *window.Image, *window.ScrollBar1, *window.Overview, window.OverviewPane,
               window.Preview, *window.Status, window.ToolBar1, window, ui),
-        files(w, views, *window.Status, window.OpenDialog1, window.SaveDialog1, ui, window),
+        versions(w, *window.Image, views, *window.Status, window.OpenDialog1, ui, window),
+        files(w, views, *window.Status, window.OpenDialog1, window.SaveDialog1, versions, ui,
+              window),
         edits(w, *window.Image, *window.Overview, views, *window.Status, ui, window),
         comparing(w, *window.Image, *window.Overview, views, *window.Status, window.OpenDialog1, ui,
                   window),
@@ -46,6 +48,7 @@ struct TForm1::TControllers {
         fonts(w, *window.Image, *window.Status, ui, window) {}
 
   TViewController views;
+  TVersionController versions;
   TFileController files;
   TEditController edits;
   TCompareController comparing;
@@ -139,6 +142,7 @@ TWindowParts TForm1::Parts() {
           OpenDialog1,
           SaveDialog1,
           c.files,
+          c.versions,
           c.edits,
           c.views,
           c.comparing,
@@ -194,7 +198,8 @@ void TForm1::FillMenus() {
   N2 = Fichier1->addSeparator();
   const TFontController& fonts = c.fonts;
   fill(Fichier1,
-       {c.editor.ModifierEditeur1, f.Enregistrer1, f.ChercherBande, nullptr, f.OuvrirTable,
+       {c.editor.ModifierEditeur1, f.Enregistrer1, f.ChercherBande, c.versions.Reporter, nullptr,
+        f.OuvrirTable,
         f.EnregistrerTable,
         fonts.ExporterPolice, fonts.ImporterPolice, fonts.RemplirPolice, nullptr, f.Quitter1});
 

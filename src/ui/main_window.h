@@ -14,6 +14,7 @@
 #include "controllers/file_controller.h"
 #include "controllers/font_controller.h"
 #include "controllers/tool_controller.h"
+#include "controllers/version_controller.h"
 #include "controllers/view_controller.h"
 #include "dialogs.h"
 #include "document/workspace.h"
@@ -51,6 +52,7 @@ struct TWindowParts {
   TFileDialog& openDialog;
   TFileDialog& saveDialog;
   TFileController& files;
+  TVersionController& versions;
   TEditController& edits;
   TViewController& views;
   TCompareController& comparing;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/french.h"
 #include "document/document_texts.h"
@@ -34,7 +35,45 @@ inline constexpr char kLocateQuestion[] =
     "Si c'est une autre version du firmware, sa bande est peut-être ailleurs : elle peut être "
     "cherchée d'après un firmware dont elle est connue.";
 inline constexpr char kLocateLikeOther[] = "Chercher la bande d'après un autre firmware…";
+inline constexpr char kLocateByEye[] = "Chercher la bande à l'œil…";
 inline constexpr char kOpenAsIs[] = "Ouvrir tel quel";
+// The title of the file dialog that asks for the reference.
+inline constexpr char kReferenceTitle[] = "Firmware dont la bande est connue";
+// The dialog that shows the data as the strip from an address.
+inline constexpr char kByEyeTitle[] = "Chercher la bande à l'œil";
+inline constexpr char kByEyeHelp[] =
+    "Les données du firmware sont dessinées comme la bande à partir de l'adresse choisie. "
+    "Faites défiler l'adresse jusqu'à ce que les caractères apparaissent nettement, le début "
+    "de la première cellule contre la grille.";
+inline constexpr char kFirstRunLabel[] = "&Cellules 0 à 148, à partir de :";
+inline constexpr char kSecondRunLabel[] = "C&ellules 149 à 422, à partir de :";
+inline constexpr char kUseAddress[] = "&Utiliser cette adresse";
+inline constexpr char kPageBack[] = "− page";
+inline constexpr char kPageOn[] = "+ page";
+// An address the by-eye dialog cannot read.
+inline std::string BadAddressText(const std::string& quoted) {
+  return "Adresse incorrecte : " + quoted + " (attendu : 0x0800F150)";
+}
+// Carrying edits from another firmware.
+inline constexpr char kReporter[] = "&Reporter les modifications d'un autre firmware…";
+inline constexpr char kEditedTitle[] = "Firmware modifié";
+inline constexpr char kOriginalTitle[] = "Firmware d'origine, avant les modifications";
+inline constexpr char kNothingToCarry[] = "Aucune cellule ne diffère entre ces deux firmwares.";
+// The status bar's note after edits are carried: the cells taken, then those changed here as well,
+// which stay as they are (the first few named).
+inline std::string CarriedText(int taken, const std::vector<int>& conflicts) {
+  std::string text = "Modifications reportées : " + CountText(taken, "cellule");
+  if (conflicts.empty()) return text;
+  const bool one = conflicts.size() == 1;
+  text += " ; " + std::to_string(conflicts.size()) + (one ? " changée" : " changées") +
+          " ici aussi, " + (one ? "gardée" : "gardées") + " : ";
+  constexpr std::size_t kNamed = 8;
+  for (std::size_t i = 0; i < conflicts.size() && i < kNamed; ++i) {
+    text += (i > 0 ? ", " : "") + std::to_string(conflicts[i]);
+  }
+  if (conflicts.size() > kNamed) text += "…";
+  return text;
+}
 // The status bar's note of where the strip was found.
 inline std::string StripPlaceText(std::uint32_t first, std::uint32_t second) {
   return "bande à " + AddressText(first) + " et " + AddressText(second);

@@ -444,6 +444,7 @@ TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
   EXPECT_TRUE(ReadStripAt(THexSpace(TBytes(saved)), moved.place) == drawn);
 
   // A reference whose strip is not there: told, the open firmware kept.
+  ui.AnswerLocate(TLocateAnswer::LikeOther);
   ui.Answer(version);
   files.ChercherBande->trigger();
   EXPECT_EQ(ui.errors.size(), 2u);
@@ -484,6 +485,141 @@ TEST_F(FileCommandsTest, MoreLinesOfferToLookForTheStrip) {
   EXPECT_EQ(document.Place(), longer.place);
   EXPECT_TRUE(document.StripBitmap() == strip);
   EXPECT_TRUE(ui.errors.empty());
+}
+
+// By eye: the dialog opens on the first data of a firmware not open, at the view's zoom, and the
+// place taken there opens it; asked again for the firmware open, it opens where the strip lies.
+// A cancel opens nothing.
+TEST_F(FileCommandsTest, TheStripTakenByEyeOpensThere) {
+  const TBitmap strip = StripOf(DemoPath());
+  const TFirmVersion known = KnownVersion(strip);
+  const TFirmVersion moved =
+      SecondRunMoved(Grown(known, known.place.runs[0] - 0x1000, 0x444), 0x08030000);
+  const std::string version = dir.File("v4.hex");
+  WriteBytes(version, HexOf(moved.memory, 16));
+
+  ui.AnswerLocate(TLocateAnswer::ByEye);
+  ui.AnswerLocate(TLocateAnswer::ByEye);
+  ui.AnswerPlace(std::nullopt);
+  Choose(files.Ouvrirfirmware1, version);
+  EXPECT_FALSE(document.IsOpen());
+  ASSERT_EQ(ui.placesAsked.size(), 1u);
+  const std::uint32_t first = moved.memory.front().address;
+  EXPECT_EQ(ui.placesAsked[0].first.runs, (std::array<std::uint32_t, 2>{first, first + 149 * 32}));
+  EXPECT_EQ(ui.placesAsked[0].second, view.Zoom());
+
+  ui.AnswerPlace(moved.place);
+  ui.Answer(version);
+  files.Ouvrirfirmware1->trigger();
+  ASSERT_TRUE(document.IsOpen());
+  EXPECT_EQ(document.Place(), moved.place);
+  EXPECT_TRUE(document.StripBitmap() == strip);
+
+  ui.AnswerLocate(TLocateAnswer::ByEye);
+  files.ChercherBande->trigger();
+  ASSERT_EQ(ui.placesAsked.size(), 3u);
+  EXPECT_EQ(ui.placesAsked[2].first, moved.place);
+  EXPECT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
+}
+
+// Carrying edits: the user changed cells 10 and 300 of the known firmware, and the next version
+// is open, its strip moved, with cell 300 redrawn by its maker. Cell 10 is taken as one step that
+// Ctrl+Z undoes; cell 300 stays, selected and counted. Each dialog says which firmware it asks.
+TEST_F(FileCommandsTest, EditsAreCarriedToTheVersionOpen) {
+  const TBitmap strip = StripOf(DemoPath());
+  TBitmap mine = strip;
+  for (const int cell : {10, 300}) {
+    for (int x = FirstColumnOfCell(cell); x < FirstColumnOfCell(cell + 1); ++x) mine.SetPixel(x, x % 16, kBlack);
+  }
+  const std::string edited = dir.File("mine.hex");
+  SaveFirm(demo::FirmwareFromStrip(mine), edited);
+  const TFirmVersion known = KnownVersion(strip);
+  const TFirmVersion next = CellsRedrawn(Grown(known, known.place.runs[0] - 0x400, 0x1230), {300});
+  const std::string version = dir.File("v2.hex");
+  WriteBytes(version, HexOf(next.memory, 16));
+  ui.AnswerLocate(TLocateAnswer::LikeOther);
+  ui.Answer(version);
+  ui.Answer(DemoPath());
+  files.Ouvrirfirmware1->trigger();
+  ASSERT_EQ(document.Place(), next.place);
+  const TBitmap before = document.StripBitmap();
+
+  ui.Answer(edited);
+  ui.Answer(DemoPath());
+  parts.versions.Reporter->trigger();
+  ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
+  ASSERT_GE(ui.dialogs.size(), 4u);
+  EXPECT_EQ(ui.dialogs[ui.dialogs.size() - 2].title, QString::fromUtf8("Firmware modifié"));
+  EXPECT_EQ(ui.dialogs.back().title,
+            QString::fromUtf8("Firmware d'origine, avant les modifications"));
+  TBitmap expected = before;
+  for (int y = 0; y < kStripHeight; ++y) {
+    for (int x = FirstColumnOfCell(10); x < FirstColumnOfCell(11); ++x) {
+      expected.SetPixel(x, y, mine.Pixel(x, y));
+    }
+  }
+  EXPECT_TRUE(document.StripBitmap() == expected);
+  EXPECT_EQ(selection.Region(), RegionOfCells({300, 300}));
+  EXPECT_EQ(status.NoteText(),
+            AsShown("Modifications reportées : 1 cellule ; 1 changée ici aussi, gardée : 300"));
+  EXPECT_TRUE(document.Modified());
+
+  edits.Undo();
+  EXPECT_TRUE(document.StripBitmap() == before);
+  EXPECT_FALSE(document.Modified());
+}
+
+// From one located version to the next: the original is found from the strip open, the edited
+// copy from the original. Two firmwares that do not differ are told so and change nothing.
+TEST_F(FileCommandsTest, EditsAreCarriedBetweenLocatedVersions) {
+  const TBitmap strip = StripOf(DemoPath());
+  const TFirmVersion known = KnownVersion(strip);
+  const TFirmVersion v2 = Grown(known, known.place.runs[0] - 0x400, 0x1230);
+  TBitmap mine = strip;
+  mine.SetPixel(FirstColumnOfCell(200) + 4, 4, IsSetPixel(strip.Pixel(FirstColumnOfCell(200) + 4, 4)) ? kWhite : kBlack);
+  const std::string original = dir.File("v2.hex"), edited = dir.File("v2-mine.hex");
+  WriteBytes(original, HexOf(v2.memory, 16));
+  WriteBytes(edited, WriteStripAt(THexSpace(TBytes(HexOf(v2.memory, 16))), v2.place, mine));
+  const TFirmVersion v3 =
+      SecondRunMoved(Grown(known, known.place.runs[0] - 0x800, 0x3000), 0x08040000);
+  const std::string next = dir.File("v3.hex");
+  WriteBytes(next, HexOf(v3.memory, 32));
+  ui.AnswerLocate(TLocateAnswer::LikeOther);
+  ui.Answer(next);
+  ui.Answer(DemoPath());
+  files.Ouvrirfirmware1->trigger();
+  ASSERT_EQ(document.Place(), v3.place);
+
+  ui.Answer(edited);
+  ui.Answer(original);
+  parts.versions.Reporter->trigger();
+  ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
+  EXPECT_TRUE(document.StripBitmap() == mine);
+  EXPECT_EQ(status.NoteText(), AsShown("Modifications reportées : 1 cellule"));
+
+  ui.Answer(original);
+  ui.Answer(original);
+  parts.versions.Reporter->trigger();
+  EXPECT_EQ(ui.messages.back(), AsShown("Aucune cellule ne diffère entre ces deux firmwares."));
+  EXPECT_TRUE(document.StripBitmap() == mine);
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+// A picked firmware whose strip cannot be found is told, naming it, and nothing changes.
+TEST_F(FileCommandsTest, ACarryFromAFirmwareWithoutTheStripChangesNothing) {
+  const TBitmap strip = StripOf(DemoPath());
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  const std::string bare = dir.File("nue.hex");
+  const TFirmVersion known = KnownVersion(strip);
+  WriteBytes(bare, HexOf(StripRemoved(Grown(known, known.place.runs[0] - 0x400, 0x100)).memory, 16));
+  ui.Answer(bare);
+  ui.Answer(bare);
+  parts.versions.Reporter->trigger();
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_TRUE(ui.errors[0].contains(QString::fromUtf8("nue.hex : bande introuvable")))
+      << ui.errors[0].toStdString();
+  EXPECT_FALSE(document.Modified());
+  EXPECT_FALSE(edits.Annuler1->isEnabled());
 }
 
 }  // namespace

@@ -27,18 +27,19 @@ namespace vk::test {
 
 class FakeUi : public TFormUi {
  public:
-  // What a dialog held when it was shown: its filter and the name its name box offered.
+  // What a dialog held when it was shown: its filter, the name its name box offered, its title.
   struct Shown {
     TDialogKind kind;
     QString filter;
     QString fileName;
+    QString title = {};
   };
 
   // The next dialog's answer: a path, or std::nullopt for cancel.
   void Answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
 
   bool Execute(TFileDialog& dialog, QWidget*) override {
-    dialogs.push_back({dialog.Kind(), dialog.Filter, dialog.OfferedName()});
+    dialogs.push_back({dialog.Kind(), dialog.Filter, dialog.OfferedName(), dialog.Title});
     if (answers_.empty()) {
       ADD_FAILURE() << "a dialog opened without a scripted answer";
       return false;
@@ -90,6 +91,19 @@ class FakeUi : public TFormUi {
     return answer;
   }
   std::vector<QString> locateNotes;
+
+  // "Chercher la bande à l'œil": the place the user takes, or nothing for a cancel (as without an
+  // answer); the place each dialog opened at and its zoom are kept.
+  void AnswerPlace(std::optional<TStripPlace> place) { placeAnswers_.push_back(place); }
+  std::optional<TStripPlace> AskStripPlace(const THexSpace&, const TStripPlace& start, int zoom,
+                                           QWidget*) override {
+    placesAsked.emplace_back(start, zoom);
+    if (placeAnswers_.empty()) return std::nullopt;
+    const std::optional<TStripPlace> answer = placeAnswers_.front();
+    placeAnswers_.pop_front();
+    return answer;
+  }
+  std::vector<std::pair<TStripPlace, int>> placesAsked;
 
   // An entry dialog ("Aller à la cellule…", "Caractère de la cellule…"): the entries typed, in
   // turn, until one has no problem; the problems the dialog showed are kept, and what it opened
@@ -164,6 +178,7 @@ class FakeUi : public TFormUi {
   std::deque<TSaveAnswer> questionAnswers_;
   std::deque<bool> otherNameAnswers_;
   std::deque<TLocateAnswer> locateAnswers_;
+  std::deque<std::optional<TStripPlace>> placeAnswers_;
   std::deque<QString> cellEntries_;
   std::deque<std::optional<int>> ascentAnswers_;
   std::deque<std::optional<TTextRequest>> textAnswers_;

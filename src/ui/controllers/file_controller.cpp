@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QStringList>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,6 @@
 #include "base/error_texts.h"
 #include "core_path.h"
 #include "document/document_texts.h"
-#include "firmware/hex_space.h"
-#include "strip/strip_place.h"
 #include "window_texts.h"
 #include "widgets/status_line.h"
 
@@ -34,8 +31,8 @@ bool Holds(const QString& path, TContent content) {
 }  // namespace
 
 TFileController::TFileController(TWorkspace& workspace, TViewPlace& place, TStatusLine& status,
-                                 TFileDialog& open, TFileDialog& save, TFormUi& ui,
-                                 QWidget& window)
+                                 TFileDialog& open, TFileDialog& save,
+                                 TVersionController& versions, TFormUi& ui, QWidget& window)
     : TController(ui, window),
       Ouvrirfirmware1(AddAction(text::kOuvrirFirmware, {}, [this] { Open(); })),
       ExporterFirmware1(AddAction(text::kExporterEnBmp, {}, [this] { ExportPicture(); })),
@@ -45,7 +42,7 @@ TFileController::TFileController(TWorkspace& workspace, TViewPlace& place, TStat
       Enregistrer1(AddAction(text::kEnregistrer, {QKeySequence::Save}, [this] { SaveInPlace(); })),
       ChercherBande(AddAction(text::kChercherBande, {}, [this] {
         if (!workspace_.Document().IsOpen() || !FirmwareMayGo()) return;
-        LocateFrom(FromCorePath(workspace_.Document().FileName()));
+        versions_.Offer(FromCorePath(workspace_.Document().FileName()), {}, false);
       })),
       OuvrirTable(AddAction(text::kOuvrirTable, {}, [this] { OpenTable(); })),
       EnregistrerTable(AddAction(text::kEnregistrerTable, {}, [this] { SaveTable(); })),
@@ -55,7 +52,8 @@ TFileController::TFileController(TWorkspace& workspace, TViewPlace& place, TStat
       place_(place),
       status_(status),
       openDialog_(open),
-      saveDialog_(save) {
+      saveDialog_(save),
+      versions_(versions) {
   openTable_.Filter = FilterFor(TContent::Table, TUse::Read);
   saveTable_.Filter = FilterFor(TContent::Table, TUse::Write);
   workspace_.Document().AddListener(*this);
@@ -103,15 +101,7 @@ void TFileController::OpenFile(const QString& path) {
   TFirm firm = LoadFirm(CorePath(path));
   if (const TUnheldText unheld = firm.Unheld(); unheld.linesAfterLast > 0) {
     const QString note = QString::fromStdString(SaveLossTexts({{0, unheld.linesAfterLast}, 0})[0]);
-    switch (ui_.AskLocate(note, true, &window_)) {
-      case TLocateAnswer::LikeOther:
-        LocateFrom(path);
-        return;
-      case TLocateAnswer::Cancel:
-        return;
-      case TLocateAnswer::AsIs:
-        break;
-    }
+    if (!versions_.Offer(path, note, true)) return;
   }
   try {
     workspace_.Document().Open(CorePath(path), std::move(firm));
@@ -120,7 +110,7 @@ void TFileController::OpenFile(const QString& path) {
   } catch (const EConvertError&) {
     // Records, but not where the strip is known to lie: perhaps another version.
     ui_.ShowError(QString::fromStdString(ErrorBoxText(CurrentErrorText())), &window_);
-    if (ui_.AskLocate({}, false, &window_) == TLocateAnswer::LikeOther) LocateFrom(path);
+    versions_.Offer(path, {}, false);
     return;
   }
   workspace_.EndGestures();
@@ -133,30 +123,6 @@ void TFileController::OpenFile(const QString& path) {
     for (const std::string& line : losses) lines << QString::fromStdString(line);
     ui_.ShowMessage(lines.join(u'\n'), &window_);
   }
-}
-
-// `path` by value: it may be the open dialog's own name, which the reference's choice replaces.
-void TFileController::LocateFrom(QString path) {
-  openDialog_.Filter = FilterFor(TContent::Firmware, TUse::Read);
-  if (!ui_.Execute(openDialog_, &window_)) return;
-  TStripDocument reference;
-  reference.Open(CorePath(openDialog_.FileName));
-  THexSpace space = LoadHexSpace(CorePath(path));
-  const std::array<TRunFound, kStripRuns> found = LocateStrip(space, reference.StripBitmap());
-  TStripPlace place;
-  for (int run = 0; run < kStripRuns; ++run) {
-    const TRunFound& f = found[static_cast<std::size_t>(run)];
-    if (!f.found) {
-      ui_.ShowError(QString::fromStdString(ErrorBoxText(
-                        StripNotFoundText(FileNameOf(openDialog_.FileName)))),
-                    &window_);
-      return;
-    }
-    place.runs[static_cast<std::size_t>(run)] = f.address;
-  }
-  workspace_.Document().OpenAt(CorePath(path), std::move(space), place);
-  workspace_.EndGestures();
-  place_.ShowColumn(0);
 }
 
 void TFileController::ExportPicture() {

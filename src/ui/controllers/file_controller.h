@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controllers/controller.h"
+#include "controllers/version_controller.h"
 #include "document/workspace.h"
 
 namespace vk {
@@ -16,9 +17,11 @@ class TStatusLine;
 
 class TFileController : public TController, private TDocumentListener {
  public:
-  // `open` and `save` are the window's two file dialogs, which keep their names between uses.
+  // `open` and `save` are the window's two file dialogs, which keep their names between uses;
+  // `versions` makes the offer for a file that looks like another version.
   TFileController(TWorkspace& workspace, TViewPlace& place, TStatusLine& status,
-                  TFileDialog& open, TFileDialog& save, TFormUi& ui, QWidget& window);
+                  TFileDialog& open, TFileDialog& save, TVersionController& versions,
+                  TFormUi& ui, QWidget& window);
   ~TFileController() override;
 
   // The four described commands, and those after them.
@@ -63,9 +66,6 @@ class TFileController : public TController, private TDocumentListener {
   void UpdateActions();
   // The firmware file `path` opened, as "Ouvrir Firmware" does once its dialog is confirmed.
   void OpenFile(const QString& path);
-  // The strip of the firmware `path` looked for from another firmware the user picks, and the
-  // firmware opened where it lies once both runs are found.
-  void LocateFrom(QString path);
   // The picture file `path` imported, as "Importer Bmp" does once its dialog is confirmed.
   void ImportFile(const QString& path);
   bool Save(const std::string& path);
@@ -79,6 +79,7 @@ class TFileController : public TController, private TDocumentListener {
   TStatusLine& status_;
   TFileDialog& openDialog_;
   TFileDialog& saveDialog_;
+  TVersionController& versions_;
   TFileDialog openTable_{TDialogKind::Open};
   TFileDialog saveTable_{TDialogKind::Save};
 };

@@ -33,6 +33,7 @@ std::optional<QString> ExecuteSystemFileDialog(const TFileDialog& dialog, const 
   // the system's own question before it replaces a file, and adds no extension to a typed name.
   options->setFileMode(QFileDialogOptions::AnyFile);
   options->setNameFilters(entries);
+  if (!dialog.Title.isEmpty()) options->setWindowTitle(dialog.Title);
   options->setInitiallySelectedNameFilter(entry.isEmpty() ? entries.value(0) : entry);
   if (!offered.isEmpty()) {
     const QFileInfo info(offered);
