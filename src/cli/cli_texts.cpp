@@ -406,14 +406,21 @@ std::string MoreOtherLinesText(std::size_t count) {
          " hors de l'image";
 }
 
-std::string DiffSummaryText(std::size_t cells, std::size_t otherLines) {
-  if (cells == 0 && otherLines == 0) return "Bilan : aucune différence";
+std::string DiffSummaryText(std::size_t cells, std::optional<std::size_t> otherLines) {
   const auto different = [](std::size_t n, std::string_view noun) {
     return CountText(static_cast<long long>(n), noun) +
            std::string(PluralOf(static_cast<long long>(n), " différente", " différentes"));
   };
+  if (!otherLines) {
+    return "Bilan : " +
+           (cells == 0 ? std::string("aucune différence dans l'image")
+                       : different(cells, "cellule") + " de l'image") +
+           " ; lignes hors de l'image non comparées (les deux firmwares n'ont pas la même "
+           "disposition)";
+  }
+  if (cells == 0 && *otherLines == 0) return "Bilan : aucune différence";
   return "Bilan : " + different(cells, "cellule") + " de l'image, " +
-         different(otherLines, "ligne") + " hors de l'image";
+         different(*otherLines, "ligne") + " hors de l'image";
 }
 
 std::string CheckSummaryText(std::size_t findings, std::size_t linesChecked) {

@@ -76,7 +76,8 @@ std::string CheckSummaryText(std::size_t findings, std::size_t linesChecked);
 std::string CellDifferenceText(int cell, int line, int set, int cleared);
 std::string OtherLineText(int line);
 std::string MoreOtherLinesText(std::size_t count);
-std::string DiffSummaryText(std::size_t cells, std::size_t otherLines);
+// The lines are said not compared where they were not (firmwares of other layouts).
+std::string DiffSummaryText(std::size_t cells, std::optional<std::size_t> otherLines);
 // At most this many lines outside the bands are named; the rest are counted.
 inline constexpr std::size_t kOtherLinesShown = 20;
 

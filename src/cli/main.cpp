@@ -23,6 +23,7 @@
 #include "document/document_texts.h"
 #include "document/strip_diff.h"
 #include "document/strip_document.h"
+#include "document/versions.h"
 #include "firmware/hex_space.h"
 #include "strip/strip_place.h"
 #include "font/char_table.h"
@@ -308,19 +309,21 @@ int Diff(const std::string& firstPath, const std::string& secondPath, const std:
   if (otherLines.size() > shown) {
     out += vk::cli::MoreOtherLinesText(otherLines.size() - shown) + "\n";
   }
-  out += vk::cli::DiffSummaryText(comparison.DifferentCells(), otherLines.size()) + "\n";
+  out += vk::cli::DiffSummaryText(comparison.DifferentCells(),
+                                  comparison.LinesCompared()
+                                      ? std::optional<std::size_t>(otherLines.size())
+                                      : std::nullopt) +
+         "\n";
   Write(stdout, out);
   return comparison.Same() ? kExitDone : kExitFailed;
 }
 
 // "transfer": the cells that EDITED changed from ORIGINAL put into TARGET, as one change, and
-// TARGET saved to OUT. TARGET is read in the known layout when it has it, else its strip is
-// found from ORIGINAL's. A cell TARGET changed itself is kept as it is and told, unless forced.
+// TARGET saved to OUT. A firmware not of the known layout has its strip found from another's.
+// A cell TARGET changed itself is kept as it is and told, unless forced.
 int Transfer(const std::vector<std::string>& files, bool force) {
   const std::string &originalPath = files[0], &editedPath = files[1], &targetPath = files[2];
   vk::TStripDocument original, edited, target;
-  OpenFirmware(original, originalPath, {});
-  OpenFirmware(edited, editedPath, {});
   bool known = false;
   try {
     target.Open(targetPath);
@@ -331,6 +334,17 @@ int Transfer(const std::vector<std::string>& files, bool force) {
   } catch (...) {
     throw TFailedOnFile{targetPath, vk::CurrentErrorText()};
   }
+  // The original is found from TARGET's strip when TARGET has the known layout, else read in it;
+  // the edited copy is found from the original's, and TARGET, of another layout, too.
+  if (known) {
+    original = On(originalPath, [&] {
+      return vk::OpenVersion(originalPath, target.StripBitmap(), targetPath);
+    });
+  } else {
+    OpenFirmware(original, originalPath, {});
+  }
+  edited = On(editedPath,
+              [&] { return vk::OpenVersion(editedPath, original.StripBitmap(), originalPath); });
   if (!known) OpenFirmware(target, targetPath, {.like = originalPath, .at = {}, .firstGiven = {}});
   const vk::TCarriedCells carried =
       vk::CarryChanges(original.StripBitmap(), edited.StripBitmap(), target.StripBitmap(), force);

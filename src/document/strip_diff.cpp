@@ -1,9 +1,11 @@
 #include "document/strip_diff.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "strip/strip_codec.h"
+#include "strip/strip_place.h"
 
 namespace vk {
 
@@ -20,13 +22,60 @@ TCellDifference CompareCell(const TBitmap& first, const TBitmap& second, int cel
   return difference;
 }
 
+namespace {
+
+// The lines of a file, from 1 (index 0 unused), their ends left out.
+std::vector<std::string_view> LinesOf(const THexSpace& space) {
+  std::vector<std::string_view> lines(1);
+  lines.reserve(static_cast<std::size_t>(space.LineCount()) + 1);
+  ForEachHexLine(space.FileBytes(),
+                 [&](int, std::string_view text, std::size_t) { lines.push_back(text); });
+  return lines;
+}
+
+// Marks the lines of the records that hold a byte of the strip of `document`, found by address.
+void MarkStripLines(const TStripDocument& document, std::vector<bool>& lines) {
+  const THexSpace& space = *document.Space();
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    const std::uint64_t first = AddressOfCell(*document.Place(), cell);
+    for (std::uint64_t j = 0; j < kRecordDataBytes; ++j) {
+      if (const auto held = space.PlaceOf(static_cast<std::uint32_t>(first + j))) {
+        lines[space.Records()[held->record].line] = true;
+      }
+    }
+  }
+}
+
+// Whether two firmwares found by address are laid out alike: as many lines, and each cell's
+// record on the same line.
+bool SameLayout(const TStripDocument& a, const TStripDocument& b) {
+  if (!a.Space() || !b.Space() || a.Space()->LineCount() != b.Space()->LineCount()) return false;
+  for (int cell = 0; cell < kStripCells; ++cell) {
+    if (a.LineOfCellRecord(cell) != b.LineOfCellRecord(cell)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TComparison::TComparison(TStripDocument first, const TStripDocument& second)
     : first_(std::move(first)), second_(second), differs_(kStripCells, false) {
   if (first_.Firm() && second_.Firm()) {
+    linesCompared_ = true;
     for (int n = 1; n <= TFirm::kLineCount; ++n) {
       if (!IsBandLine(n) && first_.Firm()->Line(n) != second_.Firm()->Line(n)) {
         otherLines_.push_back(n);
       }
+    }
+  } else if (SameLayout(first_, second_)) {
+    // Two firmwares found by address, line for line: the lines that hold no byte of either strip.
+    linesCompared_ = true;
+    const std::vector<std::string_view> a = LinesOf(*first_.Space()), b = LinesOf(*second_.Space());
+    std::vector<bool> strip(a.size(), false);
+    MarkStripLines(first_, strip);
+    MarkStripLines(second_, strip);
+    for (std::size_t n = 1; n < a.size() && n < b.size(); ++n) {
+      if (!strip[n] && a[n] != b[n]) otherLines_.push_back(static_cast<int>(n));
     }
   }
   RecountAll();
@@ -43,7 +92,10 @@ void TComparison::Recount(TCellRange cells) {
 std::vector<TCellDifference> TComparison::CellDifferences() const {
   std::vector<TCellDifference> cells;
   for (int cell = 0; cell < kStripCells; ++cell) {
-    if (Differs(cell)) cells.push_back(CompareCell(first_.StripBitmap(), second_.StripBitmap(), cell));
+    if (!Differs(cell)) continue;
+    TCellDifference difference = CompareCell(first_.StripBitmap(), second_.StripBitmap(), cell);
+    difference.line = second_.LineOfCellRecord(cell);
+    cells.push_back(difference);
   }
   return cells;
 }

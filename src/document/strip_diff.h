@@ -14,7 +14,7 @@ namespace vk {
 // A cell (one band record, 16 x 16 pixels) whose pixels differ between two strips.
 struct TCellDifference {
   int cell;     // 0 to 422, from the strip's left
-  int line;     // the record's line, the same in both firmwares
+  int line;     // the line of the second's record holding the cell
   int set;      // pixels black in the second strip only
   int cleared;  // pixels black in the first strip only
 };
@@ -41,7 +41,11 @@ class TComparison {
   std::size_t DifferentCells() const { return differentCells_; }
   // Each cell that differs, from the strip's left, with its pixels set and cleared.
   std::vector<TCellDifference> CellDifferences() const;
-  // The lines outside the bands whose text differs.
+  // Whether the lines outside the strip's records were compared: they are when both firmwares
+  // are read in the known lines, or both found by address with as many lines as each other and
+  // each cell's record on the same line.
+  bool LinesCompared() const { return linesCompared_; }
+  // The lines outside the strip's records whose text differs.
   const std::vector<int>& OtherLines() const { return otherLines_; }
   bool Same() const { return differentCells_ == 0 && otherLines_.empty(); }
 
@@ -55,6 +59,7 @@ class TComparison {
   std::vector<bool> differs_;
   std::size_t differentCells_ = 0;
   std::vector<int> otherLines_;
+  bool linesCompared_ = false;
 };
 
 // The differences as a picture of the strip: black where both are set, white where neither is,

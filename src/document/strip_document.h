@@ -162,6 +162,8 @@ class TStripDocument {
   // The lines of the firmware last opened or saved in the known layout; empty until such an
   // open succeeds, and for a firmware opened at a place.
   const std::optional<TFirm>& Firm() const { return firm_; }
+  // The whole file as memory, for a firmware opened at a place; empty otherwise.
+  const std::optional<THexSpace>& Space() const { return space_; }
   // kStripWidth x kStripHeight; white until a firmware is opened.
   const TBitmap& StripBitmap() const;
   // The firmware file that was opened or last saved, as given to Open or Save.

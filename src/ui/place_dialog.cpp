@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -51,7 +52,12 @@ int TMemoryStripView::Top() const { return fontMetrics().height() + 2; }
 int TMemoryStripView::CellsShown() const { return std::max(1, (width() - 1) / CellPixels()); }
 
 QSize TMemoryStripView::sizeHint() const {
-  return {1 + kCellsAtStart * CellPixels(), Top() + kStripHeight * zoom_ + 1};
+  // At a large zoom, no wider than most of the screen.
+  int width = 1 + kCellsAtStart * CellPixels();
+  if (const QScreen* shown = screen()) {
+    width = std::min(width, std::max(1 + CellPixels(), shown->availableGeometry().width() * 3 / 4));
+  }
+  return {width, Top() + kStripHeight * zoom_ + 1};
 }
 
 QSize TMemoryStripView::minimumSizeHint() const {

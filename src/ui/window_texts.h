@@ -194,9 +194,13 @@ inline constexpr char kReprendreCellule[] = "Repr&endre la cellule de l'autre fi
 inline constexpr char kArreterComparaison[] = "Arrêter la c&omparaison";
 
 // What a comparison finds, in the status bar, counted as vornakelpid-cli diff counts.
-inline std::string ComparisonText(std::size_t cells, std::size_t otherLines) {
-  return "Différences : " + CountText(static_cast<long long>(cells), "cellule") + ", " +
-         CountText(static_cast<long long>(otherLines), "ligne") + " hors de l'image";
+// The lines are left out where they were not compared (firmwares of other layouts).
+inline std::string ComparisonText(std::size_t cells, std::optional<std::size_t> otherLines) {
+  std::string text = "Différences : " + CountText(static_cast<long long>(cells), "cellule");
+  if (otherLines) {
+    text += ", " + CountText(static_cast<long long>(*otherLines), "ligne") + " hors de l'image";
+  }
+  return text;
 }
 inline constexpr char kNoDifference[] = "Aucune cellule ne diffère de l'autre firmware.";
 

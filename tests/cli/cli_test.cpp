@@ -1797,6 +1797,58 @@ TEST(CliVersions, TransferCarriesTheUsersCellsToTheNextVersion) {
   }
 }
 
+// Edits made on a version whose strip was found by address carried back to a firmware of the
+// known layout (the original and the edited copy found from the target's strip); and two copies
+// of one moved version compared line for line, where two versions are not.
+TEST(CliVersions, EditsOnAMovedVersionCarryAndCompare) {
+  TempDir dir;
+  const std::string cwd = dir.Path().string();
+  const TBitmap strip = demo::DemoStrip();
+  const test::TFirmVersion known = test::KnownVersion(strip);
+  const test::TFirmVersion v2 = test::Grown(known, known.place.runs[0] - 0x100, 0x350);
+  const std::string v2Bytes = test::HexOf(v2.memory, 16);
+  WriteBytes(dir.File("v2.hex"), v2Bytes);
+  TBitmap mine = strip;
+  for (int y = 0; y < 16; ++y) mine.SetPixel(16 * 200 + y, y, kBlack);
+  std::string edited = WriteStripAt(THexSpace(TBytes(v2Bytes)), v2.place, mine);
+  // And one line outside the strip changed: the first, an address record, left the same.
+  const std::size_t second = edited.find('\n') + 1;
+  edited[second + 9] = edited[second + 9] == '0' ? '1' : '0';
+  WriteBytes(dir.File("v2-mine.hex"), edited);
+  WriteBytes(dir.File("demo.hex"), FirmToBytes(demo::FirmwareFromStrip(strip)));
+
+  const Outcome carried = RunCli(cwd, {"transfer", "v2.hex", "v2-mine.hex", "demo.hex", "out.hex"});
+  EXPECT_EQ(carried.status, 0) << carried.err;
+  EXPECT_EQ(carried.err, "1 cellule reportée\n");
+  TBitmap out(kStripWidth, kStripHeight);
+  DecodeStrip(LoadFirm(dir.File("out.hex")), out);
+  EXPECT_TRUE(out == mine);
+
+  const std::string at = AddressText(v2.place.runs[0]) + "," + AddressText(v2.place.runs[1]);
+  const Outcome same = RunCli(cwd, {"diff", "v2.hex", "v2-mine.hex", "--at", at});
+  EXPECT_EQ(same.status, 1);
+  const int line = THexSpace(TBytes(v2Bytes)).Records()[THexSpace(TBytes(v2Bytes))
+                                                            .PlaceOf(static_cast<std::uint32_t>(
+                                                                AddressOfCell(v2.place, 200)))
+                                                            ->record]
+                       .line;
+  int set = 0;
+  for (int y = 0; y < 16; ++y) set += !IsSetPixel(strip.Pixel(16 * 200 + y, y));
+  EXPECT_EQ(same.out, "Cellule 200 (ligne " + std::to_string(line) + ") : " +
+                          std::to_string(set) + " points noircis, 0 point blanchi\n"
+                          "Ligne 2 : différente hors de l'image\n"
+                          "Bilan : 1 cellule différente de l'image, 1 ligne différente hors de "
+                          "l'image\n");
+
+  const test::TFirmVersion v3 = test::Grown(known, known.place.runs[0] - 0x100, 0x20);
+  WriteBytes(dir.File("v3.hex"), test::HexOf(v3.memory, 32));
+  const Outcome other = RunCli(cwd, {"diff", "demo.hex", "v3.hex", "--like", "demo.hex"});
+  EXPECT_EQ(other.status, 0) << other.err;
+  EXPECT_EQ(other.out,
+            "Bilan : aucune différence dans l'image ; lignes hors de l'image non comparées (les "
+            "deux firmwares n'ont pas la même disposition)\n");
+}
+
 // What cannot be located or given is told, with status 1 or 2, and nothing is written.
 TEST(CliVersions, WhatCannotBeLocatedIsToldAndNothingIsWritten) {
   TempDir dir;

@@ -597,6 +597,14 @@ TEST_F(FileCommandsTest, EditsAreCarriedBetweenLocatedVersions) {
   EXPECT_TRUE(document.StripBitmap() == mine);
   EXPECT_EQ(status.NoteText(), AsShown("Modifications reportées : 1 cellule"));
 
+  // Compared with the original, another version of the one open: its strip found too, the
+  // carried cell the one difference, the lines of other layouts not compared.
+  ui.Answer(original);
+  comparing.Comparer1->trigger();
+  ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
+  EXPECT_EQ(status.ComparisonText(), AsShown("Différences : 1 cellule"));
+  comparing.ArreterComparaison1->trigger();
+
   ui.Answer(original);
   ui.Answer(original);
   parts.versions.Reporter->trigger();

@@ -1,6 +1,9 @@
 #include "controllers/compare_controller.h"
 
+#include <QFileInfo>
+
 #include "core_path.h"
+#include "document/versions.h"
 #include "window_texts.h"
 #include "widgets/cell_overview.h"
 #include "widgets/status_line.h"
@@ -78,17 +81,27 @@ void TCompareController::WorkspaceChanged(const TWorkspaceChange& change) {
   status_.ShowComparison(
       comparison == nullptr
           ? QString()
-          : QString::fromStdString(text::ComparisonText(comparison->DifferentCells(),
-                                                        comparison->OtherLines().size())));
+          : QString::fromStdString(text::ComparisonText(
+                  comparison->DifferentCells(),
+                  comparison->LinesCompared()
+                      ? std::optional<std::size_t>(comparison->OtherLines().size())
+                      : std::nullopt)));
 }
 
 void TCompareController::Compare() {
   if (!workspace_.Document().IsOpen()) return;
   openDialog_.Filter = FilterFor(TContent::Firmware, TUse::Read);
   if (!ui_.Execute(openDialog_, &window_)) return;
-  // Read as "Ouvrir Firmware" reads, and never written.
+  // Read as "Ouvrir Firmware" reads, and never written; beside a firmware whose strip was found
+  // by address, as another version of it.
+  const TStripDocument& open = workspace_.Document();
   TStripDocument other;
-  other.Open(CorePath(openDialog_.FileName));
+  if (open.Place()) {
+    other = OpenVersion(CorePath(openDialog_.FileName), open.StripBitmap(),
+                        QFileInfo(FromCorePath(open.FileName())).fileName().toStdString());
+  } else {
+    other.Open(CorePath(openDialog_.FileName));
+  }
   workspace_.Compare(std::move(other));
 }
 

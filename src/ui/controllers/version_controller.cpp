@@ -10,6 +10,7 @@
 #include "core_path.h"
 #include "document/document_texts.h"
 #include "document/strip_diff.h"
+#include "document/versions.h"
 #include "firmware/hex_space.h"
 #include "strip/strip_place.h"
 #include "widgets/status_line.h"
@@ -20,20 +21,6 @@ namespace vk {
 namespace {
 
 std::string FileNameOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
-
-// Where the strip of `reference` lies in `space`; raises EConvertError naming `referenceName`
-// when a run is not found.
-TStripPlace Located(const THexSpace& space, const TBitmap& reference,
-                    const std::string& referenceName) {
-  const std::array<TRunFound, kStripRuns> found = LocateStrip(space, reference);
-  TStripPlace place;
-  for (int run = 0; run < kStripRuns; ++run) {
-    const TRunFound& f = found[static_cast<std::size_t>(run)];
-    if (!f.found) throw EConvertError(StripNotFoundText(referenceName));
-    place.runs[static_cast<std::size_t>(run)] = f.address;
-  }
-  return place;
-}
 
 }  // namespace
 
@@ -83,7 +70,7 @@ void TVersionController::LocateFrom(const QString& path) {
   reference.Open(CorePath(openDialog_.FileName));
   THexSpace space = LoadHexSpace(CorePath(path));
   const TStripPlace place =
-      Located(space, reference.StripBitmap(), FileNameOf(openDialog_.FileName));
+      PlaceLike(space, reference.StripBitmap(), FileNameOf(openDialog_.FileName));
   OpenAt(path, std::move(space), place);
 }
 
@@ -111,26 +98,12 @@ void TVersionController::OpenAt(const QString& path, THexSpace space, const TStr
 
 TStripDocument TVersionController::OpenVersion(const QString& path, const TBitmap& reference,
                                                 const std::string& referenceName) {
-  TStripDocument document;
-  TFirm firm = LoadFirm(CorePath(path));
-  // The known lines, when the file has them and no line more: else another version.
-  if (firm.LinesInFile() == TFirm::kLineCount && firm.Unheld().linesAfterLast == 0) {
-    try {
-      document.Open(CorePath(path), std::move(firm));
-      return document;
-    } catch (const EConvertError&) {
-    }
-  }
-  THexSpace space = LoadHexSpace(CorePath(path));
-  TStripPlace place;
   try {
-    place = Located(space, reference, referenceName);
+    return vk::OpenVersion(CorePath(path), reference, referenceName);
   } catch (const EConvertError&) {
     // Which of the two files it was.
     throw EConvertError(FileNameOf(path) + " : " + CurrentErrorText());
   }
-  document.OpenAt(CorePath(path), std::move(space), place);
-  return document;
 }
 
 void TVersionController::Carry() {
