@@ -406,23 +406,21 @@ TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
   const std::string bytes = HexOf(moved.memory, 16);
   WriteBytes(version, bytes);
 
-  // Its lines are many more than the known firmware's: the offer comes first, with the note.
-  // Opened as it is, it is refused as before, and the offer comes again; declined, nothing opens.
+  // Its known lines do not decode: refused as before, then the offer; declined, nothing opens.
   Choose(files.Ouvrirfirmware1, version);
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_TRUE(ui.errors[0].startsWith(QString::fromUtf8("Ligne 1380 : enregistrement trop court")))
       << ui.errors[0].toStdString();
-  ASSERT_EQ(ui.locateNotes.size(), 2u);
-  EXPECT_TRUE(ui.locateNotes[0].contains(QString::fromUtf8("après la ligne 15432")));
-  EXPECT_EQ(ui.locateNotes[1], QString());
+  ASSERT_EQ(ui.locateNotes.size(), 1u);
+  EXPECT_EQ(ui.locateNotes[0], QString());
   EXPECT_FALSE(document.IsOpen());
 
-  // Looked for at once, with the known firmware as the reference.
+  // Looked for, with the known firmware as the reference.
   ui.AnswerLocate(TLocateAnswer::LikeOther);
   ui.Answer(version);
   ui.Answer(DemoPath());
   files.Ouvrirfirmware1->trigger();
-  EXPECT_EQ(ui.errors.size(), 1u);
+  ASSERT_EQ(ui.errors.size(), 2u);
   ASSERT_TRUE(document.IsOpen());
   EXPECT_EQ(document.Place(), moved.place);
   EXPECT_EQ(FirstDifference(Shown(), ExpectedView(strip, 0)), "");
@@ -435,7 +433,7 @@ TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
   // One pixel drawn, then Ctrl+S: the same lines, the strip read back with the pixel.
   document.Draw({{100, 3}}, IsSetPixel(strip.Pixel(100, 3)) ? kWhite : kBlack);
   files.Enregistrer1->trigger();
-  EXPECT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors.size(), 2u);
   const std::string saved = ReadBytes(version);
   EXPECT_EQ(saved.size(), bytes.size());
   EXPECT_TRUE(saved != bytes);
@@ -447,8 +445,31 @@ TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
   ui.AnswerLocate(TLocateAnswer::LikeOther);
   ui.Answer(version);
   files.ChercherBande->trigger();
-  EXPECT_EQ(ui.errors.size(), 2u);
+  EXPECT_EQ(ui.errors.size(), 3u);
   EXPECT_EQ(document.Place(), moved.place);
+}
+
+// A firmware with fewer lines than the known one, which still opens in the known lines: the
+// offer comes first, with their count; opened as it is, it opens as before.
+TEST_F(FileCommandsTest, FewerLinesOfferToLookForTheStrip) {
+  const std::string bytes = ReadBytes(DemoPath());
+  std::size_t at = 0;
+  for (int n = 0; n < 15000; ++n) at = bytes.find('\n', at) + 1;
+  const std::string version = dir.File("v5.hex");
+  WriteBytes(version, bytes.substr(0, at));
+
+  ui.AnswerLocate(TLocateAnswer::AsIs);
+  Choose(files.Ouvrirfirmware1, version);
+  ASSERT_EQ(ui.locateNotes.size(), 1u);
+  EXPECT_EQ(ui.locateNotes[0], QString::fromUtf8("« v5.hex » a 15000 lignes ; un firmware en a 15432."));
+  ASSERT_TRUE(document.IsOpen());
+  EXPECT_FALSE(document.Place().has_value());
+  EXPECT_TRUE(document.StripBitmap() == StripOf(DemoPath()));
+  EXPECT_TRUE(ui.errors.empty());
+
+  // The demo itself, of 15432 lines, opens with no offer.
+  Choose(files.Ouvrirfirmware1, DemoPath());
+  EXPECT_EQ(ui.locateNotes.size(), 1u);
 }
 
 // A firmware with more lines than the known one, which still opens in the known lines: the
@@ -519,7 +540,8 @@ TEST_F(FileCommandsTest, TheStripTakenByEyeOpensThere) {
   files.ChercherBande->trigger();
   ASSERT_EQ(ui.placesAsked.size(), 3u);
   EXPECT_EQ(ui.placesAsked[2].first, moved.place);
-  EXPECT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
+  // Each open told the refusal of the known lines first, and nothing else.
+  EXPECT_EQ(ui.errors.size(), 2u);
 }
 
 // Carrying edits: the user changed cells 10 and 300 of the known firmware, and the next version
@@ -546,8 +568,9 @@ TEST_F(FileCommandsTest, EditsAreCarriedToTheVersionOpen) {
 
   ui.Answer(edited);
   ui.Answer(DemoPath());
+  const std::size_t refusals = ui.errors.size();
   parts.versions.Reporter->trigger();
-  ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].toStdString();
+  ASSERT_EQ(ui.errors.size(), refusals) << ui.errors.back().toStdString();
   ASSERT_GE(ui.dialogs.size(), 4u);
   EXPECT_EQ(ui.dialogs[ui.dialogs.size() - 2].title, QString::fromUtf8("Firmware modifié"));
   EXPECT_EQ(ui.dialogs.back().title,

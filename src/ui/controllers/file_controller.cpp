@@ -11,6 +11,7 @@
 #include "base/error_texts.h"
 #include "core_path.h"
 #include "document/document_texts.h"
+#include "strip/strip_codec.h"
 #include "window_texts.h"
 #include "widgets/status_line.h"
 
@@ -22,6 +23,29 @@ QString FromCore(std::string_view text) {
 }
 
 std::string FileNameOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
+
+// What makes a firmware that has records where the strip is known to lie look like another
+// version: lines after the last one, or fewer lines; empty when it has the firmware's lines.
+QString OtherVersionNote(const TFirm& firm, const QString& path) {
+  if (const TUnheldText unheld = firm.Unheld(); unheld.linesAfterLast > 0) {
+    return QString::fromStdString(SaveLossTexts({{0, unheld.linesAfterLast}, 0})[0]);
+  }
+  if (const int lines = firm.LinesInFile(); lines < TFirm::kLineCount) {
+    return QString::fromStdString(FewLinesText(VisiblePath(FileNameOf(path)), lines));
+  }
+  return {};
+}
+
+// Whether the strip decodes from the known lines of `firm`.
+bool Decodes(const TFirm& firm) {
+  TBitmap strip(kStripWidth, kStripHeight);
+  try {
+    DecodeStrip(firm, strip);
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
 
 // Whether a dropped file is of `content` by its name.
 bool Holds(const QString& path, TContent content) {
@@ -96,11 +120,11 @@ void TFileController::OpenFile(const QString& path) {
   // All or nothing: a file that fails to load or decode leaves the document, the view and the
   // menu as they were. Once open, the document tells the others: nothing of the strip before
   // stays in hand, compared or in an editor.
-  // More lines than the firmware has is the usual sign of another version: looked for, opened
-  // as it is, or not at all.
+  // Another number of lines than the firmware has is the usual sign of another version: when
+  // the file still decodes in the known lines, the strip is looked for, the file opened as it
+  // is, or not at all. A file that does not decode is refused, then offered the same.
   TFirm firm = LoadFirm(CorePath(path));
-  if (const TUnheldText unheld = firm.Unheld(); unheld.linesAfterLast > 0) {
-    const QString note = QString::fromStdString(SaveLossTexts({{0, unheld.linesAfterLast}, 0})[0]);
+  if (const QString note = OtherVersionNote(firm, path); !note.isEmpty() && Decodes(firm)) {
     if (!versions_.Offer(path, note, true)) return;
   }
   try {
