@@ -129,8 +129,7 @@ TEST_P(CarryTest, TakesWhatTheEditChangedAndKeepsWhatTheTargetChanged) {
   const TCarriedCells carried = CarryChanges(original, edited, target, c.force);
   EXPECT_EQ(IsSetPixel(carried.strip.Pixel(FirstColumnOfCell(kCell) + 3, 5)), c.after) << c.what;
   EXPECT_EQ(carried.taken, c.taken ? std::vector<int>{kCell} : std::vector<int>{}) << c.what;
-  EXPECT_EQ(carried.conflicts, c.conflict ? std::vector<int>{kCell} : std::vector<int>{})
-      << c.what;
+  EXPECT_EQ(carried.conflicts, c.conflict ? std::vector<int>{kCell} : std::vector<int>{}) << c.what;
   if (!c.taken) {
     EXPECT_EQ(carried.strip, target) << c.what;
   }

@@ -13,23 +13,23 @@
 #include <string_view>
 #include <vector>
 
-#include "base/formats.h"
 #include "base/error_texts.h"
+#include "base/formats.h"
 #include "base/sys_file.h"
 #include "base/system.h"
-#include "cli/firm_check.h"
 #include "cli/cli_texts.h"
+#include "cli/firm_check.h"
 #include "document/cell_entry.h"
 #include "document/document_texts.h"
 #include "document/strip_diff.h"
 #include "document/strip_document.h"
 #include "document/versions.h"
 #include "firmware/hex_space.h"
-#include "strip/strip_place.h"
 #include "font/char_table.h"
 #include "font/font_export.h"
 #include "font/font_import.h"
 #include "picture/picture_file.h"
+#include "strip/strip_place.h"
 
 namespace {
 
@@ -337,9 +337,8 @@ int Transfer(const std::vector<std::string>& files, bool force) {
   // The original is found from TARGET's strip when TARGET has the known layout, else read in it;
   // the edited copy is found from the original's, and TARGET, of another layout, too.
   if (known) {
-    original = On(originalPath, [&] {
-      return vk::OpenVersion(originalPath, target.StripBitmap(), targetPath);
-    });
+    original = On(originalPath,
+                  [&] { return vk::OpenVersion(originalPath, target.StripBitmap(), targetPath); });
   } else {
     OpenFirmware(original, originalPath, {});
   }
@@ -356,10 +355,11 @@ int Transfer(const std::vector<std::string>& files, bool force) {
   }
   target.Put(carried.strip, {0, 0});
   On(files[3], [&] { target.Save(files[3]); });
-  Write(stderr, err + vk::cli::TransferSummaryText(static_cast<int>(carried.taken.size()),
-                                                   static_cast<int>(carried.conflicts.size()),
-                                                   force) +
-                    "\n");
+  Write(stderr,
+        err +
+            vk::cli::TransferSummaryText(static_cast<int>(carried.taken.size()),
+                                         static_cast<int>(carried.conflicts.size()), force) +
+            "\n");
   return kExitDone;
 }
 

@@ -6,8 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
-#include <QFormLayout>
 #include <QFontInfo>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,9 +28,9 @@
 #include "base/formats.h"
 #include "font/font_export.h"
 #include "french_text.h"
-#include "window_texts.h"
 #include "place_dialog.h"
 #include "text_dialog.h"
+#include "window_texts.h"
 #ifdef Q_OS_WIN
 #include "windows/system_file_dialog.h"
 #endif

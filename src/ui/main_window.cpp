@@ -197,11 +197,9 @@ void TForm1::FillMenus() {
   // Beyond the described items.
   N2 = Fichier1->addSeparator();
   const TFontController& fonts = c.fonts;
-  fill(Fichier1,
-       {c.editor.ModifierEditeur1, f.Enregistrer1, f.ChercherBande, c.versions.Reporter, nullptr,
-        f.OuvrirTable,
-        f.EnregistrerTable,
-        fonts.ExporterPolice, fonts.ImporterPolice, fonts.RemplirPolice, nullptr, f.Quitter1});
+  fill(Fichier1, {c.editor.ModifierEditeur1, f.Enregistrer1, f.ChercherBande, c.versions.Reporter,
+                  nullptr, f.OuvrirTable, f.EnregistrerTable, fonts.ExporterPolice,
+                  fonts.ImporterPolice, fonts.RemplirPolice, nullptr, f.Quitter1});
 
   const TEditController& e = c.edits;
   fill(Edition1,

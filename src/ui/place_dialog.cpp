@@ -121,7 +121,8 @@ TPlaceDialog::TPlaceDialog(const THexSpace& space, const TStripPlace& start, int
   auto* entriesRow = new QHBoxLayout;
   const std::array<const char*, kStripRuns> labels = {text::kFirstRunLabel, text::kSecondRunLabel};
   for (int run = 0; run < kStripRuns; ++run) {
-    auto* label = new QLabel(FrenchShown(QString::fromUtf8(labels[static_cast<std::size_t>(run)])), this);
+    auto* label =
+        new QLabel(FrenchShown(QString::fromUtf8(labels[static_cast<std::size_t>(run)])), this);
     QLineEdit*& entry = entries_[run];
     entry = new QLineEdit(AddressShown(start.runs[static_cast<std::size_t>(run)]), this);
     entry->setMaxLength(10);
@@ -191,8 +192,8 @@ TPlaceDialog::TPlaceDialog(const THexSpace& space, const TStripPlace& start, int
   layout->addWidget(problem_);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* use = buttons->addButton(QString::fromUtf8(text::kUseAddress),
-                                        QDialogButtonBox::AcceptRole);
+  QPushButton* use =
+      buttons->addButton(QString::fromUtf8(text::kUseAddress), QDialogButtonBox::AcceptRole);
   buttons->addButton(QDialogButtonBox::Cancel);
   use->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &TPlaceDialog::accept);
@@ -209,8 +210,11 @@ void TPlaceDialog::LookAt(int run) {
   if (const std::optional<std::uint32_t> address = EntryAddress(run)) {
     view_->Show(*address, kRunFirstCell[static_cast<std::size_t>(run)]);
     const QSignalBlocker quiet(bar_);
-    bar_->setPageStep(static_cast<int>(std::max<std::int64_t>(1, PageBytes() / static_cast<std::int64_t>(unit_))));
-    if (*address >= lowest_) bar_->setValue(static_cast<int>(std::min<std::uint64_t>((*address - lowest_) / unit_, static_cast<std::uint64_t>(bar_->maximum()))));
+    bar_->setPageStep(static_cast<int>(
+        std::max<std::int64_t>(1, PageBytes() / static_cast<std::int64_t>(unit_))));
+    if (*address >= lowest_)
+      bar_->setValue(static_cast<int>(std::min<std::uint64_t>(
+          (*address - lowest_) / unit_, static_cast<std::uint64_t>(bar_->maximum()))));
   }
 }
 
@@ -220,10 +224,10 @@ std::int64_t TPlaceDialog::PageBytes() const {
 
 void TPlaceDialog::Step(std::int64_t bytes) {
   // From what the view shows when the entry holds no address.
-  const std::uint64_t from = EntryAddress(run_).value_or(static_cast<std::uint32_t>(view_->Address()));
-  const std::int64_t to =
-      std::clamp(static_cast<std::int64_t>(from) + bytes, std::int64_t{0},
-                 static_cast<std::int64_t>(kLastAddress));
+  const std::uint64_t from =
+      EntryAddress(run_).value_or(static_cast<std::uint32_t>(view_->Address()));
+  const std::int64_t to = std::clamp(static_cast<std::int64_t>(from) + bytes, std::int64_t{0},
+                                     static_cast<std::int64_t>(kLastAddress));
   SetEntry(run_, static_cast<std::uint32_t>(to));
   Edited(run_);
   if (run_ == 1) secondFollows_ = false;
@@ -238,7 +242,7 @@ std::optional<std::uint32_t> TPlaceDialog::EntryAddress(int run) const {
   const std::string typed = entries_[run]->text().trimmed().toStdString();
   if (const std::optional<std::uint32_t> address = ReadAddress(typed)) return address;
   return typed.starts_with("0x") || typed.starts_with("0X") ? std::nullopt
-                                                             : ReadAddress("0x" + typed);
+                                                            : ReadAddress("0x" + typed);
 }
 
 void TPlaceDialog::Edited(int run) {
@@ -246,8 +250,8 @@ void TPlaceDialog::Edited(int run) {
   if (run == 1) secondFollows_ = false;
   const std::optional<std::uint32_t> address = EntryAddress(run);
   if (run == 0 && secondFollows_ && address) {
-    SetEntry(1, static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                    *address + kCellBytes * kRunCells[0], kLastAddress)));
+    SetEntry(1, static_cast<std::uint32_t>(
+                    std::min<std::uint64_t>(*address + kCellBytes * kRunCells[0], kLastAddress)));
   }
   LookAt(run);
 }

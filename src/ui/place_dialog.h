@@ -55,8 +55,8 @@ class TMemoryStripView : public QWidget {
 // The dialog: an entry for each run's start address, buttons that move the address of the run
 // being looked at by 1, 2 or 32 bytes or a page of cells (the arrows and Page Up and Page Down do
 // the same in its entry, the wheel a cell at a time, a byte with Shift), the data from there
-// with a scroll bar over all the firmware's data, and "Utiliser cette adresse". The second run's address follows the first, just after it,
-// until it is typed or moved itself.
+// with a scroll bar over all the firmware's data, and "Utiliser cette adresse". The second run's
+// address follows the first, just after it, until it is typed or moved itself.
 class TPlaceDialog : public QDialog {
  public:
   TPlaceDialog(const THexSpace& space, const TStripPlace& start, int zoom,

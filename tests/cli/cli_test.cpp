@@ -1827,15 +1827,16 @@ TEST(CliVersions, EditsOnAMovedVersionCarryAndCompare) {
   const std::string at = AddressText(v2.place.runs[0]) + "," + AddressText(v2.place.runs[1]);
   const Outcome same = RunCli(cwd, {"diff", "v2.hex", "v2-mine.hex", "--at", at});
   EXPECT_EQ(same.status, 1);
-  const int line = THexSpace(TBytes(v2Bytes)).Records()[THexSpace(TBytes(v2Bytes))
-                                                            .PlaceOf(static_cast<std::uint32_t>(
-                                                                AddressOfCell(v2.place, 200)))
-                                                            ->record]
-                       .line;
+  const int line =
+      THexSpace(TBytes(v2Bytes))
+          .Records()[THexSpace(TBytes(v2Bytes))
+                         .PlaceOf(static_cast<std::uint32_t>(AddressOfCell(v2.place, 200)))
+                         ->record]
+          .line;
   int set = 0;
   for (int y = 0; y < 16; ++y) set += !IsSetPixel(strip.Pixel(16 * 200 + y, y));
-  EXPECT_EQ(same.out, "Cellule 200 (ligne " + std::to_string(line) + ") : " +
-                          std::to_string(set) + " points noircis, 0 point blanchi\n"
+  EXPECT_EQ(same.out, "Cellule 200 (ligne " + std::to_string(line) + ") : " + std::to_string(set) +
+                          " points noircis, 0 point blanchi\n"
                           "Ligne 2 : différente hors de l'image\n"
                           "Bilan : 1 cellule différente de l'image, 1 ligne différente hors de "
                           "l'image\n");

@@ -461,7 +461,8 @@ TEST_F(FileCommandsTest, FewerLinesOfferToLookForTheStrip) {
   ui.AnswerLocate(TLocateAnswer::AsIs);
   Choose(files.Ouvrirfirmware1, version);
   ASSERT_EQ(ui.locateNotes.size(), 1u);
-  EXPECT_EQ(ui.locateNotes[0], QString::fromUtf8("« v5.hex » a 15000 lignes ; un firmware en a 15432."));
+  EXPECT_EQ(ui.locateNotes[0],
+            QString::fromUtf8("« v5.hex » a 15000 lignes ; un firmware en a 15432."));
   ASSERT_TRUE(document.IsOpen());
   EXPECT_FALSE(document.Place().has_value());
   EXPECT_TRUE(document.StripBitmap() == StripOf(DemoPath()));
@@ -551,7 +552,8 @@ TEST_F(FileCommandsTest, EditsAreCarriedToTheVersionOpen) {
   const TBitmap strip = StripOf(DemoPath());
   TBitmap mine = strip;
   for (const int cell : {10, 300}) {
-    for (int x = FirstColumnOfCell(cell); x < FirstColumnOfCell(cell + 1); ++x) mine.SetPixel(x, x % 16, kBlack);
+    for (int x = FirstColumnOfCell(cell); x < FirstColumnOfCell(cell + 1); ++x)
+      mine.SetPixel(x, x % 16, kBlack);
   }
   const std::string edited = dir.File("mine.hex");
   SaveFirm(demo::FirmwareFromStrip(mine), edited);
@@ -599,7 +601,8 @@ TEST_F(FileCommandsTest, EditsAreCarriedBetweenLocatedVersions) {
   const TFirmVersion known = KnownVersion(strip);
   const TFirmVersion v2 = Grown(known, known.place.runs[0] - 0x400, 0x1230);
   TBitmap mine = strip;
-  mine.SetPixel(FirstColumnOfCell(200) + 4, 4, IsSetPixel(strip.Pixel(FirstColumnOfCell(200) + 4, 4)) ? kWhite : kBlack);
+  mine.SetPixel(FirstColumnOfCell(200) + 4, 4,
+                IsSetPixel(strip.Pixel(FirstColumnOfCell(200) + 4, 4)) ? kWhite : kBlack);
   const std::string original = dir.File("v2.hex"), edited = dir.File("v2-mine.hex");
   WriteBytes(original, HexOf(v2.memory, 16));
   WriteBytes(edited, WriteStripAt(THexSpace(TBytes(HexOf(v2.memory, 16))), v2.place, mine));
@@ -642,7 +645,8 @@ TEST_F(FileCommandsTest, ACarryFromAFirmwareWithoutTheStripChangesNothing) {
   Choose(files.Ouvrirfirmware1, DemoPath());
   const std::string bare = dir.File("nue.hex");
   const TFirmVersion known = KnownVersion(strip);
-  WriteBytes(bare, HexOf(StripRemoved(Grown(known, known.place.runs[0] - 0x400, 0x100)).memory, 16));
+  WriteBytes(bare,
+             HexOf(StripRemoved(Grown(known, known.place.runs[0] - 0x400, 0x100)).memory, 16));
   ui.Answer(bare);
   ui.Answer(bare);
   parts.versions.Reporter->trigger();

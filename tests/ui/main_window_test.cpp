@@ -120,14 +120,24 @@ TEST_F(WindowTest, MenuFichierWithAccessLettersAndNoShortcut) {
 
   // The described items without shortcut keys, then a separator and the added items.
   const QList<QAction*> items = parts.fichier.actions();
-  const std::vector<QAction*> named = {
-      files.Ouvrirfirmware1,   files.ExporterFirmware1, &parts.n1,
-      files.ImporterBmp1,      files.SauverFirmware1,   &parts.n2,
-      editor.ModifierEditeur1, files.Enregistrer1,      files.ChercherBande,
-      parts.versions.Reporter, nullptr,
-      files.OuvrirTable,       files.EnregistrerTable,  fonts.ExporterPolice,
-      fonts.ImporterPolice,    fonts.RemplirPolice,     nullptr,
-      files.Quitter1};
+  const std::vector<QAction*> named = {files.Ouvrirfirmware1,
+                                       files.ExporterFirmware1,
+                                       &parts.n1,
+                                       files.ImporterBmp1,
+                                       files.SauverFirmware1,
+                                       &parts.n2,
+                                       editor.ModifierEditeur1,
+                                       files.Enregistrer1,
+                                       files.ChercherBande,
+                                       parts.versions.Reporter,
+                                       nullptr,
+                                       files.OuvrirTable,
+                                       files.EnregistrerTable,
+                                       fonts.ExporterPolice,
+                                       fonts.ImporterPolice,
+                                       fonts.RemplirPolice,
+                                       nullptr,
+                                       files.Quitter1};
   const std::vector<const char*> texts = {"&Ouvrir Firmware",
                                           "&Exporter en Bmp",
                                           "",

@@ -1,6 +1,8 @@
 // Looking for the strip by eye: the data drawn as the strip from the address typed or scrolled
 // to, the second run's address following the first, and the place taken only where the strip
 // can be read. And the offer that leads there.
+#include "place_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,7 +16,6 @@
 #include <QTimer>
 
 #include "dialogs.h"
-#include "place_dialog.h"
 #include "qstring_print.h"
 #include "support/firm_versions.h"
 #include "window_fixture.h"
@@ -27,9 +28,9 @@ constexpr int kZoom = 3;
 class PlaceDialogTest : public testing::Test {
  protected:
   PlaceDialogTest()
-      : version(SecondRunMoved(Grown(KnownVersion(strip), KnownVersion(strip).place.runs[0] - 0x200,
-                                     0x123),
-                               0x08030000)),
+      : version(SecondRunMoved(
+            Grown(KnownVersion(strip), KnownVersion(strip).place.runs[0] - 0x200, 0x123),
+            0x08030000)),
         space(TBytes(HexOf(version.memory, 16))),
         dialog(space, {{first, first + 149 * 32}}, kZoom) {
     dialog.resize(900, 300);
@@ -137,7 +138,8 @@ TEST_F(PlaceDialogTest, TheAddressMovesByAByteAColumnACellOrAPage) {
       {"Down", [&] { QTest::keyClick(Entry(0), Qt::Key_Down); }, 1},
       {"Up", [&] { QTest::keyClick(Entry(0), Qt::Key_Up); }, -1},
       {"Page Down", [&] { QTest::keyClick(Entry(0), Qt::Key_PageDown); }, page},
-      {"scroll bar step", [&] { scrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 32},
+      {"scroll bar step", [&] { scrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+       32},
   };
   std::int64_t expected = static_cast<std::int64_t>(start);
   for (const Move& move : moves) {
@@ -191,10 +193,10 @@ TEST(LocateOffer, EachButtonAnswersWhatItSays) {
                   QString::fromUtf8("Chercher la bande d'après un autre firmware…"));
         for (QAbstractButton* b : buttons) {
           const QString t = b->text();
-          const int which = t.contains(QString::fromUtf8("autre firmware"))       ? 0
-                            : t.contains(QString::fromUtf8("à l'œil"))          ? 1
-                            : t.contains(QString::fromUtf8("tel quel"))           ? 2
-                                                                                  : 3;
+          const int which = t.contains(QString::fromUtf8("autre firmware")) ? 0
+                            : t.contains(QString::fromUtf8("à l'œil"))      ? 1
+                            : t.contains(QString::fromUtf8("tel quel"))     ? 2
+                                                                            : 3;
           if (which == (asIs || chosen < 2 ? chosen : 3)) {
             b->click();
             return;

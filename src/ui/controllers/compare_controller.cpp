@@ -4,10 +4,10 @@
 
 #include "core_path.h"
 #include "document/versions.h"
-#include "window_texts.h"
 #include "widgets/cell_overview.h"
 #include "widgets/status_line.h"
 #include "widgets/strip_view.h"
+#include "window_texts.h"
 
 namespace vk {
 
@@ -78,14 +78,13 @@ void TCompareController::WorkspaceChanged(const TWorkspaceChange& change) {
     shown_ = comparison;
     UpdateActions();
   }
-  status_.ShowComparison(
-      comparison == nullptr
-          ? QString()
-          : QString::fromStdString(text::ComparisonText(
-                  comparison->DifferentCells(),
-                  comparison->LinesCompared()
-                      ? std::optional<std::size_t>(comparison->OtherLines().size())
-                      : std::nullopt)));
+  status_.ShowComparison(comparison == nullptr
+                             ? QString()
+                             : QString::fromStdString(text::ComparisonText(
+                                   comparison->DifferentCells(),
+                                   comparison->LinesCompared()
+                                       ? std::optional<std::size_t>(comparison->OtherLines().size())
+                                       : std::nullopt)));
 }
 
 void TCompareController::Compare() {

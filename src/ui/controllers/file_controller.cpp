@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "base/error_texts.h"
 #include "base/errors.h"
 #include "base/formats.h"
-#include "base/error_texts.h"
 #include "core_path.h"
 #include "document/document_texts.h"
 #include "strip/strip_codec.h"
-#include "window_texts.h"
 #include "widgets/status_line.h"
+#include "window_texts.h"
 
 namespace vk {
 namespace {
@@ -55,8 +55,8 @@ bool Holds(const QString& path, TContent content) {
 }  // namespace
 
 TFileController::TFileController(TWorkspace& workspace, TViewPlace& place, TStatusLine& status,
-                                 TFileDialog& open, TFileDialog& save,
-                                 TVersionController& versions, TFormUi& ui, QWidget& window)
+                                 TFileDialog& open, TFileDialog& save, TVersionController& versions,
+                                 TFormUi& ui, QWidget& window)
     : TController(ui, window),
       Ouvrirfirmware1(AddAction(text::kOuvrirFirmware, {}, [this] { Open(); })),
       ExporterFirmware1(AddAction(text::kExporterEnBmp, {}, [this] { ExportPicture(); })),
@@ -64,10 +64,12 @@ TFileController::TFileController(TWorkspace& workspace, TViewPlace& place, TStat
       SauverFirmware1(AddAction(text::kSauverFirmware, {}, [this] { SaveAs(); })),
       // Beyond the described items, with the usual shortcuts.
       Enregistrer1(AddAction(text::kEnregistrer, {QKeySequence::Save}, [this] { SaveInPlace(); })),
-      ChercherBande(AddAction(text::kChercherBande, {}, [this] {
-        if (!workspace_.Document().IsOpen() || !FirmwareMayGo()) return;
-        versions_.Offer(FromCorePath(workspace_.Document().FileName()), {}, false);
-      })),
+      ChercherBande(AddAction(text::kChercherBande, {},
+                              [this] {
+                                if (!workspace_.Document().IsOpen() || !FirmwareMayGo()) return;
+                                versions_.Offer(FromCorePath(workspace_.Document().FileName()), {},
+                                                false);
+                              })),
       OuvrirTable(AddAction(text::kOuvrirTable, {}, [this] { OpenTable(); })),
       EnregistrerTable(AddAction(text::kEnregistrerTable, {}, [this] { SaveTable(); })),
       Quitter1(AddAction(text::kQuitter, {QKeySequence(Qt::CTRL | Qt::Key_Q)},

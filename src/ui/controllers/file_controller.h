@@ -19,9 +19,8 @@ class TFileController : public TController, private TDocumentListener {
  public:
   // `open` and `save` are the window's two file dialogs, which keep their names between uses;
   // `versions` makes the offer for a file that looks like another version.
-  TFileController(TWorkspace& workspace, TViewPlace& place, TStatusLine& status,
-                  TFileDialog& open, TFileDialog& save, TVersionController& versions,
-                  TFormUi& ui, QWidget& window);
+  TFileController(TWorkspace& workspace, TViewPlace& place, TStatusLine& status, TFileDialog& open,
+                  TFileDialog& save, TVersionController& versions, TFormUi& ui, QWidget& window);
   ~TFileController() override;
 
   // The four described commands, and those after them.

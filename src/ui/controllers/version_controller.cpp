@@ -83,7 +83,8 @@ void TVersionController::LocateByEye(const QString& path) {
     start = *open.Place();
   } else {
     start.runs[0] = space.Blocks().empty() ? 0 : space.Blocks().front().address;
-    start.runs[1] = static_cast<std::uint32_t>(std::min<std::uint64_t>(RunEnd(start, 0), 0xFFFFFFFF));
+    start.runs[1] =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(RunEnd(start, 0), 0xFFFFFFFF));
   }
   const std::optional<TStripPlace> place = ui_.AskStripPlace(space, start, view_.Zoom(), &window_);
   if (!place) return;
@@ -97,7 +98,7 @@ void TVersionController::OpenAt(const QString& path, THexSpace space, const TStr
 }
 
 TStripDocument TVersionController::OpenVersion(const QString& path, const TBitmap& reference,
-                                                const std::string& referenceName) {
+                                               const std::string& referenceName) {
   try {
     return vk::OpenVersion(CorePath(path), reference, referenceName);
   } catch (const EConvertError&) {
@@ -132,8 +133,8 @@ void TVersionController::Carry() {
     return;
   }
   if (!carried.taken.empty()) target.Put(carried.strip, {0, 0});
-  status_.ShowNote(QString::fromStdString(
-                       text::CarriedText(static_cast<int>(carried.taken.size()), carried.conflicts)),
+  status_.ShowNote(QString::fromStdString(text::CarriedText(static_cast<int>(carried.taken.size()),
+                                                            carried.conflicts)),
                    0);
   if (!carried.conflicts.empty()) {
     const TRegion first = RegionOfCells({carried.conflicts.front(), carried.conflicts.front()});
