@@ -3,6 +3,7 @@
 // form would be the ANSI code page there, in which most names cannot be written.
 #pragma once
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <string>
@@ -11,7 +12,8 @@ namespace vk {
 
 inline std::string CorePath(const QString& path) {
 #ifdef Q_OS_WIN
-  return path.toStdString();
+  // With the system's separators, as messages show the name.
+  return QDir::toNativeSeparators(path).toStdString();
 #else
   return QFile::encodeName(path).toStdString();
 #endif

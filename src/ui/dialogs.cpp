@@ -131,7 +131,9 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
   box.setFileMode(QFileDialog::AnyFile);
   box.setNameFilter(dialog.Filter);
   if (!dialog.Title.isEmpty()) box.setWindowTitle(dialog.Title);
-  if (const QString offered = dialog.OfferedName(); !offered.isEmpty()) {
+  if (const QString offered = dialog.OfferedName(); offered.isEmpty()) {
+    if (!dialog.Folder.isEmpty()) box.setDirectory(dialog.Folder);
+  } else {
     box.selectFile(offered);
     // The list shows files of the offered name's kind.
     if (const QString entry = EntryFor(dialog.Filter, offered); !entry.isEmpty()) {

@@ -56,6 +56,9 @@ class TFileDialog {
   QString Filter;
   QString FileName;  // fills the name box when the dialog opens
   QString Title;     // the dialog's title; Qt's own when empty
+  // Where the dialog opens while it offers no name: the folder of the firmware open, for the
+  // save dialogs, until a name is chosen in them. The folder the program started in when empty.
+  QString Folder;
 
  private:
   TDialogKind kind_;

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
+#include <QFileInfo>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -88,6 +89,30 @@ class FileCommandsTest : public WindowTest {
     return path;
   }
 };
+
+// Before a name is chosen in them, the save dialogs open beside the firmware opened; the open
+// dialog keeps its own.
+TEST_F(FileCommandsTest, SaveDialogsStartBesideTheFirmwareOpened) {
+  const std::string folder = dir.File("Téléchargements de Zoé");
+  std::filesystem::create_directories(folder);
+  const std::string firmware = folder + "/mon firmware é.hex";
+  WriteBytes(firmware, ReadBytes(DemoPath()));
+  Choose(files.Ouvrirfirmware1, firmware);
+  ASSERT_TRUE(document.IsOpen());
+  const QString expected = QFileInfo(QString::fromStdString(folder)).absoluteFilePath();
+  for (QAction* item : {files.ExporterFirmware1, files.SauverFirmware1, files.EnregistrerTable,
+                        fonts.ExporterPolice}) {
+    SCOPED_TRACE(item->text().toStdString());
+    ui.Answer(std::nullopt);
+    item->trigger();
+    ASSERT_FALSE(ui.dialogs.empty());
+    // The font's dialog offers the firmware's name, in its folder.
+    const FakeUi::Shown& shown = ui.dialogs.back();
+    EXPECT_EQ(shown.kind, TDialogKind::Save);
+    EXPECT_EQ(shown.fileName.isEmpty() ? shown.folder : QFileInfo(shown.fileName).absolutePath(),
+              expected);
+  }
+}
 
 // A firmware opens at its first column, wherever the view stood.
 TEST_F(FileCommandsTest, OpenShowsTheStripAndEnablesTheOtherCommands) {

@@ -121,6 +121,26 @@ TEST_F(QtFormUiTest, OpenDialogShowsTheLastName) {
   EXPECT_EQ(open.FileName, InDir("ancien.hex"));
 }
 
+// A save dialog that offers no name opens in its folder; once it offers one, in that name's.
+TEST_F(QtFormUiTest, ASaveDialogWithoutANameOpensInItsFolder) {
+  SKIP_FOR_SYSTEM_DIALOG();
+  std::filesystem::create_directories(dir.File("Téléchargements de Zoé"));
+  TFileDialog save(TDialogKind::Save);
+  save.Filter = QString::fromUtf8("Bmp (*.bmp)");
+  save.Folder = InDir("Téléchargements de Zoé");
+  for (const bool named : {false, true}) {
+    if (named) save.FileName = InDir("bande.bmp");
+    WhileModal([&] { ui.Execute(save, nullptr); },
+               [&](QWidget* modal) {
+                 auto* dialog = qobject_cast<QFileDialog*>(modal);
+                 ASSERT_NE(dialog, nullptr);
+                 EXPECT_EQ(dialog->directory().absolutePath(),
+                           named ? QString::fromStdString(dir.Path().string()) : save.Folder);
+                 dialog->reject();
+               });
+  }
+}
+
 TEST_F(QtFormUiTest, OpenDialogTakesAMissingNameAsTyped) {
   SKIP_FOR_SYSTEM_DIALOG();
   TFileDialog open(TDialogKind::Open);

@@ -33,13 +33,15 @@ class FakeUi : public TFormUi {
     QString filter;
     QString fileName;
     QString title = {};
+    QString folder = {};
   };
 
   // The next dialog's answer: a path, or std::nullopt for cancel.
   void Answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
 
   bool Execute(TFileDialog& dialog, QWidget*) override {
-    dialogs.push_back({dialog.Kind(), dialog.Filter, dialog.OfferedName(), dialog.Title});
+    dialogs.push_back(
+        {dialog.Kind(), dialog.Filter, dialog.OfferedName(), dialog.Title, dialog.Folder});
     if (answers_.empty()) {
       ADD_FAILURE() << "a dialog opened without a scripted answer";
       return false;

@@ -90,6 +90,12 @@ TFileController::~TFileController() { workspace_.Document().RemoveListener(*this
 
 void TFileController::DocumentChanged(const TDocumentChange& change) {
   if (change.file) UpdateActions();
+  // A picture or a firmware saved, before a name is chosen, goes beside the firmware opened.
+  if (change.opened) {
+    const QString folder = QFileInfo(FromCorePath(workspace_.Document().FileName())).absolutePath();
+    saveDialog_.Folder = folder;
+    saveTable_.Folder = folder;
+  }
 }
 
 void TFileController::UpdateActions() {

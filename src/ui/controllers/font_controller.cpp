@@ -57,6 +57,10 @@ TFontController::~TFontController() { workspace_.Document().RemoveListener(*this
 
 void TFontController::DocumentChanged(const TDocumentChange& change) {
   if (change.file) UpdateActions();
+  // Before a name is chosen, a font goes beside the firmware opened.
+  if (change.opened) {
+    exportFont_.Folder = QFileInfo(FromCorePath(workspace_.Document().FileName())).absolutePath();
+  }
 }
 
 void TFontController::UpdateActions() {

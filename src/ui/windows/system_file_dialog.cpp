@@ -40,9 +40,11 @@ std::optional<QString> ExecuteSystemFileDialog(const TFileDialog& dialog, const 
     options->setInitialDirectory(QUrl::fromLocalFile(info.absolutePath()));
     options->setInitiallySelectedFiles({QUrl::fromLocalFile(info.absoluteFilePath())});
   } else {
-    // Before any choice, the folder the program started in, as Qt's own dialog does: started
-    // from Explorer, the one that holds it and demo.hex.
-    options->setInitialDirectory(QUrl::fromLocalFile(QDir::currentPath()));
+    // Before any choice, the folder of the firmware open for a save, else the folder the program
+    // started in, as Qt's own dialog does: started from Explorer, the one that holds it and
+    // demo.hex.
+    options->setInitialDirectory(
+        QUrl::fromLocalFile(dialog.Folder.isEmpty() ? QDir::currentPath() : dialog.Folder));
   }
   helper->setOptions(options);
 
