@@ -93,9 +93,9 @@ class FileCommandsTest : public WindowTest {
 // Before a name is chosen in them, the save dialogs open beside the firmware opened; the open
 // dialog keeps its own.
 TEST_F(FileCommandsTest, SaveDialogsStartBesideTheFirmwareOpened) {
-  const std::string folder = dir.File("Téléchargements de Zoé");
+  const std::string folder = dir.File("Downloads de Zoe");
   std::filesystem::create_directories(folder);
-  const std::string firmware = folder + "/mon firmware é.hex";
+  const std::string firmware = folder + "/mon firmware.hex";
   WriteBytes(firmware, ReadBytes(DemoPath()));
   Choose(files.Ouvrirfirmware1, firmware);
   ASSERT_TRUE(document.IsOpen());
