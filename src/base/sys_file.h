@@ -170,8 +170,8 @@ class TPrivateFolder {
 // user's own programs left when they were killed (SIGKILL, a crash, a power cut): real folders
 // of the user alone, named as TPrivateFolder names them, whose lock no running program holds.
 // A link is never followed, neither in the temporary folder nor inside such a folder; anything
-// else is left as it is, and so is what cannot be removed. Never fails. Does nothing on
-// Windows, where the folders are not locked.
+// else is left as it is, and so is what cannot be removed. Never fails. On Windows a running
+// program's folder is the one it holds open without leave to delete it.
 void RemoveAbandonedPrivateFolders(const std::string& name);
 
 // Both programs call this first. Writing past the file size limit or into a closed pipe then

@@ -159,6 +159,49 @@ void RemoveAbandonedTemporaries(const std::string& path) {
   ::FindClose(listing);
 }
 
+// The letters and digits after a private folder's stem, as sys::RandomSuffix makes them.
+constexpr std::size_t kPrivateSuffixLength = 6;
+
+// The user's own temporary folder, which other users cannot read, with its last separator.
+std::wstring UserTemporaryFolder() {
+  std::wstring base(MAX_PATH + 1, L'\0');
+  DWORD length = ::GetTempPathW(static_cast<DWORD>(base.size()), base.data());
+  if (length > base.size()) {  // the size it needs
+    base.resize(length);
+    length = ::GetTempPathW(static_cast<DWORD>(base.size()), base.data());
+  }
+  if (length == 0 || length > base.size()) FailWithLastError(FileFailure::Stage::Write);
+  base.resize(length);
+  return base;
+}
+
+// Removes what the folder `folder` (ending in a separator) holds: files, and folders with what
+// they hold, a few levels down. A link or a junction is removed itself, never followed.
+void RemoveContents(const std::wstring& folder, int depth) {
+  constexpr int kMaxDepth = 16;
+  WIN32_FIND_DATAW found{};
+  const HANDLE listing = ::FindFirstFileW((folder + L"*").c_str(), &found);
+  if (listing == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = folder + name;
+    const DWORD attributes = found.dwFileAttributes;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      ::DeleteFileW(path.c_str());
+    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      ::RemoveDirectoryW(path.c_str());
+    } else if (depth < kMaxDepth) {
+      RemoveContents(path + L"\\", depth + 1);
+      ::RemoveDirectoryW(path.c_str());
+    }
+  } while (::FindNextFileW(listing, &found));
+  ::FindClose(listing);
+}
+
 // A ':' past the drive names a stream inside a file on NTFS, and nothing elsewhere: a save
 // refuses it as Windows refuses the other characters a name cannot hold.
 bool NamesAStream(const std::string& path) {
@@ -392,16 +435,7 @@ void sys::TSave::Commit() {
 }
 
 TPrivateFolder::TPrivateFolder(const std::string& name) : lock_(INVALID_HANDLE_VALUE) {
-  // The user's own temporary folder, which other users cannot read.
-  std::wstring base(MAX_PATH + 1, L'\0');
-  DWORD length = ::GetTempPathW(static_cast<DWORD>(base.size()), base.data());
-  if (length > base.size()) {  // the size it needs
-    base.resize(length);
-    length = ::GetTempPathW(static_cast<DWORD>(base.size()), base.data());
-  }
-  if (length == 0 || length > base.size()) FailWithLastError(FileFailure::Stage::Write);
-  base.resize(length);
-  const std::string stem = Utf8(base) + "vornakelpid-" + name + "-";
+  const std::string stem = Utf8(UserTemporaryFolder()) + "vornakelpid-" + name + "-";
   for (int attempt = 0;; ++attempt) {
     const std::string path = stem + sys::RandomSuffix();
     const std::wstring wide = Wide(path, FileFailure::Stage::Write);
@@ -409,6 +443,10 @@ TPrivateFolder::TPrivateFolder(const std::string& name) : lock_(INVALID_HANDLE_V
     if (::CreateDirectoryW(wide.c_str(), nullptr)) {
       path_ = path;
       gFolderPath = wide;
+      // Held open without leave to delete it: a start that finds it so knows it is in use.
+      lock_ = ::CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
       return;
     }
     const DWORD error = ::GetLastError();
@@ -423,16 +461,58 @@ TPrivateFolder::~TPrivateFolder() {
   try {
     wide = Wide(path_, FileFailure::Stage::Write);  // made from UTF-16: always converts back
   } catch (const FileFailure&) {
+    if (lock_ != INVALID_HANDLE_VALUE) ::CloseHandle(lock_);
     return;
   }
   {
     const std::lock_guard lock(gPendingLock);
     if (gFolderPath == wide) gFolderPath.clear();
   }
+  // Let go first, or the folder itself could not be removed.
+  if (lock_ != INVALID_HANDLE_VALUE) ::CloseHandle(lock_);
   RemoveFolder(wide);
 }
 
-void RemoveAbandonedPrivateFolders(const std::string&) {}
+void RemoveAbandonedPrivateFolders(const std::string& name) {
+  std::wstring base;
+  std::wstring stem;
+  try {
+    base = UserTemporaryFolder();
+    stem = Wide("vornakelpid-" + name + "-", FileFailure::Stage::Open);
+  } catch (const FileFailure&) {
+    return;
+  }
+  WIN32_FIND_DATAW found{};
+  const HANDLE listing = ::FindFirstFileW((base + stem + L"*").c_str(), &found);
+  if (listing == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring entry = found.cFileName;
+    const bool named =
+        entry.size() == stem.size() + kPrivateSuffixLength && entry.starts_with(stem) &&
+        std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem.size()), entry.end(),
+                    [](wchar_t c) {
+                      return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
+                             (c >= L'0' && c <= L'9');
+                    });
+    if (!named || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      continue;
+    }
+    // A running program holds its folder open without leave to delete it: this open fails.
+    const std::wstring path = base + entry;
+    TUniqueHandle folder(::CreateFileW(path.c_str(), DELETE | FILE_LIST_DIRECTORY,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                       nullptr));
+    if (!folder.Valid()) continue;
+    ::CloseHandle(folder.Release());
+    RemoveContents(path + L"\\", 0);
+    ::RemoveDirectoryW(path.c_str());
+  } while (::FindNextFileW(listing, &found));
+  ::FindClose(listing);
+}
+
 
 void SetUpSignals() { ::SetConsoleCtrlHandler(RemoveTempAndEnd, TRUE); }
 
