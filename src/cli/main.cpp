@@ -74,24 +74,19 @@ struct TPlaceOptions {
   bool Given() const { return like || at; }
 };
 
-// The runs of the strip of `reference` looked for in the memory of `space`.
-std::array<vk::TRunFound, vk::kStripRuns> LocateLike(const vk::THexSpace& space,
-                                                     const std::string& reference) {
+// The strip of the firmware `reference`, read in the known lines.
+vk::TBitmap ReferenceStrip(const std::string& reference) {
   vk::TStripDocument known;
   On(reference, [&] { known.Open(reference); });
-  return vk::LocateStrip(space, known.StripBitmap());
+  return known.StripBitmap();
 }
 
-// Where both runs were found; raises the failure on `path` otherwise.
-vk::TStripPlace PlaceFound(const std::array<vk::TRunFound, vk::kStripRuns>& found,
-                           const std::string& path, const std::string& reference) {
-  vk::TStripPlace place;
-  for (int run = 0; run < vk::kStripRuns; ++run) {
-    const vk::TRunFound& f = found[static_cast<std::size_t>(run)];
-    if (!f.found) throw TFailedOnFile{path, vk::StripNotFoundText(reference)};
-    place.runs[static_cast<std::size_t>(run)] = f.address;
-  }
-  return place;
+// Where the options say the strip of the firmware `path`, read as `space`, lies.
+vk::TStripPlace PlaceOf(const vk::THexSpace& space, const std::string& path,
+                        const TPlaceOptions& where) {
+  if (where.at) return *where.at;
+  const vk::TBitmap reference = ReferenceStrip(*where.like);
+  return On(path, [&] { return vk::PlaceLike(space, reference, *where.like); });
 }
 
 // "Ouvrir Firmware", or the firmware read whole and its strip taken where the options say.
@@ -111,15 +106,15 @@ void OpenFirmware(vk::TStripDocument& document, const std::string& path,
     return;
   }
   vk::THexSpace space = On(path, [&] { return vk::LoadHexSpace(path); });
-  const vk::TStripPlace place =
-      where.at ? *where.at : PlaceFound(LocateLike(space, *where.like), path, *where.like);
+  const vk::TStripPlace place = PlaceOf(space, path, where);
   On(path, [&] { document.OpenAt(path, std::move(space), place); });
 }
 
 // "locate": one line per run of the strip, found from the reference's cells.
 int Locate(const std::string& firmwarePath, const std::string& reference) {
   const vk::THexSpace space = On(firmwarePath, [&] { return vk::LoadHexSpace(firmwarePath); });
-  const std::array<vk::TRunFound, vk::kStripRuns> found = LocateLike(space, reference);
+  const std::array<vk::TRunFound, vk::kStripRuns> found =
+      vk::LocateStrip(space, ReferenceStrip(reference));
   std::string out, err;
   for (int run = 0; run < vk::kStripRuns; ++run) {
     const vk::TRunFound& f = found[static_cast<std::size_t>(run)];
@@ -146,8 +141,7 @@ int Locate(const std::string& firmwarePath, const std::string& reference) {
 int Check(const std::string& firmwarePath, const TPlaceOptions& where) {
   if (where.Given()) {
     const vk::THexSpace space = On(firmwarePath, [&] { return vk::LoadHexSpace(firmwarePath); });
-    const vk::TStripPlace place =
-        where.at ? *where.at : PlaceFound(LocateLike(space, *where.like), firmwarePath, *where.like);
+    const vk::TStripPlace place = PlaceOf(space, firmwarePath, where);
     const vk::cli::CheckReport report = vk::cli::CheckLocatedFirmware(space, place);
     std::string out;
     for (const std::string& finding : report.findings) out += finding + "\n";

@@ -1,7 +1,6 @@
 #include "controllers/version_controller.h"
 
 #include <QFileInfo>
-#include <array>
 #include <string>
 #include <utility>
 
