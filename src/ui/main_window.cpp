@@ -274,7 +274,7 @@ QToolBar* TForm1::MakeToolBar() {
 
 void TForm1::FormCreate() {
   Status->ShowPlace(QString::fromUtf8(text::kStartHint));
-  Status->ShowZoom(Image->Zoom());
+  Status->ShowZoom(Image->PixelWidth());
   ScrollBar1Change();
 }
 

@@ -19,6 +19,7 @@
 #include "base/french.h"
 #include "french_text.h"
 #include "strip/strip_codec.h"
+#include "widgets/device_pixels.h"
 #include "window_texts.h"
 
 namespace vk {
@@ -45,7 +46,12 @@ void TMemoryStripView::Show(std::uint64_t address, int firstCell) {
   update();
 }
 
-int TMemoryStripView::CellPixels() const { return kCellWidth * zoom_ + 1; }
+int TMemoryStripView::CellSide() const {
+  const qreal scale = devicePixelRatioF();
+  return LogicalCeil(kCellWidth * DeviceZoom(zoom_, scale), scale);
+}
+
+int TMemoryStripView::CellPixels() const { return CellSide() + 1; }
 
 int TMemoryStripView::Top() const { return fontMetrics().height() + 2; }
 
@@ -57,11 +63,11 @@ QSize TMemoryStripView::sizeHint() const {
   if (const QScreen* shown = screen()) {
     width = std::min(width, std::max(1 + CellPixels(), shown->availableGeometry().width() * 3 / 4));
   }
-  return {width, Top() + kStripHeight * zoom_ + 1};
+  return {width, Top() + CellSide() + 1};
 }
 
 QSize TMemoryStripView::minimumSizeHint() const {
-  return {1 + CellPixels(), Top() + kStripHeight * zoom_ + 1};
+  return {1 + CellPixels(), Top() + CellSide() + 1};
 }
 
 void TMemoryStripView::paintEvent(QPaintEvent*) {
@@ -69,10 +75,13 @@ void TMemoryStripView::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), palette().window());
   const int top = Top();
   const int cellPixels = CellPixels();
+  const int side = CellSide();
+  const qreal scale = devicePixelRatioF();
+  const int pitch = DeviceZoom(zoom_, scale);
   const QColor grid(0xA0, 0xA0, 0xA0);
   for (int i = 0; i * cellPixels < width(); ++i) {
     const int left = 1 + i * cellPixels;
-    const QRect cell(left, top, kCellWidth * zoom_, kStripHeight * zoom_);
+    const QRect cell(left, top, side, side);
     const std::uint64_t address = address_ + kCellBytes * static_cast<std::uint64_t>(i);
     const std::optional<TCellBytes> bytes = CellBytesAt(space_, address);
     if (!bytes) {
@@ -87,18 +96,25 @@ void TMemoryStripView::paintEvent(QPaintEvent*) {
           if (IsSetPixel(pixels.Pixel(x, y))) image.setPixel(x, y, qRgb(0, 0, 0));
         }
       }
-      painter.drawImage(cell, image);
+      // Each pixel a square of whole device pixels, from the device pixel nearest the cell's
+      // corner.
+      painter.save();
+      DrawInDevicePixels(painter, scale);
+      painter.drawImage(QRect(qRound(left * scale), qRound(top * scale), kCellWidth * pitch,
+                              kStripHeight * pitch),
+                        image);
+      painter.restore();
     }
     // The grid: a line before each cell.
-    painter.fillRect(QRect(left - 1, top, 1, kStripHeight * zoom_), grid);
+    painter.fillRect(QRect(left - 1, top, 1, side), grid);
     const QString number = QString::number(firstCell_ + i);
-    if (painter.fontMetrics().horizontalAdvance(number) < kCellWidth * zoom_) {
+    if (painter.fontMetrics().horizontalAdvance(number) < side) {
       painter.setPen(palette().windowText().color());
-      painter.drawText(QRect(left, 0, kCellWidth * zoom_, top), Qt::AlignLeft | Qt::AlignVCenter,
+      painter.drawText(QRect(left, 0, side, top), Qt::AlignLeft | Qt::AlignVCenter,
                        number);
     }
   }
-  painter.fillRect(QRect(0, top + kStripHeight * zoom_, width(), 1), grid);
+  painter.fillRect(QRect(0, top + side, width(), 1), grid);
 }
 
 void TMemoryStripView::wheelEvent(QWheelEvent* event) {

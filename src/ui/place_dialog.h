@@ -43,7 +43,8 @@ class TMemoryStripView : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  int CellPixels() const;  // screen pixels a cell is wide, its grid line included
+  int CellSide() const;    // a cell's side in logical pixels, its squares whole device pixels
+  int CellPixels() const;  // logical pixels a cell is wide, its grid line included
   int Top() const;         // where the cells start, below their numbers
 
   const THexSpace& space_;

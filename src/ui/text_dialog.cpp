@@ -22,10 +22,11 @@
 #include "french_text.h"
 #include "strip/strip_codec.h"
 #include "text_dialog_texts.h"
+#include "widgets/device_pixels.h"
 
 namespace vk {
 
-// RenderText's picture, each pixel a zoom x zoom square; only the part on the screen is painted,
+// RenderText's picture, each pixel a square of whole device pixels, zoom x zoom at 100 %; only the part on the screen is painted,
 // so that a strip-wide text at 32x costs no more than a short one.
 class TTextPicture : public QFrame {
  public:
@@ -40,7 +41,10 @@ class TTextPicture : public QFrame {
     picture_ = std::move(picture);
     cellEdges_ = cellEdges;
     const int frame = 2 * frameWidth();
-    setFixedSize(picture_.Width() * zoom_ + frame, kStripHeight * zoom_ + frame);
+    const qreal scale = devicePixelRatioF();
+    const int pitch = DeviceZoom(zoom_, scale);
+    setFixedSize(LogicalCeil(picture_.Width() * pitch, scale) + frame,
+                 LogicalCeil(kStripHeight * pitch, scale) + frame);
     setVisible(!picture_.Empty());  // no frame around nothing
     update();
   }
@@ -53,8 +57,15 @@ class TTextPicture : public QFrame {
     if (exposed.isEmpty()) return;
     QPainter painter(this);
     painter.fillRect(exposed, Qt::white);
-    const int first = (exposed.left() - inside.left()) / zoom_;
-    const int end = std::min(picture_.Width(), (exposed.right() - inside.left()) / zoom_ + 1);
+    // Each pixel a square of whole device pixels, from the device pixel nearest the inside's
+    // corner.
+    const qreal scale = devicePixelRatioF();
+    const int pitch = DeviceZoom(zoom_, scale);
+    DrawInDevicePixels(painter, scale);
+    const QPoint origin(qRound(inside.left() * scale), qRound(inside.top() * scale));
+    const QRect shown = LogicalToDevice(exposed, scale);
+    const int first = std::max(0, (shown.left() - origin.x()) / pitch);
+    const int end = std::min(picture_.Width(), (shown.right() - origin.x()) / pitch + 1);
     for (int y = 0; y < picture_.Height(); ++y) {
       const TColor* row = picture_.Row(y);
       for (int x = first; x < end;) {
@@ -64,16 +75,16 @@ class TTextPicture : public QFrame {
         }
         const int run = x;
         while (x < end && row[x] == kBlack) ++x;
-        painter.fillRect(inside.left() + run * zoom_, inside.top() + y * zoom_, (x - run) * zoom_,
-                         zoom_, Qt::black);
+        painter.fillRect(origin.x() + run * pitch, origin.y() + y * pitch, (x - run) * pitch, pitch,
+                         Qt::black);
       }
     }
     if (cellEdges_) {
       // The view's cell grid, between the cells.
       painter.setPen(QColor::fromRgb(kCellEdgeColour));
       for (int cell = 1; FirstColumnOfCell(cell) < picture_.Width(); ++cell) {
-        const int x = inside.left() + FirstColumnOfCell(cell) * zoom_;
-        painter.drawLine(x, inside.top(), x, inside.bottom());
+        const int x = origin.x() + FirstColumnOfCell(cell) * pitch;
+        painter.drawLine(x, origin.y(), x, origin.y() + kStripHeight * pitch - 1);
       }
     }
   }

@@ -2,6 +2,7 @@
 // document/document_texts.h.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -234,7 +235,14 @@ inline std::string PointText(int column, int row, int cell, int line,
 // The status bar before any open.
 inline constexpr char kStartHint[] =
     "Fichier › Ouvrir Firmware…, ou déposez un fichier .hex sur la fenêtre";
-inline std::string ZoomText(int zoom) { return "Zoom " + std::to_string(zoom) + "x"; }
+// The zoom as the user sees it: a strip pixel's side in the screen's logical pixels, whole at
+// 100 % and 200 %, with a tenth at other scales (5,3x for 8 device pixels at 150 %).
+inline std::string ZoomText(double zoom) {
+  const long tenths = std::lround(zoom * 10);
+  std::string text = "Zoom " + std::to_string(tenths / 10);
+  if (tenths % 10 != 0) text += "," + std::to_string(tenths % 10);
+  return text + "x";
+}
 inline constexpr char kModifiedMark[] = " — modifié";
 inline constexpr char kModified[] = "modifié";  // the mark alone, where the name has no room
 

@@ -171,6 +171,7 @@ QString TViewController::PointText(TPoint p) const {
 
 void TViewController::ViewResized() {
   UpdateActions();  // another height leaves room for another zoom
+  status_.ShowZoom(view_.PixelWidth());  // another screen shows the squares at another size
   {
     // The last first column follows the columns shown; the refresh below reads the position.
     const QSignalBlocker quiet(scrollBar_);
@@ -214,7 +215,7 @@ int TViewController::LargestZoomThatFits() const {
   const TOverviewPane* pane = overviewPane_.Shown() ? overviewPane_.IfMade() : nullptr;
   const bool overview = pane != nullptr;
   const auto need = [&](int zoom, int overviewHeight) {
-    return kStripHeight * zoom + (preview ? TTextPreview::DrawingHeight(zoom, 1) : 0) +
+    return view_.RowsHeight(zoom) + (preview ? preview_.IfMade()->DrawingHeight(zoom, 1) : 0) +
            overviewHeight;
   };
   // The overview whole, where the screen can hold it at some zoom; else its least rows, the
@@ -243,7 +244,7 @@ void TViewController::SetZoom(int zoom, double anchor) {
   TStripView& view = view_;
   if (zoom == view.Zoom()) return;
   Guarded([&] {
-    const int column = view.FirstColumn() + static_cast<int>(anchor) / view.Zoom();
+    const int column = view.FirstColumn() + static_cast<int>(anchor / view.PixelWidth());
     view.SetZoom(zoom);
     {
       // The preview's letters follow, the window once the zoom is whole.
@@ -254,10 +255,10 @@ void TViewController::SetZoom(int zoom, double anchor) {
     {
       const QSignalBlocker quiet(scrollBar_);
       scrollBar_.setMaximum(kStripWidth - view.ColumnsShown());
-      scrollBar_.setValue(column - static_cast<int>(anchor) / zoom);
+      scrollBar_.setValue(column - static_cast<int>(anchor / view.PixelWidth()));
     }
     ShowFromScrollBar();
-    status_.ShowZoom(zoom);
+    status_.ShowZoom(view.PixelWidth());
     // The window grows to hold the rows, staying on its screen; back down, it gives the room
     // back.
     Refit(false);
@@ -280,16 +281,16 @@ void TViewController::Refit(bool zoomMayChange) {
     }
     // The room left under the view's rows: the preview's rows give way first, down to one, then
     // the overview's, which scroll.
-    int room = Room() - kStripHeight * view_.Zoom();
+    int room = Room() - view_.RowsHeight(view_.Zoom());
     if (preview_.Shown()) {
       TTextPreview& preview = *preview_.IfMade();
       const int zoom = view_.Zoom();
       const int overview = overviewPane_.Shown() ? overviewPane_.IfMade()->WholeHeight() : 0;
-      const int pitch = TTextPreview::DrawingHeight(zoom, 1) - TTextPreview::kMargin;
+      const int pitch = preview.DrawingHeight(zoom, 1) - TTextPreview::kMargin;
       const int rows =
           std::clamp((room - overview - TTextPreview::kMargin) / pitch, 1, TTextPreview::kMostRows);
       preview.SetMostRows(rows);
-      room -= TTextPreview::DrawingHeight(zoom, std::min(preview.TextRows(), rows));
+      room -= preview.DrawingHeight(zoom, std::min(preview.TextRows(), rows));
     }
     if (overviewPane_.Shown()) overviewPane_.IfMade()->SetMostHeight(room);
     fit_.Fit();

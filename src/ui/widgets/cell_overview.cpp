@@ -4,16 +4,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "document/strip_diff.h"
 #include "strip/strip_codec.h"
+#include "widgets/device_pixels.h"
 
 namespace vk {
 namespace {
-
-constexpr int kCellSide = kCellWidth * TCellOverview::kScale;  // 32
-constexpr int kPitch = kCellSide + TCellOverview::kGap;        // 33
 
 constexpr QRgb kOpaque = 0xFF000000u;
 // The outline of the view's columns, and the corner of a changed cell.
@@ -47,8 +46,16 @@ int TCellOverview::LabelWidth() const {
   return labelWidth_;
 }
 
+qreal TCellOverview::Scale() const { return devicePixelRatioF(); }
+
+int TCellOverview::Dot() const { return DeviceZoom(kScale, Scale()); }
+
+int TCellOverview::CellSide() const { return LogicalCeil(kCellWidth * Dot(), Scale()); }
+
+int TCellOverview::CellPitch() const { return CellSide() + kGap; }
+
 int TCellOverview::RowPitch() const {
-  return kPitch + (characters_ == nullptr ? 0 : fontMetrics().height());
+  return CellPitch() + (characters_ == nullptr ? 0 : fontMetrics().height());
 }
 
 int TCellOverview::HeightFor(int perRow) const { return HeightOfRows(Rows(perRow)); }
@@ -67,7 +74,7 @@ void TCellOverview::SetCharacters(const TCellCharacters* characters) {
 void TCellOverview::CharactersChanged(const TCharactersChange& change) {
   for (const int cell : change.cells) {
     const QRect r = CellRect(cell);
-    update(r.left(), r.bottom(), r.width(), RowPitch() - kCellSide);
+    update(r.left(), r.bottom(), r.width(), RowPitch() - CellSide());
   }
 }
 
@@ -90,24 +97,25 @@ void TCellOverview::showEvent(QShowEvent* event) {
 }
 
 QSize TCellOverview::minimumSizeHint() const {
-  return {LabelWidth() + kLeastPerRow * kPitch, HeightFor(kLeastPerRow)};
+  return {LabelWidth() + kLeastPerRow * CellPitch(), HeightFor(kLeastPerRow)};
 }
 
 int TCellOverview::PerRow() const {
-  return std::max(kLeastPerRow, (width() - LabelWidth()) / kPitch);
+  return std::max(kLeastPerRow, (width() - LabelWidth()) / CellPitch());
 }
 
 QRect TCellOverview::CellRect(int cell) const {
   const int perRow = PerRow();
-  return {LabelWidth() + (cell % perRow) * kPitch, kMargin + (cell / perRow) * RowPitch(),
-          kCellSide, kCellSide};
+  const int side = CellSide();
+  return {LabelWidth() + (cell % perRow) * (side + kGap), kMargin + (cell / perRow) * RowPitch(),
+          side, side};
 }
 
 int TCellOverview::CellAt(QPoint at) const {
   const int x = at.x() - LabelWidth();
   const int y = at.y() - kMargin;
   if (x < 0 || y < 0) return -1;
-  const int column = x / kPitch;
+  const int column = x / CellPitch();
   const int cell = (y / RowPitch()) * PerRow() + column;
   if (column >= PerRow() || cell >= kStripCells) return -1;
   return cell;
@@ -117,12 +125,12 @@ void TCellOverview::SetShown(int firstColumn, int columns) {
   if (firstColumn == firstShown_ && columns == columnsShown_) return;
   const bool shown = isVisible();
   if (shown) {
-    for (const QRect& r : ShownOutline()) update(r.adjusted(-1, -1, 1, 1));
+    for (const QRect& r : ShownOutline()) UpdateDevice(r.adjusted(-1, -1, 1, 1));
   }
   firstShown_ = firstColumn;
   columnsShown_ = columns;
   if (shown) {
-    for (const QRect& r : ShownOutline()) update(r.adjusted(-1, -1, 1, 1));
+    for (const QRect& r : ShownOutline()) UpdateDevice(r.adjusted(-1, -1, 1, 1));
   }
 }
 
@@ -136,7 +144,7 @@ void TCellOverview::SetSelection(std::optional<TRegion> region) {
   // Only where the frame was and will be: a selection follows the mouse.
   for (const std::optional<TRegion>& frame : {selection_, region}) {
     if (!frame) continue;
-    for (const QRect& r : Outline(*frame)) update(r.adjusted(-1, -1, 1, 1));
+    for (const QRect& r : Outline(*frame)) UpdateDevice(r.adjusted(-1, -1, 1, 1));
   }
   selection_ = region;
 }
@@ -150,39 +158,49 @@ std::vector<QRect> TCellOverview::Outline(const TRegion& region) const {
   const TRegion r = Intersection(region, {0, 0, kStripWidth, kStripHeight});
   if (r.Empty()) return rects;
   const int perRow = PerRow();
+  const int dot = Dot();
   for (int column = r.x; column <= r.Right();) {
     // The columns of one row of cells.
     const int cell = CellOfColumn(column);
     const int rowEnd = std::min(FirstColumnOfCell((cell / perRow + 1) * perRow) - 1, r.Right());
-    const QRect from = CellRect(cell);
-    const QRect to = CellRect(CellOfColumn(rowEnd));
-    // The pixels [left, right) and [top, bottom) of the row.
-    const int left = from.left() + kScale * (column % kCellWidth);
-    const int right = to.left() + kScale * (rowEnd % kCellWidth + 1);
-    const int top = from.top() + kScale * r.y;
-    const int bottom = from.top() + kScale * (r.Bottom() + 1);
+    const QPoint from = DeviceCorner(cell);
+    const QPoint to = DeviceCorner(CellOfColumn(rowEnd));
+    // The device pixels [left, right) and [top, bottom) of the row.
+    const int left = from.x() + dot * (column % kCellWidth);
+    const int right = to.x() + dot * (rowEnd % kCellWidth + 1);
+    const int top = from.y() + dot * r.y;
+    const int bottom = from.y() + dot * (r.Bottom() + 1);
     rects.emplace_back(left - 1, top - 1, right - left + 1, bottom - top + 1);
     column = rowEnd + 1;
   }
   return rects;
 }
 
+QPoint TCellOverview::DeviceCorner(int cell) const {
+  const QRect r = CellRect(cell);
+  return {qRound(r.left() * scale_), qRound(r.top() * scale_)};
+}
+
+void TCellOverview::UpdateDevice(const QRect& r) { update(LogicalCover(r, scale_)); }
+
 void TCellOverview::RenderCell(int cell) {
   changed_[static_cast<std::size_t>(cell)] = document_.CellUnsaved(cell);
-  const QRect r = CellRect(cell);
+  const int dot = Dot();
+  const int side = kCellWidth * dot;
+  const QRect r(DeviceCorner(cell), QSize(side, side));
   if (!picture_.rect().contains(r)) return;
   const TBitmap& strip = document_.StripBitmap();
   for (int y = 0; y < kStripHeight; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(r.top() + kScale * y)) + r.left();
+    auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(r.top() + dot * y)) + r.left();
     const TColor* source = strip.Row(y) + FirstColumnOfCell(cell);
     const TColor* other = other_ == nullptr ? nullptr : other_->Row(y) + FirstColumnOfCell(cell);
     for (int x = 0; x < kCellWidth; ++x) {
       const TColor colour = other == nullptr ? source[x] : DiffColour(other[x], source[x]);
-      std::fill_n(line + kScale * x, kScale, kOpaque | colour);
+      std::fill_n(line + dot * x, dot, kOpaque | colour);
     }
-    for (int k = 1; k < kScale; ++k) {
-      std::copy_n(line, kCellSide,
-                  reinterpret_cast<QRgb*>(picture_.scanLine(r.top() + kScale * y + k)) + r.left());
+    for (int k = 1; k < dot; ++k) {
+      std::copy_n(line, side,
+                  reinterpret_cast<QRgb*>(picture_.scanLine(r.top() + dot * y + k)) + r.left());
     }
   }
 }
@@ -195,7 +213,9 @@ void TCellOverview::RefreshCells(const std::vector<int>& cells) {
 }
 
 void TCellOverview::RefreshAll() {
-  if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
+  scale_ = Scale();
+  const QSize size(DeviceLength(width(), scale_), DeviceLength(height(), scale_));
+  if (picture_.size() != size) picture_ = QImage(size, QImage::Format_RGB32);
   picture_.fill(palette().color(QPalette::Window));
   for (int cell = 0; cell < kStripCells; ++cell) RenderCell(cell);
   update();
@@ -209,8 +229,19 @@ void TCellOverview::resizeEvent(QResizeEvent* event) {
 }
 
 void TCellOverview::paintEvent(QPaintEvent* event) {
+  if (Scale() != scale_) {
+    // On a screen of another scale the cells take another size: laid out again, then drawn.
+    QTimer::singleShot(0, this, [this] {
+      setFixedHeight(HeightFor(PerRow()));
+      RefreshAll();
+    });
+  }
   QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+  painter.save();
+  DrawInDevicePixels(painter, scale_);
+  const QRect exposed = LogicalToDevice(event->rect(), scale_) & picture_.rect();
+  painter.drawImage(exposed.topLeft(), picture_, exposed);
+  painter.restore();
   // The number of each row's first cell.
   painter.setPen(palette().color(QPalette::WindowText));
   const int perRow = PerRow();
@@ -226,7 +257,7 @@ void TCellOverview::paintEvent(QPaintEvent* event) {
     for (int cell = 0; cell < kStripCells; ++cell) {
       const char32_t cp = characters_->CodePoint(cell);
       const QRect r = CellRect(cell);
-      const QRect under(r.left() - kGap, r.bottom() + 1, kPitch, RowPitch() - kCellSide);
+      const QRect under(r.left() - kGap, r.bottom() + 1, CellPitch(), RowPitch() - CellSide());
       if (cp == TCharTable::kNone || !under.intersects(event->rect())) continue;
       painter.drawText(under, Qt::AlignHCenter | Qt::AlignTop, QString::fromUcs4(&cp, 1));
     }
@@ -242,6 +273,7 @@ void TCellOverview::paintEvent(QPaintEvent* event) {
     painter.drawPolygon(triangle, 3);
   }
   painter.setBrush(Qt::NoBrush);
+  DrawInDevicePixels(painter, scale_);  // the outlines just around the squares
   painter.setPen(QColor::fromRgb(kShownColour));
   for (const QRect& r : ShownOutline()) painter.drawRect(r);
   if (selection_) {

@@ -26,7 +26,7 @@ class TCellOverview : public QWidget, private TDocumentListener, private TCharac
   Q_OBJECT
 
  public:
-  static constexpr int kScale = 2;         // screen pixels a strip pixel
+  static constexpr int kScale = 2;         // logical pixels a strip pixel, at 100 %
   static constexpr int kGap = 1;           // between cells
   static constexpr int kLeastPerRow = 24;  // cells in a row, when the width holds no more
   static constexpr int kMargin = 2;        // above the first row and below the last
@@ -53,13 +53,13 @@ class TCellOverview : public QWidget, private TDocumentListener, private TCharac
   int PerRow() const;
   // The height of `rows` rows of cells at the present width, margins included.
   int HeightOfRows(int rows) const;
-  // The screen square of a cell, without the gap.
+  // The square of a cell, without the gap, in logical pixels.
   QRect CellRect(int cell) const;
   // The cell under a point; -1 for none.
   int CellAt(QPoint at) const;
   // Whether a cell is drawn with the corner of a change.
   bool ShownChanged(int cell) const { return changed_[static_cast<std::size_t>(cell)]; }
-  // The cells as drawn, the overview's size.
+  // The cells as drawn, the overview's size in device pixels.
   const QImage& Picture() const { return picture_; }
 
   QSize sizeHint() const override { return {minimumSizeHint().width(), height()}; }
@@ -81,18 +81,28 @@ class TCellOverview : public QWidget, private TDocumentListener, private TCharac
   void DocumentChanged(const TDocumentChange& change) override;
   void CharactersChanged(const TCharactersChange& change) override;
   int LabelWidth() const;
+  qreal Scale() const;
+  // The device pixels of a strip pixel's side: a whole number, the same for every pixel.
+  int Dot() const;
+  // A cell's side, and from a cell to the next in a row, in logical pixels.
+  int CellSide() const;
+  int CellPitch() const;
+  // The device pixel where a cell's squares begin.
+  QPoint DeviceCorner(int cell) const;
+  void UpdateDevice(const QRect& r);
   // From a row of cells to the next, and the height of `perRow` cells to a row.
   int RowPitch() const;
   int HeightFor(int perRow) const;
   // Draws one cell into the picture and notes whether it has changed.
   void RenderCell(int cell);
-  // The outline of strip pixels, a rectangle a row of cells; drawn, the rectangles' lines lie
-  // just outside the pixels.
+  // The outline of strip pixels, a rectangle a row of cells, in device pixels; drawn, the
+  // rectangles' lines lie just outside the pixels.
   std::vector<QRect> Outline(const TRegion& region) const;
   std::vector<QRect> ShownOutline() const;
 
   const TStripDocument& document_;
   QImage picture_;
+  qreal scale_ = 1;  // the scale picture_ was drawn at
   std::vector<bool> changed_;
   int firstShown_ = 0;
   int columnsShown_ = 0;

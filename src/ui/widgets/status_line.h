@@ -33,7 +33,8 @@ class TStatusLine : public QStatusBar, private TWorkspaceListener {
   // 0; an empty text clears it.
   void ShowNote(const QString& text, int milliseconds = kNoteTime);
   static constexpr int kNoteTime = 6000;
-  void ShowZoom(int zoom);
+  // The zoom the user sees: a strip pixel's side in logical pixels.
+  void ShowZoom(double zoom);
   // The tool in use and what the buttons do with it.
   void ShowTool(const QString& text);
   // The characters of the text preview that no cell has; empty for none.

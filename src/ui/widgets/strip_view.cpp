@@ -6,9 +6,11 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QWheelEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "document/strip_diff.h"
+#include "widgets/device_pixels.h"
 
 namespace vk {
 namespace {
@@ -51,6 +53,7 @@ TStripView::TStripView(const TStripDocument& document, QWidget* parent)
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   autoScroll_.setInterval(kAutoScrollMilliseconds);
   connect(&autoScroll_, &QTimer::timeout, this, &TStripView::AutoScroll);
+  TakeScale();
   document_.AddListener(*this);
 }
 
@@ -77,21 +80,42 @@ void TStripView::RepaintRegion(const TRegion& region) {
   RepaintPoints(points);
 }
 
-QSize TStripView::sizeHint() const { return {kViewColumns * zoom_, kStripHeight * zoom_}; }
-
-QSize TStripView::minimumSizeHint() const { return {kLeastWidth, kStripHeight * zoom_}; }
-
-int TStripView::ColumnsShown() const { return std::clamp(width() / zoom_, 1, kStripWidth); }
-
-int TStripView::ColumnsDrawn() const {
-  return std::clamp((width() - left_ + zoom_ - 1) / zoom_, 1, kStripWidth - drawnFirst_);
+QSize TStripView::sizeHint() const {
+  return {LogicalCeil(kViewColumns * pitch_, scale_), RowsHeight(zoom_)};
 }
 
-int TStripView::Top() const { return std::max(0, (height() - kStripHeight * zoom_) / 2); }
+QSize TStripView::minimumSizeHint() const { return {kLeastWidth, RowsHeight(zoom_)}; }
+
+int TStripView::RowsHeight(int zoom) const {
+  return LogicalCeil(kStripHeight * DeviceZoom(zoom, scale_), scale_);
+}
+
+int TStripView::DeviceWidth() const { return DeviceLength(width(), scale_); }
+
+int TStripView::DeviceHeight() const { return DeviceLength(height(), scale_); }
+
+int TStripView::ColumnsShown() const { return std::clamp(DeviceWidth() / pitch_, 1, kStripWidth); }
+
+int TStripView::ColumnsDrawn() const {
+  return std::clamp((DeviceWidth() - left_ + pitch_ - 1) / pitch_, 1, kStripWidth - drawnFirst_);
+}
+
+int TStripView::Top() const { return std::max(0, (DeviceHeight() - kStripHeight * pitch_) / 2); }
+
+bool TStripView::TakeScale() {
+  const qreal scale = devicePixelRatioF();
+  if (scale == scale_) return false;
+  scale_ = scale;
+  pitch_ = DeviceZoom(zoom_, scale_);
+  updateGeometry();  // the 16 rows take another height
+  stale_ = true;
+  return true;
+}
 
 void TStripView::SetZoom(int zoom) {
   if (zoom == zoom_) return;
   zoom_ = zoom;
+  pitch_ = DeviceZoom(zoom_, scale_);
   updateGeometry();  // the 16 rows need another height
   stale_ = true;
   update();  // the strip takes other rows of the view, the bands others
@@ -102,10 +126,10 @@ void TStripView::ShowFrom(int first) {
   // At the strip's end the last column lies against the right edge, whole, and the column
   // before the first whole one shows as far as the room left of it goes: no band after the
   // strip's end.
-  const int rest = width() - zoom_ * ColumnsShown();
+  const int rest = DeviceWidth() - pitch_ * ColumnsShown();
   const bool atEnd = first_ > 0 && first_ + ColumnsShown() == kStripWidth && rest > 0;
   drawnFirst_ = atEnd ? first_ - 1 : first_;
-  left_ = atEnd ? rest - zoom_ : 0;
+  left_ = atEnd ? rest - pitch_ : 0;
   const int columns = ColumnsDrawn();
   if (ViewBitmap.Width() != columns) ViewBitmap = TBitmap(columns, kStripHeight);
   const TBitmap& strip = document_.StripBitmap();
@@ -120,7 +144,7 @@ void TStripView::ShowFrom(int first) {
   stale_ = true;
   // Only the strip's rows change, and the frame around the pixel under the mouse just outside
   // them: the grey bands of a tall view stay as they are on the screen.
-  update(QRect(0, Top() - 1, width(), kStripHeight * zoom_ + 2));
+  UpdateDevice(QRect(0, Top() - 1, DeviceWidth(), kStripHeight * pitch_ + 2));
   // The strip moved under a still mouse: the pixel under it is another one.
   Hover(mouse_);
 }
@@ -132,44 +156,45 @@ const QImage& TStripView::Picture() const {
 
 void TStripView::Render() const {
   stale_ = false;
-  if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
+  const QSize size(DeviceWidth(), DeviceHeight());
+  if (picture_.size() != size) picture_ = QImage(size, QImage::Format_RGB32);
   const int top = Top();
   const int width = picture_.width();
-  const int drawn = std::clamp(left_ + ViewBitmap.Width() * zoom_, 0, width);
+  const int drawn = std::clamp(left_ + ViewBitmap.Width() * pitch_, 0, width);
   for (int y = 0; y < picture_.height(); ++y) {
-    if (y < top || y >= top + kStripHeight * zoom_) {
+    if (y < top || y >= top + kStripHeight * pitch_) {
       std::fill_n(reinterpret_cast<QRgb*>(picture_.scanLine(y)), width, kOutside);
     }
   }
   for (int row = 0; row < kStripHeight; ++row) {
-    const int y = top + zoom_ * row;
+    const int y = top + pitch_ * row;
     if (y >= picture_.height()) break;
     // Draw the first line of the row's squares, then repeat it below.
     auto* first = reinterpret_cast<QRgb*>(picture_.scanLine(y));
     const TColor* source = ViewBitmap.Row(row);
     for (int x = 0; x < ViewBitmap.Width(); ++x) {
       // The square of column x, cut by the view's edges.
-      const int from = std::max(0, left_ + zoom_ * x);
-      const int to = std::min(width, left_ + zoom_ * (x + 1));
+      const int from = std::max(0, left_ + pitch_ * x);
+      const int to = std::min(width, left_ + pitch_ * (x + 1));
       std::fill(first + from, first + to, kOpaque | source[x]);
       if (to >= width) break;
     }
     std::fill(first + drawn, first + width, kOutside);
-    for (int k = 1; k < zoom_ && y + k < picture_.height(); ++k) {
+    for (int k = 1; k < pitch_ && y + k < picture_.height(); ++k) {
       std::copy_n(first, width, reinterpret_cast<QRgb*>(picture_.scanLine(y + k)));
     }
   }
 }
 
 QRect TStripView::BlockOf(TPoint p) const {
-  return {left_ + zoom_ * (p.x - drawnFirst_), Top() + zoom_ * p.y, zoom_, zoom_};
+  return {left_ + pitch_ * (p.x - drawnFirst_), Top() + pitch_ * p.y, pitch_, pitch_};
 }
 
 void TStripView::RepaintPoints(const std::vector<TPoint>& points) {
   if (stale_) Picture();  // the squares below go into a picture that is up to date
   const TBitmap& strip = document_.StripBitmap();
   const QRect inside = picture_.rect();
-  QRegion changed;
+  QRegion changed;  // in the view's logical pixels
   for (const TPoint& p : points) {
     const int column = p.x - drawnFirst_;
     if (column < 0 || column >= ViewBitmap.Width()) continue;
@@ -181,7 +206,7 @@ void TStripView::RepaintPoints(const std::vector<TPoint>& points) {
       std::fill_n(reinterpret_cast<QRgb*>(picture_.scanLine(y)) + block.left(), block.width(),
                   kOpaque | colour);
     }
-    changed += block;
+    changed += LogicalCover(block, scale_);
   }
   if (!changed.isEmpty()) update(changed);
 }
@@ -239,16 +264,17 @@ void TStripView::MoveFloating(TPoint at) {
 }
 
 QRect TStripView::RectOf(const TRegion& region) const {
-  return {left_ + zoom_ * (region.x - drawnFirst_), Top() + zoom_ * region.y,
-          zoom_ * region.width, zoom_ * region.height};
+  return {left_ + pitch_ * (region.x - drawnFirst_), Top() + pitch_ * region.y,
+          pitch_ * region.width, pitch_ * region.height};
 }
 
 void TStripView::DrawDashedFrame(QPainter& painter, const QRect& r) const {
   // Its lines just outside the squares, so that their colours stay in sight; a line that would
   // fall just outside the view is drawn on its edge, so that the whole frame is seen.
   const auto onEdge = [](int line, int last) { return line == -1 ? 0 : line == last + 1 ? last : line; };
-  const int left = onEdge(r.left() - 1, width() - 1), right = onEdge(r.right() + 1, width() - 1);
-  const int top = onEdge(r.top() - 1, height() - 1), bottom = onEdge(r.bottom() + 1, height() - 1);
+  const int lastX = DeviceWidth() - 1, lastY = DeviceHeight() - 1;
+  const int left = onEdge(r.left() - 1, lastX), right = onEdge(r.right() + 1, lastX);
+  const int top = onEdge(r.top() - 1, lastY), bottom = onEdge(r.bottom() + 1, lastY);
   // A 1-pixel pen draws a rectangle's right and bottom lines one past right() and bottom().
   const QRect frame(left, top, right - left, bottom - top);
   painter.setBrush(Qt::NoBrush);
@@ -258,35 +284,46 @@ void TStripView::DrawDashedFrame(QPainter& painter, const QRect& r) const {
   painter.drawRect(frame);
 }
 
-std::optional<TPoint> TStripView::PointAt(QPointF at) const {
+std::optional<TPoint> TStripView::PointAt(QPointF at) const { return PointAtDevice(at * scale_); }
+
+std::optional<TPoint> TStripView::PointAtDevice(QPointF at) const {
   const int x = static_cast<int>(at.x()) - left_;
   const int y = static_cast<int>(at.y()) - Top();
-  if (at.x() < 0 || at.y() < 0 || y < 0 || x >= ViewBitmap.Width() * zoom_ ||
-      y >= kStripHeight * zoom_) {
+  if (at.x() < 0 || at.y() < 0 || y < 0 || x >= ViewBitmap.Width() * pitch_ ||
+      y >= kStripHeight * pitch_) {
     return std::nullopt;
   }
-  return TPoint{drawnFirst_ + x / zoom_, y / zoom_};
+  return TPoint{drawnFirst_ + x / pitch_, y / pitch_};
 }
 
+void TStripView::UpdateDevice(const QRect& r) { update(LogicalCover(r, scale_)); }
+
 void TStripView::paintEvent(QPaintEvent* event) {
+  if (TakeScale()) {
+    // The window went to a screen of another scale: the columns that fit change too.
+    QTimer::singleShot(0, this, [this] { Q_EMIT Resized(); });
+  }
   QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), Picture(), event->rect());
+  DrawInDevicePixels(painter, scale_);
+  const QImage& picture = Picture();
+  const QRect exposed = LogicalToDevice(event->rect(), scale_) & picture.rect();
+  painter.drawImage(exposed.topLeft(), picture, exposed);
   const int top = Top();
-  const int bottom = top + kStripHeight * zoom_ - 1;
+  const int bottom = top + kStripHeight * pitch_ - 1;
   if (pointGrid_ && zoom_ >= kPointGridZoom) {
-    // On the last screen column of each square: a solid block still shows its pixels.
+    // On the last device pixel of each square: a solid block still shows its pixels.
     painter.setPen(QColor::fromRgb(kPointGridColour));
-    const int right = std::min(left_ + ViewBitmap.Width() * zoom_, width()) - 1;
-    for (int x = left_ + zoom_ - 1; x <= right; x += zoom_) {
+    const int right = std::min(left_ + ViewBitmap.Width() * pitch_, DeviceWidth()) - 1;
+    for (int x = left_ + pitch_ - 1; x <= right; x += pitch_) {
       if (x >= 0) painter.drawLine(x, top, x, bottom);
     }
-    for (int y = top + zoom_ - 1; y <= bottom; y += zoom_) painter.drawLine(0, y, right, y);
+    for (int y = top + pitch_ - 1; y <= bottom; y += pitch_) painter.drawLine(0, y, right, y);
   }
   if (grid_) {
     painter.setPen(QColor::fromRgb(kGridColour));
     const int firstCell = CellOfColumn(drawnFirst_) + 1;
     for (int cell = firstCell; FirstColumnOfCell(cell) < drawnFirst_ + ViewBitmap.Width(); ++cell) {
-      const int x = left_ + zoom_ * (FirstColumnOfCell(cell) - drawnFirst_);
+      const int x = left_ + pitch_ * (FirstColumnOfCell(cell) - drawnFirst_);
       painter.drawLine(x, top, x, bottom);
     }
   }
@@ -311,7 +348,24 @@ void TStripView::paintEvent(QPaintEvent* event) {
 
 void TStripView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  TakeScale();
   Q_EMIT Resized();
+}
+
+bool TStripView::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // Moved to a screen of another scale, or the scale of its screen changed (Windows tells of
+  // both while the window runs): the squares take another number of device pixels.
+  if ((event->type() == QEvent::ScreenChangeInternal ||
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+       event->type() == QEvent::DevicePixelRatioChange ||
+#endif
+       event->type() == QEvent::Show) &&
+      TakeScale()) {
+    Q_EMIT Resized();
+    update();
+  }
+  return handled;
 }
 
 std::vector<QRect> TStripView::HoverFrame(TPoint p) const {
@@ -329,8 +383,8 @@ void TStripView::Hover(std::optional<QPointF> at) {
   if (point != hovered_) {
     // Exactly the pixels the frame took, in whole pixels of the view at any scale.
     const auto frame = [this](TPoint p) { return BlockOf(p).adjusted(-1, -1, 1, 1); };
-    if (hovered_) update(frame(*hovered_));
-    if (point) update(frame(*point));
+    if (hovered_) UpdateDevice(frame(*hovered_));
+    if (point) UpdateDevice(frame(*point));
     hovered_ = point;
   }
   if (point) {
@@ -370,10 +424,11 @@ void TStripView::DragTo(QPointF at, Qt::KeyboardModifiers modifiers) {
   dragKeys_ = modifiers;
   if (ViewBitmap.Width() == 0) return;
   // Past the strip's edges a gesture goes on along them.
-  const QPointF inside(std::clamp(at.x(), 0.0,
-                                  std::min(left_ + ViewBitmap.Width() * zoom_, width()) - 1.0),
-                       std::clamp(at.y() - Top(), 0.0, kStripHeight * zoom_ - 1.0) + Top());
-  if (const std::optional<TPoint> point = PointAt(inside)) Q_EMIT Dragged(*point, modifiers);
+  const QPointF device = at * scale_;
+  const QPointF inside(
+      std::clamp(device.x(), 0.0, std::min(left_ + ViewBitmap.Width() * pitch_, DeviceWidth()) - 1.0),
+      std::clamp(device.y() - Top(), 0.0, kStripHeight * pitch_ - 1.0) + Top());
+  if (const std::optional<TPoint> point = PointAtDevice(inside)) Q_EMIT Dragged(*point, modifiers);
 }
 
 void TStripView::AutoScroll() {

@@ -1,5 +1,6 @@
-// The zoomed strip: the strip from a first column, each strip pixel a square of Zoom() x Zoom()
-// screen pixels, its 16 rows centred in the height; drawn over it, the cell grid, the shape a
+// The zoomed strip: the strip from a first column, each strip pixel a square of Pitch() x Pitch()
+// device pixels (Zoom() x Zoom() at 100 %; at other scales the whole number nearest the zoom
+// times the scale), its 16 rows centred in the height; drawn over it, the cell grid, the shape a
 // tool is about to draw, a floating piece, the selection and the pixel under the mouse. It reads
 // the document, draws again what each change of it touched, and tells of the mouse in strip
 // pixels.
@@ -53,7 +54,14 @@ class TStripView : public QWidget, private TDocumentListener {
   int FirstColumn() const { return first_; }
   // The whole strip columns that the width holds at the zoom.
   int ColumnsShown() const;
+  // The zoom the user chose, among kZooms.
   int Zoom() const { return zoom_; }
+  // The device pixels of a strip pixel's side, the same for every pixel at any scale.
+  int Pitch() const { return pitch_; }
+  // A strip pixel's side in logical pixels: the zoom the user sees.
+  double PixelWidth() const { return pitch_ / scale_; }
+  // The logical height that holds the 16 rows at `zoom` on this screen.
+  int RowsHeight(int zoom) const;
   // Takes another zoom; the next ShowFrom draws with it. The height grows to hold the 16 rows.
   void SetZoom(int zoom);
   // Draws the strip's pixels again where they are shown.
@@ -76,15 +84,17 @@ class TStripView : public QWidget, private TDocumentListener {
   // for a null piece. A transparent piece shows its black pixels only.
   void SetFloating(const TBitmap* piece, TPoint at, bool transparent = false);
   void MoveFloating(TPoint at);
-  // The screen rectangle of strip pixels; it may lie outside the view.
+  // The rectangle of strip pixels, in device pixels; it may lie outside the view.
   QRect RectOf(const TRegion& region) const;
 
-  // The display picture, the view's size: what ShowFrom and RepaintPoints drew. It is drawn
+  // The display picture, the view's size in device pixels: what ShowFrom and RepaintPoints drew. It is drawn
   // when it is asked for or painted, once for any number of ShowFrom calls meanwhile.
   const QImage& Picture() const;
-  // Where the strip's first row begins: the 16 rows are centred in the height.
+  // The device pixel row where the strip's first row begins: the 16 rows are centred in the
+  // height.
   int Top() const;
-  // The strip pixel under a point of the view; nothing where no strip pixel is shown.
+  // The strip pixel under a point of the view (in logical pixels, as the mouse gives them);
+  // nothing where no strip pixel is shown.
   std::optional<TPoint> PointAt(QPointF at) const;
   // The pixel outlined as the one under the mouse.
   std::optional<TPoint> HoveredPoint() const { return hovered_; }
@@ -120,12 +130,20 @@ class TStripView : public QWidget, private TDocumentListener {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  // Takes the scale of the view's screen; whether it changed.
+  bool TakeScale();
+  int DeviceWidth() const;
+  int DeviceHeight() const;
+  std::optional<TPoint> PointAtDevice(QPointF at) const;
+  // Repaints the device pixels of `r`.
+  void UpdateDevice(const QRect& r);
   void DocumentChanged(const TDocumentChange& change) override;
   // Draws the whole display picture from ViewBitmap.
   void Render() const;
-  // The screen square of strip pixel `p`, which may lie outside the view.
+  // The device square of strip pixel `p`, which may lie outside the view.
   QRect BlockOf(TPoint p) const;
   // Outlines the pixel under `at`, or none, and tells of it.
   void Hover(std::optional<QPointF> at);
@@ -140,8 +158,7 @@ class TStripView : public QWidget, private TDocumentListener {
   // The columns drawn from drawnFirst_: the whole ones and one cut by the view's right edge, or
   // at the strip's end by its left edge.
   int ColumnsDrawn() const;
-  // The frame around the pixel under the mouse: four rectangles of a pixel's width, so that
-  // the pixels it covers are known at any scale of the screen.
+  // The frame around the pixel under the mouse: four rectangles of a device pixel's width.
   std::vector<QRect> HoverFrame(TPoint p) const;
 
   const TStripDocument& document_;
@@ -151,10 +168,12 @@ class TStripView : public QWidget, private TDocumentListener {
   mutable bool stale_ = false;  // ViewBitmap holds what picture_ does not show yet
   int first_ = 0;
   // The first column drawn, whole or cut by the left edge, and where its square begins: 0, or
-  // less at the strip's end, where the strip lies against the right edge.
+  // less at the strip's end, where the strip lies against the right edge (device pixels).
   int drawnFirst_ = 0;
   int left_ = 0;
   int zoom_ = kDefaultZoom;
+  qreal scale_ = 1;            // device pixels a logical pixel
+  int pitch_ = kDefaultZoom;  // device pixels a strip pixel
   bool grid_ = false;
   bool pointGrid_ = false;
   const TBitmap* other_ = nullptr;

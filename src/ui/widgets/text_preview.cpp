@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "strip/strip_codec.h"
+#include "widgets/device_pixels.h"
 #include "widgets/strip_view.h"
 
 namespace vk {
@@ -74,6 +76,13 @@ TTextPreview::~TTextPreview() {
   document_.RemoveListener(*this);
 }
 
+qreal TTextPreview::Scale() const { return drawing_->devicePixelRatioF(); }
+
+int TTextPreview::LetterSide(int zoom) const {
+  const qreal scale = Scale();
+  return LogicalCeil(kCellWidth * DeviceZoom(zoom, scale), scale);
+}
+
 void TTextPreview::SetZoom(int zoom) {
   if (zoom == zoom_) return;
   zoom_ = zoom;
@@ -106,7 +115,8 @@ void TTextPreview::CharactersChanged(const TCharactersChange& change) {
 }
 
 void TTextPreview::Relayout() {
-  const int side = CellSide();
+  scale_ = Scale();
+  const int side = LetterSide(zoom_);
   const int perRow = std::max(1, (drawing_->width() - kMargin) / (side + kMargin));
   boxes_.clear();
   std::fill(drawn_.begin(), drawn_.end(), false);
@@ -148,6 +158,10 @@ void TTextPreview::Relayout() {
 }
 
 void TTextPreview::Paint(QPaintEvent* event) {
+  if (Scale() != scale_) {
+    // On a screen of another scale the letters take another size: laid out again, then drawn.
+    QTimer::singleShot(0, this, [this] { Relayout(); });
+  }
   QPainter painter(drawing_);
   painter.fillRect(event->rect(), palette().window());
   const TBitmap& strip = document_.StripBitmap();
@@ -168,7 +182,15 @@ void TTextPreview::Paint(QPaintEvent* event) {
       const TColor* points = strip.Row(y) + left;
       for (int x = 0; x < kCellWidth; ++x) line[x] = points[x] == kBlack ? kInk : kPaper;
     }
-    painter.drawImage(box.rect, glyph);
+    // Each strip pixel a square of whole device pixels, from the device pixel nearest the
+    // box's corner.
+    const int pitch = DeviceZoom(zoom_, scale_);
+    painter.save();
+    DrawInDevicePixels(painter, scale_);
+    painter.drawImage(QRect(qRound(box.rect.x() * scale_), qRound(box.rect.y() * scale_),
+                            kCellWidth * pitch, kStripHeight * pitch),
+                      glyph);
+    painter.restore();
   }
 }
 

@@ -37,10 +37,11 @@ class TTextPreview : public QWidget, private TDocumentListener, private TCharact
   void SetMostRows(int rows);
   // The rows the text asks for, at most kMostRows, whatever SetMostRows allows.
   int TextRows() const { return textRows_; }
-  // The drawing's height for `rows` rows of letters at `zoom`.
-  static constexpr int DrawingHeight(int zoom, int rows) {
-    return kMargin + rows * (kCellWidth * zoom + kMargin);
-  }
+  // The drawing's height for `rows` rows of letters at `zoom` on the preview's screen.
+  int DrawingHeight(int zoom, int rows) const { return kMargin + rows * (LetterSide(zoom) + kMargin); }
+  // A letter's side in logical pixels at `zoom`: 16 squares of whole device pixels, at any scale
+  // of the screen.
+  int LetterSide(int zoom) const;
   QPlainTextEdit& Entry() const { return *entry_; }
 
   // A drawn character: its cell (-1 for none) and its square on the drawing.
@@ -74,13 +75,14 @@ class TTextPreview : public QWidget, private TDocumentListener, private TCharact
   void Relayout();
   void Paint(QPaintEvent* event);
   void Pressed(QMouseEvent* event);
-  int CellSide() const { return kCellWidth * zoom_; }
+  qreal Scale() const;
 
   const TStripDocument& document_;
   const TCellCharacters& characters_;
   QPlainTextEdit* const entry_;
   TDrawing* const drawing_;
   int zoom_;
+  qreal scale_ = 1;  // the scale the boxes were laid out at
   int mostRows_ = kMostRows;
   int textRows_ = 1;
   std::vector<TBox> boxes_;
