@@ -110,8 +110,7 @@ void TMemoryStripView::paintEvent(QPaintEvent*) {
     const QString number = QString::number(firstCell_ + i);
     if (painter.fontMetrics().horizontalAdvance(number) < side) {
       painter.setPen(palette().windowText().color());
-      painter.drawText(QRect(left, 0, side, top), Qt::AlignLeft | Qt::AlignVCenter,
-                       number);
+      painter.drawText(QRect(left, 0, side, top), Qt::AlignLeft | Qt::AlignVCenter, number);
     }
   }
   painter.fillRect(QRect(0, top + side, width(), 1), grid);

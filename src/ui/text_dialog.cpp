@@ -11,8 +11,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -26,8 +26,8 @@
 
 namespace vk {
 
-// RenderText's picture, each pixel a square of whole device pixels, zoom x zoom at 100 %; only the part on the screen is painted,
-// so that a strip-wide text at 32x costs no more than a short one.
+// RenderText's picture, each pixel a square of whole device pixels, zoom x zoom at 100 %; only the
+// part on the screen is painted, so that a strip-wide text at 32x costs no more than a short one.
 class TTextPicture : public QFrame {
  public:
   TTextPicture(int zoom, QWidget* parent) : QFrame(parent), zoom_(std::max(1, zoom)) {

@@ -85,7 +85,9 @@ void TStatusLine::ShowTool(const QString& text) { Set(tool_, text); }
 
 void TStatusLine::ShowMissing(const QString& text) { Set(missing_, text); }
 
-void TStatusLine::ShowZoom(double zoom) { Set(zoom_, QString::fromStdString(text::ZoomText(zoom))); }
+void TStatusLine::ShowZoom(double zoom) {
+  Set(zoom_, QString::fromStdString(text::ZoomText(zoom)));
+}
 
 void TStatusLine::ShowFile(const QString& name, bool modified, const QString& layout) {
   layout_ = name.isEmpty() ? QString() : layout;

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
-#include <QWheelEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "document/strip_diff.h"
@@ -426,7 +426,8 @@ void TStripView::DragTo(QPointF at, Qt::KeyboardModifiers modifiers) {
   // Past the strip's edges a gesture goes on along them.
   const QPointF device = at * scale_;
   const QPointF inside(
-      std::clamp(device.x(), 0.0, std::min(left_ + ViewBitmap.Width() * pitch_, DeviceWidth()) - 1.0),
+      std::clamp(device.x(), 0.0,
+                 std::min(left_ + ViewBitmap.Width() * pitch_, DeviceWidth()) - 1.0),
       std::clamp(device.y() - Top(), 0.0, kStripHeight * pitch_ - 1.0) + Top());
   if (const std::optional<TPoint> point = PointAtDevice(inside)) Q_EMIT Dragged(*point, modifiers);
 }

@@ -87,8 +87,8 @@ class TStripView : public QWidget, private TDocumentListener {
   // The rectangle of strip pixels, in device pixels; it may lie outside the view.
   QRect RectOf(const TRegion& region) const;
 
-  // The display picture, the view's size in device pixels: what ShowFrom and RepaintPoints drew. It is drawn
-  // when it is asked for or painted, once for any number of ShowFrom calls meanwhile.
+  // The display picture, the view's size in device pixels: what ShowFrom and RepaintPoints drew. It
+  // is drawn when it is asked for or painted, once for any number of ShowFrom calls meanwhile.
   const QImage& Picture() const;
   // The device pixel row where the strip's first row begins: the 16 rows are centred in the
   // height.
@@ -172,7 +172,7 @@ class TStripView : public QWidget, private TDocumentListener {
   int drawnFirst_ = 0;
   int left_ = 0;
   int zoom_ = kDefaultZoom;
-  qreal scale_ = 1;            // device pixels a logical pixel
+  qreal scale_ = 1;           // device pixels a logical pixel
   int pitch_ = kDefaultZoom;  // device pixels a strip pixel
   bool grid_ = false;
   bool pointGrid_ = false;

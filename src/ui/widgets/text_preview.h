@@ -38,7 +38,9 @@ class TTextPreview : public QWidget, private TDocumentListener, private TCharact
   // The rows the text asks for, at most kMostRows, whatever SetMostRows allows.
   int TextRows() const { return textRows_; }
   // The drawing's height for `rows` rows of letters at `zoom` on the preview's screen.
-  int DrawingHeight(int zoom, int rows) const { return kMargin + rows * (LetterSide(zoom) + kMargin); }
+  int DrawingHeight(int zoom, int rows) const {
+    return kMargin + rows * (LetterSide(zoom) + kMargin);
+  }
   // A letter's side in logical pixels at `zoom`: 16 squares of whole device pixels, at any scale
   // of the screen.
   int LetterSide(int zoom) const;
