@@ -96,6 +96,19 @@ QString TFileDialog::OfferedName() const {
   return FileName.left(FileName.lastIndexOf(u'.') + 1) + extension;
 }
 
+QString KeepTypedKind(const QString& chosen, const QString& filter) {
+  // "bande.png.bmp": the last extension is an entry's, and so is the one before it.
+  const QString last = NameExtension(chosen);
+  if (last.isEmpty() || EntryFor(filter, chosen).isEmpty()) return chosen;
+  const QString typed = chosen.left(chosen.size() - last.size() - 1);
+  if (EntryFor(filter, typed).isEmpty() ||
+      NameExtension(typed).compare(last, Qt::CaseInsensitive) == 0) {
+    return chosen;
+  }
+  // A file of the whole name there already was chosen in the list: it stays.
+  return QFileInfo::exists(chosen) ? chosen : typed;
+}
+
 QIcon TFileTypes::icon(const QFileInfo& info) const {
   return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder
                                               : QFileIconProvider::File);
@@ -117,7 +130,8 @@ bool TQtFormUi::Execute(TFileDialog& dialog, QWidget* parent) {
   if (const std::optional<QString> chosen = ExecuteSystemFileDialog(
           dialog, offeredName, EntryFor(dialog.Filter, offeredName), parent)) {
     if (chosen->isEmpty()) return false;
-    dialog.FileName = *chosen;
+    dialog.FileName =
+        dialog.Kind() == TDialogKind::Save ? KeepTypedKind(*chosen, dialog.Filter) : *chosen;
     return true;
   }
 #endif

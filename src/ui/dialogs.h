@@ -64,6 +64,12 @@ class TFileDialog {
   TDialogKind kind_;
 };
 
+// The name a save dialog gave, without the extension the system's dialog adds after a typed one:
+// under "Bmp (*.bmp);;Png (*.png)" with Bmp chosen, Windows' dialog makes "bande.png" typed
+// "bande.png.bmp". A name that ends in a kind of the filter keeps it, whatever entry is chosen;
+// a file of the whole name that exists stays as chosen.
+QString KeepTypedKind(const QString& chosen, const QString& filter);
+
 // Everything modal the window shows: file dialogs, the error box and the message box.
 class TFormUi {
  public:

@@ -194,6 +194,33 @@ TEST(OfferedName, ASaveDialogOffersItsFilterExtension) {
   }
 }
 
+TEST(KeepTypedKind, AKindTypedInTheNameStaysWhateverEntryIsChosen) {
+  TempDir dir;
+  const QString pictures = QString::fromUtf8("Bmp (*.bmp);;Png (*.png)");
+  const QString existing = QString::fromStdString(dir.File("vieux.png.bmp"));
+  WriteBytes(existing.toStdString(), "BM");
+  const struct {
+    QString chosen;
+    QString kept;
+  } cases[] = {
+      {QStringLiteral("C:/d/bande.png.bmp"), QStringLiteral("C:/d/bande.png")},
+      {QStringLiteral("C:/d/bande.BMP.png"), QStringLiteral("C:/d/bande.BMP")},
+      {QStringLiteral("C:/d/bande.bmp"), QStringLiteral("C:/d/bande.bmp")},
+      {QStringLiteral("C:/d/bande.txt.bmp"), QStringLiteral("C:/d/bande.txt.bmp")},  // not a kind
+      {QStringLiteral("C:/d/bande.bmp.bmp"), QStringLiteral("C:/d/bande.bmp.bmp")},  // typed so
+      {QStringLiteral("C:/d.png/bande.bmp"), QStringLiteral("C:/d.png/bande.bmp")},  // a folder's
+      {QStringLiteral("C:/d/.png.bmp"), QStringLiteral("C:/d/.png.bmp")},  // a hidden name's dot
+      {existing, existing},  // a file of that name chosen in the list
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    EXPECT_EQ(KeepTypedKind(c.chosen, pictures), c.kept);
+  }
+  // A single kind: nothing before its extension is taken for one.
+  EXPECT_EQ(KeepTypedKind(QStringLiteral("C:/d/fw.png.hex"), QStringLiteral("Firmware (*.hex)")),
+            QStringLiteral("C:/d/fw.png.hex"));
+}
+
 TEST_F(QtFormUiTest, SaveDialogShowsTheNameWithItsFilterExtension) {
   SKIP_FOR_SYSTEM_DIALOG();
   TFileDialog save(TDialogKind::Save);
