@@ -1,6 +1,7 @@
-// The strip's squares as a screen at 125, 150 or 175 % shows them: on an X server, at the scale
-// that QT_SCALE_FACTOR gives, the window's own pixels are read back from the server, and every
-// run of black or white squares, across and down, must be a whole number of one square's size.
+// The strip's squares as a screen at 125, 150 or 175 % shows them: on an X server at the scale
+// that QT_SCALE_FACTOR gives, or on Windows at the system's DPI, the window's own pixels are read
+// back from the display, and every run of black or white squares, across and down, must be a
+// whole number of one square's size.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,8 @@ std::string UnevenRun(const QImage& shot, const QRect& area, int side, int* coun
 class SquarePixelsTest : public WindowTest {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QStringLiteral("xcb") && platform != QStringLiteral("windows")) {
       VK_SKIP_MISSING("an X server (run under xvfb-run, Debian's xvfb)");
     }
     Choose(files.Ouvrirfirmware1, DemoPath());
@@ -175,7 +178,9 @@ TEST_F(SquarePixelsTest, EveryRunOfTheOverviewIsAWholeNumberOfSquares) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+#ifndef _WIN32
   if (std::getenv("DISPLAY") != nullptr) qputenv("QT_QPA_PLATFORM", "xcb");
+#endif
   vk::UseFrenchLocale();
   QApplication app(argc, argv);
   vk::SetUpApplication(app);
