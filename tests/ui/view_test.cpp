@@ -19,6 +19,8 @@
 
 #include "demo_firmware.h"
 #include "picture/bmp_file.h"
+#include "widgets/device_pixels.h"
+#include "window_texts.h"
 #include "window_fixture.h"
 
 namespace vk::test {
@@ -87,6 +89,26 @@ TEST_F(ViewTest, ABiggerWindowShowsMoreOfTheStrip) {
   // The described steps stay.
   EXPECT_EQ(scrollBar.singleStep(), 1);
   EXPECT_EQ(scrollBar.pageStep(), 1);
+}
+
+// A strip pixel's side in device pixels at each scale a system gives, and the zoom the status
+// bar then shows: the product where it is whole, else the nearest whole number.
+TEST(DeviceZoom, TheNearestWholeNumberOfDevicePixels) {
+  const struct {
+    int zoom;
+    qreal scale;
+    int side;
+    const char* shown;
+  } cases[] = {
+      {5, 1.0, 5, "Zoom 5x"},    {5, 2.0, 10, "Zoom 5x"},   {5, 1.25, 6, "Zoom 4,8x"},
+      {5, 1.5, 8, "Zoom 5,3x"},  {5, 1.75, 9, "Zoom 5,1x"}, {1, 1.25, 1, "Zoom 0,8x"},
+      {2, 1.25, 3, "Zoom 2,4x"}, {32, 1.5, 48, "Zoom 32x"}, {10, 1.5, 15, "Zoom 10x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.zoom) + "x at " + std::to_string(c.scale));
+    EXPECT_EQ(DeviceZoom(c.zoom, c.scale), c.side);
+    EXPECT_EQ(text::ZoomText(c.side / c.scale), c.shown);
+  }
 }
 
 // The zoom from the menu and the keys: each step of the list, greyed at the ends, and the view
