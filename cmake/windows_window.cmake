@@ -225,7 +225,7 @@ function(vk_add_windows_setup)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_setup.nsi.in ${nsi} @ONLY)
   add_custom_command(
     OUTPUT ${exe}
-    COMMAND ${VK_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${nsi}
+    COMMAND ${VK_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 ${nsi}
     DEPENDS ${PROJECT_BINARY_DIR}/${name}.zip ${nsi}
     VERBATIM)
   add_custom_target(windows_setup DEPENDS ${exe})
