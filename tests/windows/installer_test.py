@@ -1,12 +1,13 @@
 """The Windows installer as a user runs it, in a Wine prefix of its own, on an X server.
 
-    python3 tests/windows/installer_test.py SETUP_EXE ZIP_FOLDER WORK_FOLDER
+    python3 tests/windows/installer_test.py SETUP_EXE ZIP WORK_FOLDER
 
 With DISPLAY set up by the caller (scripts/test). The installer runs in a new Wine prefix made in
 WORK_FOLDER (never the caller's, where other programs ran), whose Wine server it stops at the
 end. The prefix already has another program's choice for .hex files (the type's default and a
 name among its "Ouvrir avec" choices). Then:
-- a silent install (/S): the zip's files, byte for byte, and the uninstaller, nothing else, in
+- a silent install (/S): the files of the zip (vornakelpid-VERSION-win64.zip, beside the
+  installer), byte for byte, and the uninstaller, nothing else, in
   %LOCALAPPDATA%\\Programs\\Vornakelpid; the Start menu shortcut; the uninstall entry; the
   program among the .hex choices, the other program's choice and the type's default left as they
   were;
@@ -25,7 +26,10 @@ import os
 import subprocess
 import sys
 import tempfile
+import zipfile
 
+# window_start's helpers, without leaving a __pycache__ in the sources.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_start import CAPTION, fail, find_view, focus, geometry, keys, sh, strip_of  # noqa: E402
 from window_start import wait_for, windows_named  # noqa: E402
@@ -98,21 +102,28 @@ def other_choice_intact():
     expect_values(CLASSES + "\\.hex\\OpenWithProgids", {OTHER_PROGID: ""})
 
 
-def check_installed(zip_folder, install_dir, windows_dir, shortcut):
+def zip_files(zip_path):
+    """The zip's files as {path in its folder: content}."""
+    with zipfile.ZipFile(zip_path) as z:
+        return {os.path.normpath(i.filename.split("/", 1)[1]): z.read(i)
+                for i in z.infolist() if not i.is_dir()}
+
+
+def check_installed(zip_path, install_dir, windows_dir, shortcut):
     installed = files_under(install_dir)
-    shipped = files_under(zip_folder)
+    shipped = zip_files(zip_path)
     expect(set(installed) == set(shipped) | {UNINSTALLER},
            "fichiers installés : en trop %s, manquants %s"
            % (sorted(set(installed) - set(shipped) - {UNINSTALLER}),
               sorted(set(shipped) - set(installed))))
-    for name, path in shipped.items():
-        expect(open(path, "rb").read() == open(installed[name], "rb").read(),
+    for name, content in shipped.items():
+        expect(open(installed[name], "rb").read() == content,
                "%s installé diffère de celui du zip" % name)
     expect(os.path.isfile(shortcut), "pas de raccourci %s" % shortcut)
 
     exe = windows_dir + "\\vornakelpid.exe"
     uninstaller = '"%s\\%s"' % (windows_dir, UNINSTALLER)
-    version = os.path.basename(zip_folder.rstrip("/")).split("-")[1]
+    version = os.path.basename(zip_path).split("-")[1]
     size = sum(os.path.getsize(p) for p in installed.values()) // 1024
     entry = expect_values(UNINSTALL_KEY, {
         "DisplayName": "Vornakelpid", "DisplayVersion": version, "DisplayIcon": exe + ",0",
@@ -186,18 +197,18 @@ def window_started(command, firmware, strip, with_firmware):
 
 def main():
     global work
-    setup, zip_folder, work = (os.path.abspath(a) for a in sys.argv[1:4])
+    setup, zip_path, work = (os.path.abspath(a) for a in sys.argv[1:4])
     os.makedirs(work, exist_ok=True)
     os.environ["WINEPREFIX"] = os.path.join(work, "prefix")
     os.environ.setdefault("WINEDEBUG", "-all")
     os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
     try:
-        run(setup, zip_folder)
+        run(setup, zip_path)
     finally:
         subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def run(setup, zip_folder):
+def run(setup, zip_path):
     # A new prefix, for an X server without a window manager (vk_prepare_wine_prefix), with
     # another program's choice for .hex files.
     wine("reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f",
@@ -214,7 +225,7 @@ def run(setup, zip_folder):
     shortcut = to_unix(appdata + "\\Microsoft\\Windows\\Start Menu\\Programs\\Vornakelpid.lnk")
 
     install(setup)
-    command = check_installed(zip_folder, install_dir, windows_dir, shortcut)
+    command = check_installed(zip_path, install_dir, windows_dir, shortcut)
     print("installé sans fenêtre (/S) dans %s : les fichiers du zip, le raccourci, l'entrée de "
           "désinstallation et le choix « Ouvrir avec » des .hex" % windows_dir)
 
@@ -243,7 +254,7 @@ def run(setup, zip_folder):
     print("le raccourci du menu Démarrer lance la fenêtre")
 
     install(setup)
-    check_installed(zip_folder, install_dir, windows_dir, shortcut)
+    check_installed(zip_path, install_dir, windows_dir, shortcut)
     print("réinstallé par-dessus : les mêmes fichiers et les mêmes clés, une seule entrée")
 
     uninstall()
