@@ -37,6 +37,8 @@ function(vk_add_windows_resources target)
   find_program(VK_RSVG_CONVERT rsvg-convert REQUIRED)
   find_program(VK_IM_CONVERT convert REQUIRED)
   set(ico ${CMAKE_CURRENT_BINARY_DIR}/vornakelpid.ico)
+  # The installer shows it too.
+  set_property(GLOBAL PROPERTY VK_WINDOWS_ICON ${ico})
   set(svg ${PROJECT_SOURCE_DIR}/data/vornakelpid.svg)
   set(pngs)
   set(commands)
@@ -160,4 +162,72 @@ function(vk_add_windows_zip)
             ${dir}/LISEZMOI.txt ${dir}/LICENCES.txt
     VERBATIM)
   add_custom_target(windows_zip DEPENDS ${PROJECT_BINARY_DIR}/${name}.zip)
+  # What the installer installs: the zip's files, its licences one by one.
+  set(licence_names libspng-LICENSE.txt gcc-runtime-copyright.txt mingw-w64-copyright.txt)
+  foreach(licence IN LISTS qt_licences freetype_licences)
+    get_filename_component(licence_name ${licence} NAME)
+    list(APPEND licence_names ${licence_name})
+  endforeach()
+  list(TRANSFORM licence_names PREPEND licences/)
+  set(VK_WINDOWS_FILES ${files} ${licence_names} PARENT_SCOPE)
+endfunction()
+
+# vornakelpid-VERSION-win64-setup.exe beside the zip, made by Debian's makensis from the zip's
+# folder (cmake/windows_setup.nsi.in): it installs the same files for the current user, and its
+# uninstaller removes them by name, one by one. The installer shows the program's icon and
+# LICENCES.txt as its licence page.
+function(vk_add_windows_setup)
+  set(name vornakelpid-${PROJECT_VERSION}-win64)
+  set(dir ${PROJECT_BINARY_DIR}/${name})
+  set(exe ${PROJECT_BINARY_DIR}/${name}-setup.exe)
+  find_program(VK_MAKENSIS makensis)
+  if(NOT VK_MAKENSIS)
+    add_custom_target(windows_setup
+      COMMAND ${CMAKE_COMMAND} -E echo "makensis introuvable : installez le paquet nsis"
+      COMMAND ${CMAKE_COMMAND} -E false
+      VERBATIM)
+    return()
+  endif()
+  # The files by folder: each folder's files go in once the installer is in it; the uninstaller
+  # deletes each file, then the folder when nothing else is left in it.
+  set(install "")
+  set(uninstall "")
+  set(folders "")
+  # (The program's own folder is ".".)
+  foreach(file IN LISTS VK_WINDOWS_FILES)
+    get_filename_component(folder ./${file} DIRECTORY)
+    if(NOT folder IN_LIST folders)
+      list(APPEND folders ${folder})
+    endif()
+  endforeach()
+  foreach(folder IN LISTS folders)
+    string(REGEX REPLACE "^\\." "" windows_folder ${folder})
+    string(REPLACE / \\ windows_folder "${windows_folder}")
+    string(APPEND install "  SetOutPath \"$INSTDIR${windows_folder}\"\n")
+    foreach(file IN LISTS VK_WINDOWS_FILES)
+      get_filename_component(file_folder ./${file} DIRECTORY)
+      if(file_folder STREQUAL folder)
+        string(REPLACE / \\ windows_file ${file})
+        string(APPEND install "  File \"${dir}/${file}\"\n")
+        string(APPEND uninstall "  Delete \"$INSTDIR\\${windows_file}\"\n")
+      endif()
+    endforeach()
+    if(windows_folder)
+      string(APPEND uninstall "  RMDir \"$INSTDIR${windows_folder}\"\n")
+    endif()
+  endforeach()
+  set(VK_SETUP_INSTALL "${install}")
+  set(VK_SETUP_UNINSTALL "${uninstall}")
+  set(VK_SETUP_EXE ${exe})
+  set(VK_SETUP_LICENCE ${dir}/LICENCES.txt)
+  get_property(VK_SETUP_ICON GLOBAL PROPERTY VK_WINDOWS_ICON)
+  set(nsi ${PROJECT_BINARY_DIR}/windows_setup.nsi)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_setup.nsi.in ${nsi} @ONLY)
+  add_custom_command(
+    OUTPUT ${exe}
+    COMMAND ${VK_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 ${nsi}
+    DEPENDS ${PROJECT_BINARY_DIR}/${name}.zip ${nsi}
+    VERBATIM)
+  add_custom_target(windows_setup DEPENDS ${exe})
+  add_dependencies(windows_setup windows_zip)
 endfunction()

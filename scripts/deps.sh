@@ -64,6 +64,8 @@ vk_prepare_wine_prefix() {
 # source builds the window's tests for Windows.
 VK_WINDOWS_QT_PACKAGES=(dpkg-dev xz-utils perl ninja-build ccache qt6-base-dev-tools librsvg2-bin
                         imagemagick googletest)
+# The Windows installer: Debian's NSIS (makensis) makes it from the zip's files.
+VK_WINDOWS_SETUP_PACKAGES=(nsis)
 # FreeType for Windows: scripts/windows-freetype fetches Debian's source of the installed
 # libfreetype-dev (dpkg-source unpacks it) and cross-builds it with Ninja, against the zlib of
 # VK_WINDOWS_PACKAGES.
