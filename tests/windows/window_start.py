@@ -6,8 +6,9 @@ With DISPLAY, WINEPREFIX and a running Wine server set up by the caller (scripts
 firmware is named on the command line by a Windows path with a space and accents, as Explorer
 passes it; the window must come up with its caption and show the firmware's first 160 columns
 at 5x. Then, by keys alone, "Exporter en Bmp" and "Sauver Firmware" through the system's file
-dialog: both files must be byte for byte what the Linux companion writes of the same firmware.
-Then Ctrl+Q closes the window, which must end with status 0. Prints one line per step; exits 1
+dialog: both files must be byte for byte what the Linux companion writes of the same firmware;
+and "Exporter en Bmp" with a name typed as .png under the Bmp entry must write a PNG of that
+name. Then Ctrl+Q closes the window, which must end with status 0. Prints one line per step; exits 1
 at the first failure, with a screenshot in WORK_FOLDER.
 """
 import os
@@ -146,6 +147,16 @@ def main():
         if open(exported, "rb").read() != open(linux_bmp, "rb").read():
             fail("l'export diffère de celui du programme Linux", work)
         print("Exporter en Bmp : identique au programme Linux")
+
+        # A name typed with .png while the dialog shows its Bmp entry: a PNG of that very name,
+        # not the system's "bande.png.bmp".
+        png = os.path.join(work, "bande.png")
+        through_dialog(main_window, "e", winpath(png), png, work)
+        if open(png, "rb").read(8) != b"\x89PNG\r\n\x1a\n":
+            fail("bande.png tapé n'a pas donné une image PNG", work)
+        if os.path.exists(png + ".bmp"):
+            fail("bande.png.bmp a été écrit", work)
+        print("Exporter en Bmp, « bande.png » tapé : une image PNG de ce nom")
 
         saved = os.path.join(work, "sauve.hex")
         through_dialog(main_window, "s", winpath(saved), saved, work)
