@@ -173,6 +173,19 @@ TEST_F(SquarePixelsTest, EveryRunOfTheOverviewIsAWholeNumberOfSquares) {
   EXPECT_GT(runs, 1000);
 }
 
+TEST_F(SquarePixelsTest, EveryRunOfTheTextPreviewIsAWholeNumberOfSquares) {
+  WriteBytes(dir.File("chars.tbl"), "00=A\n01=B\n02=C\n03=D\n");
+  Choose(files.OuvrirTable, dir.File("chars.tbl"));
+  views.ApercuDuTexte->trigger();
+  ASSERT_TRUE(preview.isVisible());
+  preview.Entry().setPlainText(QStringLiteral("ABCD DCBA"));
+  const int side = DeviceZoom(kDefaultZoom, Scale());
+  int runs = 0;
+  const QImage shot = Screen();
+  EXPECT_EQ(UnevenRun(shot, DeviceArea(preview.Drawing(), shot), side, &runs), "");
+  EXPECT_GT(runs, 200);
+}
+
 }  // namespace
 }  // namespace vk::test
 
