@@ -20,8 +20,8 @@
 #include "demo_firmware.h"
 #include "picture/bmp_file.h"
 #include "widgets/device_pixels.h"
-#include "window_texts.h"
 #include "window_fixture.h"
+#include "window_texts.h"
 
 namespace vk::test {
 namespace {

@@ -64,7 +64,8 @@ std::string UnevenRun(const QImage& shot, const QRect& area, int side, int* coun
   for (int y = r.top(); y <= r.bottom(); ++y) {
     std::vector<QRgb> line;
     for (int x = r.left(); x <= r.right(); ++x) line.push_back(shot.pixel(x, y));
-    if (std::string uneven = check(line, "row " + std::to_string(y)); !uneven.empty()) return uneven;
+    if (std::string uneven = check(line, "row " + std::to_string(y)); !uneven.empty())
+      return uneven;
   }
   for (int x = r.left(); x <= r.right(); ++x) {
     std::vector<QRgb> line;
@@ -127,9 +128,11 @@ TEST_F(SquarePixelsTest, EveryRunOfTheViewIsAWholeNumberOfSquares) {
     int side;
     const char* zoom;
   };
-  const TAtScale kAtScales[] = {{1.25, 6, "Zoom 4,8x"}, {1.5, 8, "Zoom 5,3x"}, {1.75, 9, "Zoom 5,1x"}};
-  const auto at = std::find_if(std::begin(kAtScales), std::end(kAtScales),
-                               [&](const TAtScale& a) { return std::abs(a.scale - Scale()) < 1e-6; });
+  const TAtScale kAtScales[] = {
+      {1.25, 6, "Zoom 4,8x"}, {1.5, 8, "Zoom 5,3x"}, {1.75, 9, "Zoom 5,1x"}};
+  const auto at = std::find_if(std::begin(kAtScales), std::end(kAtScales), [&](const TAtScale& a) {
+    return std::abs(a.scale - Scale()) < 1e-6;
+  });
   ASSERT_NE(at, std::end(kAtScales)) << "a scale of " << Scale();
   const int side = at->side;
   EXPECT_EQ(view.Pitch(), side);
