@@ -81,7 +81,8 @@ void TStripView::RepaintRegion(const TRegion& region) {
 }
 
 QSize TStripView::sizeHint() const {
-  return {LogicalCeil(kViewColumns * pitch_, scale_), RowsHeight(zoom_)};
+  // As wide as 160 columns at the zoom at 100 %: at another scale, the whole squares that fit.
+  return {kViewColumns * zoom_, RowsHeight(zoom_)};
 }
 
 QSize TStripView::minimumSizeHint() const { return {kLeastWidth, RowsHeight(zoom_)}; }
