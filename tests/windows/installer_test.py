@@ -213,8 +213,14 @@ def run(setup, zip_path):
     # another program's choice for .hex files.
     wine("reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f",
          timeout=300)
-    wine("reg", "add", CLASSES + "\\.hex", "/ve", "/d", OTHER_PROGID, "/f")
-    wine("reg", "add", CLASSES + "\\.hex\\OpenWithProgids", "/v", OTHER_PROGID, "/d", "", "/f")
+    # The prefix is made by wineboot, which goes on after that first command; in a loaded run of
+    # the whole suite a key written right then was once missing. Its end is waited for, and each
+    # write checked.
+    subprocess.run(["wineserver", "-w"], timeout=300)
+    for key, value in ((CLASSES + "\\.hex", ["/ve", "/d", OTHER_PROGID]),
+                       (CLASSES + "\\.hex\\OpenWithProgids", ["/v", OTHER_PROGID, "/d", ""])):
+        status, out = wine("reg", "add", key, *value, "/f")
+        expect(status == 0, "reg add %s : %s" % (key, out))
     other_choice_intact()
 
     to_unix = lambda p: sh("winepath", "-u", p)
