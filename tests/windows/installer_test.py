@@ -201,7 +201,10 @@ def main():
     os.makedirs(work, exist_ok=True)
     os.environ["WINEPREFIX"] = os.path.join(work, "prefix")
     os.environ.setdefault("WINEDEBUG", "-all")
-    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    # Without winemenubuilder: Wine would copy the Start menu shortcut into the desktop menu of
+    # the machine's own user (~/.local/share/applications/wine), and keep it after the uninstall.
+    os.environ["WINEDLLOVERRIDES"] = (os.environ.get("WINEDLLOVERRIDES", "mscoree,mshtml=") +
+                                      ";winemenubuilder.exe=d")
     try:
         run(setup, zip_path)
     finally:
