@@ -83,6 +83,13 @@ class FileCommandsTest : public WindowTest {
     EXPECT_TRUE(ui.errors.empty());
     return path;
   }
+  // Opens another version of the demo firmware, its strip found from the demo's.
+  void OpenLocated(const std::string& path) {
+    ui.AnswerLocate(TLocateAnswer::LikeOther);
+    ui.Answer(path);
+    ui.Answer(DemoPath());
+    files.Ouvrirfirmware1->trigger();
+  }
   std::string WriteBmp(const TBitmap& picture, const std::string& name) {
     const std::string path = dir.File(name);
     SaveBmpFile(picture, path);
@@ -441,10 +448,7 @@ TEST_F(FileCommandsTest, AnotherVersionOpensWhereItsStripIsFound) {
   EXPECT_FALSE(document.IsOpen());
 
   // Looked for, with the known firmware as the reference.
-  ui.AnswerLocate(TLocateAnswer::LikeOther);
-  ui.Answer(version);
-  ui.Answer(DemoPath());
-  files.Ouvrirfirmware1->trigger();
+  OpenLocated(version);
   ASSERT_EQ(ui.errors.size(), 2u);
   ASSERT_TRUE(document.IsOpen());
   EXPECT_EQ(document.Place(), moved.place);
@@ -525,10 +529,7 @@ TEST_F(FileCommandsTest, MoreLinesOfferToLookForTheStrip) {
   EXPECT_EQ(ui.messages.size(), 1u);
 
   // Looked for from the known firmware: the strip where it lies, read from the whole file.
-  ui.AnswerLocate(TLocateAnswer::LikeOther);
-  ui.Answer(version);
-  ui.Answer(DemoPath());
-  files.Ouvrirfirmware1->trigger();
+  OpenLocated(version);
   EXPECT_EQ(document.Place(), longer.place);
   EXPECT_TRUE(document.StripBitmap() == strip);
   EXPECT_TRUE(ui.errors.empty());
@@ -586,10 +587,7 @@ TEST_F(FileCommandsTest, EditsAreCarriedToTheVersionOpen) {
   const TFirmVersion next = CellsRedrawn(Grown(known, known.place.runs[0] - 0x400, 0x1230), {300});
   const std::string version = dir.File("v2.hex");
   WriteBytes(version, HexOf(next.memory, 16));
-  ui.AnswerLocate(TLocateAnswer::LikeOther);
-  ui.Answer(version);
-  ui.Answer(DemoPath());
-  files.Ouvrirfirmware1->trigger();
+  OpenLocated(version);
   ASSERT_EQ(document.Place(), next.place);
   const TBitmap before = document.StripBitmap();
 
@@ -635,10 +633,7 @@ TEST_F(FileCommandsTest, EditsAreCarriedBetweenLocatedVersions) {
       SecondRunMoved(Grown(known, known.place.runs[0] - 0x800, 0x3000), 0x08040000);
   const std::string next = dir.File("v3.hex");
   WriteBytes(next, HexOf(v3.memory, 32));
-  ui.AnswerLocate(TLocateAnswer::LikeOther);
-  ui.Answer(next);
-  ui.Answer(DemoPath());
-  files.Ouvrirfirmware1->trigger();
+  OpenLocated(next);
   ASSERT_EQ(document.Place(), v3.place);
 
   ui.Answer(edited);
