@@ -7,7 +7,21 @@
 
 namespace vk {
 
+int KeptOnScreen(int place, int length, int first, int end) {
+  return std::max(first, std::min(place, end - length));
+}
+
 void TWindowFit::Start() {
+  // Where the screen is too small for the window at its place (a laptop at 150 %: 801 of its
+  // 910 points wide), moved left and up as far as it asks, so that it starts whole on it.
+  if (const QScreen* screen = window_.screen(); screen != nullptr) {
+    const QRect room = screen->availableGeometry();
+    const QSize frame = window_.frameGeometry().size();
+    const QPoint place(
+        KeptOnScreen(window_.x(), frame.width(), room.left(), room.right() + 1),
+        KeptOnScreen(window_.y(), frame.height(), room.top(), room.bottom() + 1));
+    if (place != window_.pos()) window_.move(place);
+  }
   set_ = window_.size();
   startWidth_ = set_.width();
   home_ = placed_ = window_.pos();
@@ -46,10 +60,10 @@ void TWindowFit::Fit() {
   if (const QScreen* screen = window_.screen(); screen != nullptr) {
     const QRect room = screen->availableGeometry();
     const QSize frame = window_.frameGeometry().size() - window_.size() + set_;
-    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frame.height())));
+    place.setY(KeptOnScreen(place.y(), frame.height(), room.top(), room.bottom() + 1));
     // Only where a part made it wider than the room right of where it stood.
     if (place.x() + frame.width() > room.right() + 1 && set_.width() > startWidth_) {
-      place.setX(std::max(room.left(), room.right() + 1 - frame.width()));
+      place.setX(KeptOnScreen(place.x(), frame.width(), room.left(), room.right() + 1));
     }
   }
   if (place != window_.pos()) window_.move(place);

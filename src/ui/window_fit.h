@@ -13,13 +13,18 @@ class QMainWindow;
 
 namespace vk {
 
+// Where a window of `length` placed at `place` along one axis of a screen whose room runs from
+// `first` to before `end` stands so that it stays on it: moved back as far as the room asks,
+// its start kept on the screen.
+int KeptOnScreen(int place, int length, int first, int end);
+
 class TWindowFit {
  public:
   // `window` must outlive the fit.
   explicit TWindowFit(QMainWindow& window) : window_(window) {}
 
   // Takes the window as it stands, sized and placed at start, for the size and place it
-  // comes back to.
+  // comes back to; moved first as far as its screen asks to hold it whole.
   void Start();
   // Takes note of what the user did to the window since the last fit: a size or a place of the
   // user's. Before the parts change.

@@ -22,6 +22,7 @@
 #include "base/errors.h"
 #include "clipboard.h"
 #include "demo_firmware.h"
+#include "window_fit.h"
 #include "window_fixture.h"
 
 namespace vk::test {
@@ -46,6 +47,27 @@ TEST_F(WindowTest, StartsWhiteWithOnlyOpenAvailable) {
   EXPECT_FALSE(document.IsOpen());
   EXPECT_EQ(document.StripBitmap(), TBitmap(kStripWidth, kStripHeight));
   EXPECT_EQ(scrollBar.value(), 0);
+}
+
+// Along one axis of a screen: a window that fits where it stands stays there; one that would
+// run past the end comes back as far as it must, never before the screen's start.
+TEST(KeptOnScreen, AsFarBackAsTheScreenAsks) {
+  const struct {
+    int place, length, first, end, kept;
+  } cases[] = {
+      {278, 801, 0, 1280, 278},   // 100 % on 1280 points: where it is
+      {278, 801, 0, 910, 109},    // 150 % on a 1366 x 768 laptop: 910 points wide
+      {278, 801, 0, 853, 52},     // 150 % on 1280 x 800
+      {278, 801, 0, 700, 0},      // wider than the screen: its start in sight
+      {2198, 801, 1920, 3200, 2198},  // a second screen to the right
+      {2700, 801, 1920, 3200, 2399},
+      {-40, 300, 0, 1280, 0},     // before the screen's start
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.place) + " in [" + std::to_string(c.first) + ", " +
+                 std::to_string(c.end) + ")");
+    EXPECT_EQ(KeptOnScreen(c.place, c.length, c.first, c.end), c.kept);
+  }
 }
 
 // The window starts as described, with the status bar under the client area; it can be
